@@ -1,0 +1,29 @@
+# One interface target carries the language level, warnings and Qt strictness for every target.
+add_library(keyloft_options INTERFACE)
+target_compile_features(keyloft_options INTERFACE cxx_std_20)
+target_compile_options(keyloft_options INTERFACE -Wall -Wextra -Wpedantic)
+target_compile_definitions(keyloft_options INTERFACE
+    QT_NO_CAST_FROM_ASCII
+    QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
+    QT_NO_URL_CAST_FROM_STRING)
+
+if(KEYLOFT_WERROR)
+    target_compile_options(keyloft_options INTERFACE -Werror)
+endif()
+
+if(KEYLOFT_SANITIZE)
+    target_compile_options(keyloft_options INTERFACE
+        -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(keyloft_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Registers one QtTest program with CTest; every test runs on Qt's offscreen platform.
+function(keyloft_add_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE keyloft_options keyloft_testsupport Qt6::Test ${ARG_LIBS})
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KEYLOFT_BIN_DIR=${PROJECT_BINARY_DIR}/bin"
+        TIMEOUT 300)
+endfunction()

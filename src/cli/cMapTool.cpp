@@ -1,0 +1,197 @@
+#include "cli/cMapTool.h"
+
+#include "core/cFileUTF8.h"
+#include "core/cTx.h"
+#include "documents/cJson.h"
+#include "documents/cMap.h"
+#include "documents/cTxCrypt.h"
+
+namespace {
+
+const QString usageText = QStringLiteral(
+    "usage: keyloft-map [--password-stdin] COMMAND FILE\n"
+    "  show FILE        print the map's JSON text\n"
+    "  write FILE       save the JSON object read from standard input as the map\n"
+    "  list FILE        print id, title and key name of every shortcut\n"
+    "  export FILE ID   print shortcut ID as one Base64 line\n"
+    "  import FILE      append the shortcut given as a Base64 line on standard input\n"
+    "With --password-stdin the first line of standard input is the map's password.");
+
+QString oneLine(QString text)
+{
+    text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
+} // namespace
+
+TMapTool::TMapTool(QTextStream &in, QTextStream &out, QTextStream &err,
+                   std::function<std::optional<QString>()> readPassword)
+    : m_in(in)
+    , m_out(out)
+    , m_err(err)
+    , m_readPassword(std::move(readPassword))
+{ }
+
+int TMapTool::run(const QStringList &arguments)
+{
+    QStringList args = arguments;
+    const bool passwordStdin = args.removeAll(QStringLiteral("--password-stdin")) > 0;
+    if (args.size() < 2)
+        return usage();
+    if (passwordStdin)
+        m_stdinPassword = m_in.readLine();
+
+    const QString command = args.at(0);
+    // The file a save writes to, so that checks and writes concern the same file.
+    const QString path = TJson::SavePath(args.at(1));
+    if (command == QStringLiteral("export") && args.size() == 3)
+        return exportShortcut(path, args.at(2));
+    if (args.size() != 2)
+        return usage();
+    if (command == QStringLiteral("show"))
+        return show(path);
+    if (command == QStringLiteral("write"))
+        return write(path);
+    if (command == QStringLiteral("list"))
+        return list(path);
+    if (command == QStringLiteral("import"))
+        return importShortcut(path);
+    return usage();
+}
+
+int TMapTool::usage()
+{
+    m_err << usageText << Qt::endl;
+    return 2;
+}
+
+int TMapTool::fail(const QString &message)
+{
+    m_err << "keyloft-map: " << message << Qt::endl;
+    return 1;
+}
+
+bool TMapTool::isMapFile(const QString &path)
+{
+    QString text;
+    if (FileUTF8::loadFromFile(path, text) != FileUTF8::LoadFromFile_OK)
+        return false;
+    // A new map that was never given a record holds only the byte-order mark.
+    return text.isEmpty() || TJson().LoadFromStringChecked(Tx::UnCrypt(text));
+}
+
+bool TMapTool::passwordAccepted(const TMap &map)
+{
+    if (map.Password().isEmpty())
+        return true;
+    std::optional<QString> typed = m_stdinPassword;
+    if (!typed && m_readPassword)
+        typed = m_readPassword();
+    if (!typed) {
+        fail(map.FullFilePath()
+             + QStringLiteral(": the map has a password; give it on a terminal "
+                              "or with --password-stdin"));
+        return false;
+    }
+    if (!map.PasswordMatches(*typed)) {
+        fail(map.FullFilePath() + QStringLiteral(": wrong password"));
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<TMap> TMapTool::openMap(const QString &path)
+{
+    if (!Tx::fileExists(path)) {
+        fail(path + QStringLiteral(": no such file"));
+        return nullptr;
+    }
+    if (!isMapFile(path)) {
+        fail(path + QStringLiteral(": not a Keyloft map"));
+        return nullptr;
+    }
+    auto map = std::make_unique<TMap>(path);
+    if (!passwordAccepted(*map))
+        return nullptr;
+    return map;
+}
+
+int TMapTool::show(const QString &path)
+{
+    const std::unique_ptr<TMap> map = openMap(path);
+    if (!map)
+        return 1;
+    m_out << map->JSonString() << Qt::endl;
+    return 0;
+}
+
+int TMapTool::write(const QString &path)
+{
+    if (Tx::fileExists(path) && !openMap(path))
+        return 1;
+    TJson record;
+    if (!record.LoadFromStringChecked(m_in.readAll().trimmed()))
+        return fail(QStringLiteral("standard input does not hold one JSON object"));
+    if (record.SaveToFile(path, QStringLiteral("crypted")) != FileUTF8::WriteToFile_OK)
+        return fail(path + QStringLiteral(": could not be written"));
+    return 0;
+}
+
+int TMapTool::list(const QString &path)
+{
+    const std::unique_ptr<TMap> map = openMap(path);
+    if (!map)
+        return 1;
+    const int count = Tx::intValue(map->DataGet(QStringLiteral("listcount")), 0);
+    for (int i = 0; i < count; ++i) {
+        const QString text = map->DataGet(QString::number(i));
+        if (text.trimmed().isEmpty())
+            continue;
+        const TJson record(text);
+        m_out << i << '\t' << oneLine(record.DataGet(QStringLiteral("title"))) << '\t'
+              << oneLine(record.DataGet(QStringLiteral("shortcut"))) << '\n';
+    }
+    m_out.flush();
+    return 0;
+}
+
+int TMapTool::exportShortcut(const QString &path, const QString &id)
+{
+    const std::unique_ptr<TMap> map = openMap(path);
+    if (!map)
+        return 1;
+    const int position = Tx::intValue(id, -1);
+    const int count = Tx::intValue(map->DataGet(QStringLiteral("listcount")), 0);
+    const QString text =
+        position >= 0 && position < count ? map->DataGet(QString::number(position)) : QString();
+    if (text.trimmed().isEmpty())
+        return fail(path + QStringLiteral(": no shortcut ") + id);
+    TJson record(text);
+    record.DataSet(QStringLiteral("id"), QString());
+    m_out << QString::fromLatin1(record.JSonString().toUtf8().toBase64()) << Qt::endl;
+    return 0;
+}
+
+int TMapTool::importShortcut(const QString &path)
+{
+    const std::unique_ptr<TMap> map = openMap(path);
+    if (!map)
+        return 1;
+    const QByteArray line = m_in.readAll().trimmed().toLatin1();
+    const auto decoded =
+        QByteArray::fromBase64Encoding(line, QByteArray::AbortOnBase64DecodingErrors);
+    if (line.isEmpty() || !decoded)
+        return fail(QStringLiteral("standard input is not a Base64 shortcut line"));
+    TJson record;
+    if (!record.LoadFromStringChecked(QString::fromUtf8(*decoded)))
+        return fail(QStringLiteral("the Base64 line does not hold a shortcut record"));
+    record.DataSet(QStringLiteral("id"), QStringLiteral("-1"));
+    const int position = map->UpdateShortcut(record.JSonString());
+    if (map->LastSaveResult() != FileUTF8::WriteToFile_OK)
+        return fail(path + QStringLiteral(": could not be written"));
+    m_out << position << Qt::endl;
+    return 0;
+}

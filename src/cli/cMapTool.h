@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class TMap;
+
+// keyloft-map: shows, lists, writes, exports and imports shortcut maps from the command
+// line. Every failure is one line on the error stream and a non-zero exit code, and
+// nothing is written then.
+class TMapTool
+{
+public:
+    // readPassword asks on the terminal; it is used when --password-stdin is not given.
+    TMapTool(QTextStream &in, QTextStream &out, QTextStream &err,
+             std::function<std::optional<QString>()> readPassword);
+
+    int run(const QStringList &arguments);
+
+private:
+    int usage();
+    int fail(const QString &message);
+    // Loads an existing map and checks its password; null after reporting a failure.
+    std::unique_ptr<TMap> openMap(const QString &path);
+    bool isMapFile(const QString &path);
+    bool passwordAccepted(const TMap &map);
+
+    int show(const QString &path);
+    int write(const QString &path);
+    int list(const QString &path);
+    int exportShortcut(const QString &path, const QString &id);
+    int importShortcut(const QString &path);
+
+    QTextStream &m_in;
+    QTextStream &m_out;
+    QTextStream &m_err;
+    std::function<std::optional<QString>()> m_readPassword;
+    std::optional<QString> m_stdinPassword;
+};

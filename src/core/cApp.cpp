@@ -1,0 +1,130 @@
+#include "core/cApp.h"
+
+#include "core/cTx.h"
+#include "documents/cJson.h"
+
+#include <QDateTime>
+#include <QDir>
+
+#include <filesystem>
+#include <system_error>
+
+namespace App {
+
+namespace {
+
+// Creates a folder chain. False only when the system rejects the path itself; a folder
+// that cannot be created for lack of rights is not an error here.
+bool createFolderChain(const QString &path)
+{
+    std::error_code error;
+    std::filesystem::create_directories(path.toStdString(), error);
+    return error != std::errc::filename_too_long && error != std::errc::invalid_argument
+        && !path.contains(QChar(u'\0'));
+}
+
+} // namespace
+
+QString SettingsFilePath()
+{
+    return Tx::getPath(Tx::getPath_::getPath_docs) + ProductName + QLatin1Char('.') + IniExtension;
+}
+
+QString TempPath()
+{
+    return Tx::checkPath(Tx::getPath(Tx::getPath_::getPath_docs) + QStringLiteral("temp"));
+}
+
+QString IniRead(const QString &aKey)
+{
+    const QString path = SettingsFilePath();
+    TJson settings;
+    if (Tx::fileExists(path))
+        settings.LoadFromFile(path, QString());
+    else
+        settings.SaveToFile(path, QString());
+    return settings.DataGet(aKey).trimmed();
+}
+
+void IniWrite(const QString &aKey, const QString &aValue)
+{
+    const QString path = SettingsFilePath();
+    TJson settings;
+    if (Tx::fileExists(path))
+        settings.LoadFromFile(path, QString());
+    settings.DataSet(aKey.trimmed(), aValue.trimmed());
+    settings.SaveToFile(path, QString());
+}
+
+int Constant(const QString &AName)
+{
+    if (AName == QStringLiteral("stdwidth"))
+        return 265;
+    if (AName == QStringLiteral("stdheight"))
+        return 50;
+    if (AName == QStringLiteral("titleheight"))
+        return 30;
+    if (AName == QStringLiteral("btnstdwidth"))
+        return 100;
+    if (AName == QStringLiteral("btnstdheight"))
+        return 40;
+    return 0;
+}
+
+int boot()
+{
+    QString defaultPath = IniRead(QStringLiteral("defaultpath"));
+    const bool chosenNow = defaultPath.isEmpty();
+    if (chosenNow)
+        defaultPath = Tx::checkPath(Tx::getStdPath(Tx::getStdPath_::documents) + ProductName);
+
+    if (chosenNow || !Tx::dirExists(defaultPath)) {
+        if (!createFolderChain(defaultPath))
+            return 1;
+        if (chosenNow)
+            IniWrite(QStringLiteral("defaultpath"), defaultPath);
+    }
+
+    const QString temp = TempPath();
+    if (!Tx::dirExists(temp))
+        createFolderChain(temp);
+
+    const QString keepPrefix =
+        QStringLiteral("file") + Tx::FormatDateInternalPattern(QDateTime::currentDateTime());
+    const QDir tempDir(temp);
+    const QStringList names = tempDir.entryList(QDir::Files | QDir::System | QDir::Hidden);
+    for (const QString &name : names) {
+        const bool listed =
+            name.startsWith(QStringLiteral("file")) && name.indexOf(QLatin1Char('.'), 4) >= 0;
+        if (listed && !name.startsWith(keepPrefix))
+            Tx::fileDelete(tempDir.filePath(name));
+    }
+    return 0;
+}
+
+QString StartMapChoice(const QStringList &arguments)
+{
+    if (!arguments.isEmpty() && Tx::fileExists(arguments.first()))
+        return arguments.first();
+
+    QString candidate;
+    switch (Tx::intValue(IniRead(QStringLiteral("bootoption")), 0)) {
+    case 1:
+        candidate = IniRead(QStringLiteral("lastfile0"));
+        break;
+    case 2:
+        candidate = IniRead(QStringLiteral("bootfullfilepath"));
+        break;
+    default:
+        break;
+    }
+    return !candidate.isEmpty() && Tx::fileExists(candidate) ? candidate : QString();
+}
+
+QString UserEmail()
+{
+    const QString setting = IniRead(QStringLiteral("useremail"));
+    return setting.isEmpty() ? qEnvironmentVariable("EMAIL").trimmed() : setting;
+}
+
+} // namespace App

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Application-wide services: start-up, the settings store and the program's constants.
+namespace App {
+
+inline const QString ProductName = QStringLiteral("Keyloft");
+inline const QString IniExtension = QStringLiteral("ini");
+inline const QString MapExtension = QStringLiteral("keyloft");
+inline const QString MessageExtension = QStringLiteral("keyloft-gui");
+inline constexpr int LastFilesMax = 10;
+
+QString SettingsFilePath();
+QString TempPath();
+
+QString IniRead(const QString &aKey);
+void IniWrite(const QString &aKey, const QString &aValue);
+int Constant(const QString &AName);
+
+// 0: start-up may go on; 1: it must stop.
+int boot();
+// The map to open at start from the command-line arguments (without the program name)
+// and the settings, or the empty text for none.
+QString StartMapChoice(const QStringList &arguments);
+
+// The current user's e-mail address: setting useremail, else $EMAIL, else empty.
+QString UserEmail();
+
+} // namespace App

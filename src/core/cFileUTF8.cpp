@@ -1,0 +1,58 @@
+#include "core/cFileUTF8.h"
+
+#include "core/cFileUTF8Writer.h"
+#include "core/cTx.h"
+
+#include <QFile>
+
+namespace FileUTF8 {
+
+namespace {
+
+const QByteArray byteOrderMark("\xEF\xBB\xBF", 3);
+
+WriteToFile_ write(const QString &text, const QString &path, bool withBom)
+{
+    TFileUTF8Writer writer(path, withBom);
+    if (const WriteToFile_ opened = writer.open(); opened != WriteToFile_OK)
+        return opened;
+    writer.write(text);
+    return writer.commit();
+}
+
+} // namespace
+
+LoadFromFile_ loadFromFile(const QString &AFullFilePath, QString &ABack)
+{
+    ABack.clear();
+    if (!Tx::fileExists(AFullFilePath))
+        return CantLoadFile;
+
+    QFile file(AFullFilePath);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        const QString message = file.errorString();
+        Tx::d(QStringLiteral("FileUTF8.LoadFromFile err : ") + message + QLatin1Char(' ')
+              + QStringLiteral("reading ") + AFullFilePath + QStringLiteral(": ") + message);
+        return CantLoadFile;
+    }
+    if (bytes.startsWith(byteOrderMark))
+        bytes.remove(0, byteOrderMark.size());
+    // Invalid bytes become U+FFFD; only our own files and the service's are read.
+    ABack = Tx::fromUtf8Exact(bytes);
+    return LoadFromFile_OK;
+}
+
+WriteToFile_ writeToFile(const QString &ATextToWrite, const QString &AFullFilePath)
+{
+    return write(ATextToWrite, AFullFilePath, true);
+}
+
+WriteToFile_ writeToFileNoBOM(const QString &ATextToWrite, const QString &AFullFilePath)
+{
+    return write(ATextToWrite, AFullFilePath, false);
+}
+
+} // namespace FileUTF8

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// Whole UTF-8 text files, with or without byte-order mark. Failures are result codes.
+namespace FileUTF8 {
+
+enum LoadFromFile_ {
+    LoadFromFile_OK = 0,
+    CantLoadFile = 1,
+};
+
+enum WriteToFile_ {
+    WriteToFile_OK = 0,
+    CantWriteFile = 1,
+    CantCreateDir = 2,
+};
+
+LoadFromFile_ loadFromFile(const QString &AFullFilePath, QString &ABack);
+// Both writers replace the file atomically: a failed write leaves the old file as it was.
+WriteToFile_ writeToFile(const QString &ATextToWrite, const QString &AFullFilePath);
+WriteToFile_ writeToFileNoBOM(const QString &ATextToWrite, const QString &AFullFilePath);
+
+} // namespace FileUTF8

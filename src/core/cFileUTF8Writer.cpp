@@ -1,0 +1,52 @@
+#include "core/cFileUTF8Writer.h"
+
+#include "core/cTx.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+TFileUTF8Writer::TFileUTF8Writer(const QString &AFullFilePath, bool withBom)
+    : m_path(AFullFilePath)
+    , m_withBom(withBom)
+    , m_file(AFullFilePath)
+{ }
+
+FileUTF8::WriteToFile_ TFileUTF8Writer::open()
+{
+    const QString folder = Tx::checkPath(QFileInfo(m_path).path());
+    if (!Tx::dirExists(folder) && !QDir().mkpath(folder)) {
+        m_failed = true;
+        return FileUTF8::CantCreateDir;
+    }
+    if (!m_file.open(QIODevice::WriteOnly))
+        return fail();
+    if (m_withBom && m_file.write("\xEF\xBB\xBF", 3) != 3)
+        return fail();
+    return FileUTF8::WriteToFile_OK;
+}
+
+void TFileUTF8Writer::write(QStringView text)
+{
+    if (m_failed || text.isEmpty())
+        return;
+    const QByteArray bytes = text.toUtf8();
+    if (m_file.write(bytes) != bytes.size())
+        m_failed = true;
+}
+
+FileUTF8::WriteToFile_ TFileUTF8Writer::commit()
+{
+    if (m_failed || !m_file.commit())
+        return fail();
+    return FileUTF8::WriteToFile_OK;
+}
+
+FileUTF8::WriteToFile_ TFileUTF8Writer::fail()
+{
+    m_failed = true;
+    const QString message = m_file.errorString();
+    m_file.cancelWriting();
+    Tx::logadd(QStringLiteral("FileUTF8.WriteToFile err : ") + message + QLatin1Char(' ')
+               + QStringLiteral("writing ") + m_path + QStringLiteral(": ") + message);
+    return FileUTF8::CantWriteFile;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/cFileUTF8.h"
+
+#include <QSaveFile>
+#include <QString>
+#include <QStringView>
+
+// Writes a UTF-8 text file piece by piece, so that a large text never has to exist twice in
+// memory. The old file is replaced only by a complete new one.
+class TFileUTF8Writer
+{
+public:
+    TFileUTF8Writer(const QString &AFullFilePath, bool withBom);
+
+    // Creates the folder chain and starts the new file.
+    FileUTF8::WriteToFile_ open();
+    void write(QStringView text);
+    // Replaces the old file; on any failure it stays as it was.
+    FileUTF8::WriteToFile_ commit();
+
+private:
+    FileUTF8::WriteToFile_ fail();
+
+    QString m_path;
+    bool m_withBom;
+    QSaveFile m_file;
+    bool m_failed = false;
+};

@@ -1,0 +1,229 @@
+#include "core/cTx.h"
+
+#include "core/cApp.h"
+#include "core/cFileUTF8.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QLoggingCategory>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <QThread>
+
+Q_LOGGING_CATEGORY(lcKeyloft, "keyloft")
+
+namespace Tx {
+
+namespace {
+
+QString standardFolder(QStandardPaths::StandardLocation location)
+{
+    return QStandardPaths::writableLocation(location);
+}
+
+QString executableFolder()
+{
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
+}
+
+QString privateDocsFolder()
+{
+    const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
+    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
+        return xdg;
+    return QDir::homePath() + QStringLiteral("/.local/share");
+}
+
+void writeDebug(const QString &text) { qCDebug(lcKeyloft).noquote() << text; }
+
+bool onMainThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+
+// Set while the log file is being written, so that a failing write reports itself
+// on the debug output instead of through the log again.
+thread_local bool writingLog = false;
+
+} // namespace
+
+QString getStdPath(getStdPath_ path)
+{
+    switch (path) {
+    case getStdPath_::documents:
+        return checkPath(standardFolder(QStandardPaths::DocumentsLocation));
+    case getStdPath_::ini:
+        return QString();
+    case getStdPath_::stdinternalfiles:
+    case getStdPath_::stdexe:
+        return checkPath(executableFolder());
+    case getStdPath_::privatedocs:
+        return checkPath(privateDocsFolder());
+    case getStdPath_::desktop:
+        return standardFolder(QStandardPaths::DesktopLocation);
+    case getStdPath_::shareddocuments:
+        return checkPath(standardFolder(QStandardPaths::PublicShareLocation));
+    }
+    return QString();
+}
+
+QString getPath(getPath_ path)
+{
+    switch (path) {
+    case getPath_::getPath_lastprofilepath:
+    case getPath_::getPath_applications:
+        return QString();
+    case getPath_::getPath_docs:
+        return checkPath(getStdPath(getStdPath_::privatedocs) + App::ProductName);
+    case getPath_::getPath_osdocuments:
+        return getStdPath(getStdPath_::documents);
+    case getPath_::getPath_exe:
+        return getStdPath(getStdPath_::stdexe);
+    case getPath_::getPath_resources:
+        return checkPath(getPath(getPath_::getPath_docs) + QStringLiteral("resources"));
+    case getPath_::getPath_shareddocuments:
+        return getStdPath(getStdPath_::shareddocuments);
+    }
+    return QString();
+}
+
+QString checkPath(const QString &APathToCheck)
+{
+    QString result = APathToCheck;
+    result.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!result.endsWith(QLatin1Char('/')))
+        result += QLatin1Char('/');
+    return result;
+}
+
+QString logFilePath()
+{
+    return getPath(getPath_::getPath_docs) + App::ProductName + QStringLiteral(".log");
+}
+
+void logadd(const QString &strtoadd)
+{
+    d(strtoadd);
+    if (writingLog)
+        return;
+    writingLog = true;
+
+    QString message = strtoadd;
+    const bool marked = message.contains(QLatin1Char('*'));
+    if (marked)
+        message.remove(QLatin1Char('*'));
+
+    const QString path = logFilePath();
+    QString old;
+    FileUTF8::loadFromFile(path, old);
+
+    const QDateTime now = QDateTime::currentDateTime();
+    const QLocale locale = QLocale::system();
+    const QString stamp = locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char('\t')
+        + locale.toString(now.time(), QLocale::LongFormat) + QLatin1Char('\t');
+
+    QString line;
+    if (marked)
+        line = stamp + QStringLiteral("***\t") + message;
+    else if (message.trimmed().isEmpty())
+        line = QString();
+    else if (message.contains(QStringLiteral("===")))
+        line = QString(63, QLatin1Char('='));
+    else
+        line = stamp + message;
+
+    FileUTF8::writeToFile(line + QStringLiteral("\r\n") + old, path);
+    writingLog = false;
+}
+
+void d(const QString &AlogToShow)
+{
+    const QString text = QString(7, QLatin1Char(' '))
+        + (AlogToShow.isEmpty() ? QString(127, QLatin1Char('*')) : AlogToShow)
+        + QString(27, QLatin1Char(' '));
+    if (onMainThread()) {
+        writeDebug(text);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [text] { writeDebug(text); }, Qt::BlockingQueuedConnection);
+}
+
+void d(int AlogToShow) { d(QString::number(AlogToShow)); }
+
+void d(const void *AlogToShow) { d(QString::number(reinterpret_cast<quintptr>(AlogToShow))); }
+
+void d(float AlogToShow) { d(QLocale::system().toString(AlogToShow)); }
+
+void d(double AlogToShow) { d(QLocale::system().toString(AlogToShow)); }
+
+void d(bool AlogToShow) { d(AlogToShow ? QStringLiteral("true") : QStringLiteral("false")); }
+
+void d() { d(QString()); }
+
+QString fromUtf8Exact(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder(bytes);
+}
+
+QString OSName() { return QStringLiteral("OS-LINUX"); }
+
+int intValue(const QString &AStr, int ADefaultValue)
+{
+    bool ok = false;
+    const int value = AStr.toInt(&ok, 10);
+    return ok ? value : ADefaultValue;
+}
+
+bool fileExists(const QString &AFullFilePath)
+{
+    const QFileInfo info(AFullFilePath);
+    return info.exists() && !info.isDir();
+}
+
+bool dirExists(const QString &ADirPath)
+{
+    return !ADirPath.isEmpty() && QFileInfo(ADirPath).isDir();
+}
+
+bool fileDelete(const QString &AFullFilePath)
+{
+    if (!fileExists(AFullFilePath))
+        return true;
+    QFile file(AFullFilePath);
+    if (file.remove())
+        return true;
+    d(file.errorString());
+    return false;
+}
+
+QString FormatDateInternalPattern(const QDateTime &AStr)
+{
+    return AStr.date().toString(QStringLiteral("yyyyMMdd"));
+}
+
+uint32_t Color(int Red, int Green, int Blue, int Alpha)
+{
+    return (uint32_t(Alpha & 0xFF) << 24) | (uint32_t(Red & 0xFF) << 16)
+        | (uint32_t(Green & 0xFF) << 8) | uint32_t(Blue & 0xFF);
+}
+
+void doEvents()
+{
+    if (!QCoreApplication::instance() || !onMainThread())
+        return;
+    QCoreApplication::processEvents();
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { QThread::msleep(10); }, Qt::QueuedConnection);
+}
+
+void null() { }
+
+} // namespace Tx

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+
+// General services used everywhere: folders, logging, small system helpers.
+namespace Tx {
+
+enum class getStdPath_ {
+    documents,
+    ini,
+    stdinternalfiles,
+    stdexe,
+    privatedocs,
+    desktop,
+    shareddocuments,
+};
+
+enum class getPath_ {
+    getPath_lastprofilepath,
+    getPath_docs,
+    getPath_osdocuments,
+    getPath_exe,
+    getPath_resources,
+    getPath_shareddocuments,
+    getPath_applications,
+};
+
+QString getStdPath(getStdPath_ path);
+QString getPath(getPath_ path);
+QString checkPath(const QString &APathToCheck);
+
+// The log file of the application data folder, newest entry first.
+QString logFilePath();
+void logadd(const QString &strtoadd);
+
+void d(const QString &AlogToShow);
+void d(int AlogToShow);
+void d(const void *AlogToShow);
+void d(float AlogToShow);
+void d(double AlogToShow);
+void d(bool AlogToShow);
+void d();
+// Narrow literals would silently pick the pointer or bool overload.
+void d(const char *) = delete;
+
+// Decodes UTF-8 keeping a leading U+FEFF, which QString::fromUtf8 would drop.
+QString fromUtf8Exact(QByteArrayView bytes);
+
+QString OSName();
+int intValue(const QString &AStr, int ADefaultValue);
+bool fileExists(const QString &AFullFilePath);
+bool dirExists(const QString &ADirPath);
+bool fileDelete(const QString &AFullFilePath);
+QString FormatDateInternalPattern(const QDateTime &AStr);
+uint32_t Color(int Red, int Green, int Blue, int Alpha);
+void doEvents();
+void null();
+
+} // namespace Tx

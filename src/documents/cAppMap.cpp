@@ -1,0 +1,57 @@
+#include "documents/cAppMap.h"
+
+#include "core/cTx.h"
+#include "documents/cMap.h"
+
+namespace App {
+
+namespace {
+
+std::function<void()> &refreshHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+} // namespace
+
+void setMapViewRefreshHook(std::function<void()> hook) { refreshHook() = std::move(hook); }
+
+int ShortcutMapChanged(TMap &map, int ASourceId, int ATargetId)
+{
+    if (ASourceId == ATargetId)
+        return 0;
+
+    TJson stored;
+    stored.LoadFromFile(map.FullFilePath(), QStringLiteral("crypted"));
+    const QString moved = stored.DataGet(QString::number(ASourceId));
+
+    TJson list;
+    int count = 0;
+    const auto append = [&](const QString &text) {
+        TJson record(text);
+        record.DataSet(QStringLiteral("id"), QString::number(count));
+        list.DataSet(QString::number(count), record.JSonString());
+        ++count;
+    };
+    const int n = Tx::intValue(stored.DataGet(QStringLiteral("listcount")), 0);
+    for (int i = 0; i < n; ++i) {
+        const QString text = stored.DataGet(QString::number(i));
+        if (text.trimmed().isEmpty())
+            continue;
+        const int id = Tx::intValue(TJson(text).DataGet(QStringLiteral("id")), -1);
+        if (id < 0 || id == ASourceId)
+            continue;
+        append(text);
+        if (id == ATargetId && !moved.trimmed().isEmpty())
+            append(moved);
+    }
+    list.DataSet(QStringLiteral("listcount"), QString::number(count));
+
+    map.cleanupfileandsave(&list);
+    if (refreshHook())
+        refreshHook()();
+    return 0;
+}
+
+} // namespace App

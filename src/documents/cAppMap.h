@@ -1,0 +1,17 @@
+#pragma once
+
+#include <functional>
+
+class TMap;
+
+namespace App {
+
+// Called after a move has been saved so that the map view is rebuilt; the main window
+// installs it.
+void setMapViewRefreshHook(std::function<void()> hook);
+
+// Moves the shortcut at position ASourceId to just after the one at ATargetId, reading
+// the records from the map's file and the map-wide settings from memory. Always 0.
+int ShortcutMapChanged(TMap &map, int ASourceId, int ATargetId);
+
+} // namespace App

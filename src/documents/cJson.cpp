@@ -1,0 +1,132 @@
+#include "documents/cJson.h"
+
+#include "core/cFileUTF8.h"
+#include "core/cFileUTF8Writer.h"
+#include "core/cTx.h"
+#include "documents/cJsonParser.h"
+#include "documents/cJsonWriter.h"
+#include "documents/cScrambler.h"
+#include "documents/cTxCrypt.h"
+
+#include <QFileInfo>
+
+namespace {
+
+bool isCrypted(const QString &options) { return options.contains(QStringLiteral("crypted")); }
+
+} // namespace
+
+TJson::TJson()
+    : FData(std::make_unique<TJsonObject>())
+{ }
+
+TJson::TJson(const QString &aJsonString)
+    : TJson()
+{
+    if (aJsonString.startsWith(QLatin1Char('[')) && aJsonString.endsWith(QLatin1Char(']')))
+        LoadFromString(aJsonString.sliced(1, aJsonString.size() - 2));
+    else
+        LoadFromString(aJsonString);
+}
+
+TJson::TJson(WithoutObject) { }
+
+TJson::~TJson() = default;
+
+void TJson::DataSet(const QString &aKey, const QString &aValue)
+{
+    if (!FData)
+        FData = std::make_unique<TJsonObject>();
+    FData->set(TJsonObject::normaliseKey(aKey), TJsonValue { TJsonValue::String, aValue });
+}
+
+QString TJson::DataGet(const QString &aPath) const
+{
+    const TJsonValue *value = DataGetJSonValue(aPath);
+    return value ? value->readable() : QString();
+}
+
+QString TJson::DataGet(const TJson *aStore, const QString &aPath)
+{
+    return aStore ? aStore->DataGet(aPath) : QString();
+}
+
+const TJsonValue *TJson::DataGetJSonValue(const QString &aPath) const
+{
+    return FData ? FData->value(TJsonObject::normaliseKey(aPath)) : nullptr;
+}
+
+void TJson::DataRemove(const QString &key)
+{
+    if (FData)
+        FData->remove(TJsonObject::normaliseKey(key));
+}
+
+void TJson::Clear()
+{
+    if (FData)
+        FData->clear();
+}
+
+int TJson::Count() const { return FData ? FData->count() : 0; }
+
+QString TJson::JSonString() const
+{
+    return FData ? JsonWriter::objectText(*FData, u",") : QString();
+}
+
+QString TJson::SavePath(const QString &aFullFilePath)
+{
+    const QFileInfo info(aFullFilePath);
+    const QString suffix = info.suffix().trimmed();
+    return info.path().trimmed() + QLatin1Char('/') + info.completeBaseName().trimmed()
+        + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
+}
+
+int TJson::SaveToFile(const QString &aFullFilePath, const QString &aOptions) const
+{
+    TFileUTF8Writer writer(SavePath(aFullFilePath), true);
+    if (const int opened = writer.open(); opened != FileUTF8::WriteToFile_OK)
+        return opened;
+    if (!FData)
+        return writer.commit();
+
+    if (!isCrypted(aOptions)) {
+        JsonWriter::writeObject(*FData, u",\n", [&](QStringView chunk) { writer.write(chunk); });
+        return writer.commit();
+    }
+    // Scrambling drops the line feeds of the file form again, so they are left out here.
+    TScrambler scrambler;
+    JsonWriter::writeObject(*FData, u",", [&](QStringView chunk) {
+        writer.write(scrambler.feed(JsonWriter::escapeAstral(chunk)));
+    });
+    writer.write(scrambler.finish());
+    return writer.commit();
+}
+
+int TJson::LoadFromFile(const QString &aFullFilePath, const QString &aOptions)
+{
+    QString text;
+    if (FileUTF8::loadFromFile(aFullFilePath, text) != FileUTF8::LoadFromFile_OK)
+        return 1;
+    LoadFromString(isCrypted(aOptions) ? Tx::UnCrypt(text) : text);
+    return 0;
+}
+
+int TJson::LoadFromString(const QString &aJsonString)
+{
+    LoadFromStringChecked(aJsonString);
+    return 0;
+}
+
+bool TJson::LoadFromStringChecked(const QString &aJsonString)
+{
+    FData = std::make_unique<TJsonObject>();
+    return JsonParser::parseObject(aJsonString, *FData);
+}
+
+int TJson::LoadFromJSONValue(const TJsonObject &JSON)
+{
+    FData = std::make_unique<TJsonObject>(JSON);
+    return 0;
+}

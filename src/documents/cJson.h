@@ -1,0 +1,48 @@
+#pragma once
+
+#include "documents/cJsonObject.h"
+
+#include <QString>
+
+#include <memory>
+
+// A flat record of named text values kept as a JSON object, with a fixed text form and a
+// file form that may be scrambled. Keys are case-insensitive and blank-insensitive.
+class TJson
+{
+public:
+    TJson();
+    explicit TJson(const QString &aJsonString);
+    TJson(const TJson &) = delete;
+    TJson &operator=(const TJson &) = delete;
+    virtual ~TJson();
+
+    void DataSet(const QString &aKey, const QString &aValue);
+    QString DataGet(const QString &aPath) const;
+    // Reads through a store that may not exist.
+    static QString DataGet(const TJson *aStore, const QString &aPath);
+    const TJsonValue *DataGetJSonValue(const QString &aPath) const;
+    void DataRemove(const QString &key);
+    void Clear();
+
+    int Count() const;
+    const TJsonObject *JSONOBJECT() const { return FData.get(); }
+
+    QString JSonString() const;
+    // The path a save writes to: blanks around the folder, name and extension dropped.
+    static QString SavePath(const QString &aFullFilePath);
+    int SaveToFile(const QString &aFullFilePath, const QString &aOptions) const;
+    int LoadFromFile(const QString &aFullFilePath, const QString &aOptions);
+    int LoadFromString(const QString &aJsonString);
+    int LoadFromJSONValue(const TJsonObject &JSON);
+    // As LoadFromString, and tells whether the text was exactly one valid JSON object.
+    bool LoadFromStringChecked(const QString &aJsonString);
+
+protected:
+    struct WithoutObject
+    {
+    };
+    explicit TJson(WithoutObject);
+
+    std::unique_ptr<TJsonObject> FData;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "documents/cJsonValue.h"
+
+#include <QHash>
+#include <QString>
+
+#include <vector>
+
+// An ordered list of unique keys with their values. Setting a key that exists moves it
+// to the end. Removal leaves a hole that later compaction closes, so that a long record
+// changes in constant time.
+class TJsonObject
+{
+public:
+    // Lower case by the invariant rule, without blanks or control characters at either end.
+    static QString normaliseKey(const QString &key);
+
+    int count() const { return int(m_index.size()); }
+    const TJsonValue *value(const QString &key) const;
+    void set(const QString &key, TJsonValue value);
+    void remove(const QString &key);
+    void clear();
+
+    template<typename Visitor>
+    void forEach(Visitor &&visit) const
+    {
+        for (const Slot &slot : m_slots) {
+            if (slot.live)
+                visit(slot.key, slot.value);
+        }
+    }
+
+private:
+    struct Slot
+    {
+        QString key;
+        TJsonValue value;
+        bool live = true;
+    };
+
+    void compact();
+
+    std::vector<Slot> m_slots;
+    QHash<QString, size_t> m_index;
+};

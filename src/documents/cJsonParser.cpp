@@ -1,0 +1,133 @@
+#include "documents/cJsonParser.h"
+
+#include "core/cTx.h"
+#include "documents/cJsonObject.h"
+
+#include <simdjson.h>
+
+#include <string>
+#include <string_view>
+
+namespace JsonParser {
+
+namespace {
+
+using namespace simdjson;
+
+QString fromView(std::string_view view)
+{
+    return Tx::fromUtf8Exact(QByteArrayView(view.data(), qsizetype(view.size())));
+}
+
+std::string_view trimmed(std::string_view view)
+{
+    while (!view.empty()
+           && (view.back() == ' ' || view.back() == '\t' || view.back() == '\n'
+               || view.back() == '\r'))
+        view.remove_suffix(1);
+    return view;
+}
+
+bool minified(std::string_view raw, QString &out)
+{
+    std::string buffer(raw.size(), '\0');
+    size_t length = 0;
+    if (minify(raw.data(), raw.size(), buffer.data(), length) != SUCCESS)
+        return false;
+    buffer.resize(length);
+    out = fromView(buffer);
+    return true;
+}
+
+bool readValue(ondemand::value &value, TJsonValue &out)
+{
+    ondemand::json_type type;
+    if (value.type().get(type))
+        return false;
+    switch (type) {
+    case ondemand::json_type::string: {
+        std::string_view text;
+        if (value.get_string().get(text))
+            return false;
+        out = { TJsonValue::String, fromView(text) };
+        return true;
+    }
+    case ondemand::json_type::number: {
+        // Validates the literal; its text is what the store hands out.
+        double number = 0;
+        if (value.get_double().get(number))
+            return false;
+        out = { TJsonValue::Number, fromView(trimmed(value.raw_json_token())) };
+        return true;
+    }
+    case ondemand::json_type::boolean: {
+        bool flag = false;
+        if (value.get_bool().get(flag))
+            return false;
+        out = { flag ? TJsonValue::True : TJsonValue::False,
+                flag ? QStringLiteral("true") : QStringLiteral("false") };
+        return true;
+    }
+    case ondemand::json_type::null:
+        if (!value.is_null())
+            return false;
+        out = { TJsonValue::Null, QStringLiteral("null") };
+        return true;
+    case ondemand::json_type::object: {
+        ondemand::object object;
+        std::string_view raw;
+        if (value.get_object().get(object) || object.raw_json().get(raw))
+            return false;
+        out.kind = TJsonValue::Object;
+        return minified(raw, out.text);
+    }
+    case ondemand::json_type::array: {
+        ondemand::array array;
+        std::string_view raw;
+        if (value.get_array().get(array) || array.raw_json().get(raw))
+            return false;
+        out.kind = TJsonValue::Array;
+        return minified(raw, out.text);
+    }
+    }
+    return false;
+}
+
+bool readObject(const QString &text, TJsonObject &out)
+{
+    const QByteArray utf8 = text.toUtf8();
+    const padded_string padded(utf8.constData(), size_t(utf8.size()));
+    thread_local ondemand::parser parser;
+
+    ondemand::document document;
+    if (parser.iterate(padded).get(document))
+        return false;
+    ondemand::object object;
+    if (document.get_object().get(object))
+        return false;
+    for (auto fieldResult : object) {
+        ondemand::field field;
+        std::string_view key;
+        TJsonValue parsed;
+        if (std::move(fieldResult).get(field) || field.unescaped_key().get(key)
+            || !readValue(field.value(), parsed))
+            return false;
+        out.set(TJsonObject::normaliseKey(fromView(key)), std::move(parsed));
+    }
+    // Anything after the closing brace makes the text more than one object.
+    return document.current_location().error() == OUT_OF_BOUNDS;
+}
+
+} // namespace
+
+bool parseObject(const QString &text, TJsonObject &out)
+{
+    // All or nothing: a damaged text yields no pairs rather than an arbitrary part of them.
+    TJsonObject parsed;
+    if (!readObject(text, parsed))
+        return false;
+    out = std::move(parsed);
+    return true;
+}
+
+} // namespace JsonParser

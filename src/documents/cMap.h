@@ -1,0 +1,41 @@
+#pragma once
+
+#include "documents/cJson.h"
+
+#include <QString>
+
+// The user's document: shortcut records, map parameters and map-wide settings bound to
+// one scrambled file. Every change is saved before the operation returns.
+class TMap : public TJson
+{
+public:
+    explicit TMap(const QString &aFullFilePath);
+
+    QString FullFilePath() const { return FFullFilePath; }
+    QString Password() const;
+    QString PasswordCreator() const;
+    bool SecurityMessagesShow() const;
+    bool ReadOnly() const;
+    QString Creator() const;
+    void setCreator(const QString &aCreator);
+
+    // Stores the hash of aPassword (the empty text removes it); not yet saved. False when
+    // the password could not be hashed, and the old one stays.
+    bool SetPassword(const QString &aPassword);
+    bool PasswordMatches(const QString &aTyped) const;
+
+    int UpdateShortcut(const QString &aShortcutJsonString);
+    void DeleteShortcut(const QString &aShortcutJsonString);
+    void cleanupfileandsave(const TJson *aJsonToInsert = nullptr);
+    void UpdateParams(const QString &aKeyCur, const QString &aParamJsonString);
+    void DeleteParam(const QString &aParamJsonString);
+
+    // Result code of the last save (the codes of FileUTF8::WriteToFile_).
+    int LastSaveResult() const { return FLastSaveResult; }
+
+private:
+    void save();
+
+    QString FFullFilePath;
+    int FLastSaveResult = 0;
+};

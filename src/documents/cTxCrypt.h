@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+// The scrambled file form of records: a fixed rearrangement of each block of eight
+// characters plus one filler letter. It is a storage format, not encryption.
+namespace Tx {
+
+inline constexpr int ScrambleBlockSize = 8;
+
+// Entry k names the input position whose character becomes output position k. Part of
+// the map file format: files scrambled with one table read back only with the same table.
+inline constexpr std::array<int, ScrambleBlockSize> ScramblePermutation = {
+    5, 2, 7, 0, 3, 6, 1, 4
+};
+
+QString Crypt(const QString &source);
+QString UnCrypt(const QString &strcrypted);
+
+} // namespace Tx

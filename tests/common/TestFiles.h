@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Raw file access for tests that look at or plant exact bytes.
+QByteArray readBytes(const QString &path);
+// Creates the folder chain first; true when every byte was written.
+bool writeBytes(const QString &path, const QByteArray &bytes);

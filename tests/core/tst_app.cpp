@@ -1,0 +1,198 @@
+#include "common/TestFiles.h"
+#include "common/TestHome.h"
+#include "core/cApp.h"
+#include "core/cFileUTF8.h"
+#include "core/cTx.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QString settingsText()
+{
+    QString text;
+    FileUTF8::loadFromFile(App::SettingsFilePath(), text);
+    return text;
+}
+
+} // namespace
+
+class TestApp : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_home = std::make_unique<TestHome>(); }
+    void cleanup() { m_home.reset(); }
+
+    void settings()
+    {
+        QCOMPARE(App::SettingsFilePath(),
+                 m_home->file(QStringLiteral(".local/share/Keyloft/Keyloft.ini")));
+        QCOMPARE(App::IniRead(QStringLiteral("width")), QString());
+        QCOMPARE(settingsText(), QStringLiteral("{}"));
+
+        App::IniWrite(QStringLiteral(" defaultpath "), QStringLiteral("  /some/where/  "));
+        App::IniWrite(QStringLiteral("Width"), QStringLiteral("800"));
+        QCOMPARE(App::IniRead(QStringLiteral("DEFAULTPATH")), QStringLiteral("/some/where/"));
+        QCOMPARE(settingsText(),
+                 QStringLiteral("{\"defaultpath\":\"\\/some\\/where\\/\",\n\"width\":\"800\"}"));
+
+        // A rewritten key moves to the end of the file.
+        App::IniWrite(QStringLiteral("defaultpath"), QStringLiteral("/x/"));
+        QVERIFY(settingsText().endsWith(QStringLiteral("\"defaultpath\":\"\\/x\\/\"}")));
+    }
+
+    void damagedSettingsFile_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("not json") << QByteArray("width=800\n");
+        QTest::newRow("truncated") << QByteArray("{\"width\":\"8");
+        QTest::newRow("binary") << QByteArray("\x00\xFF\xFE{\x01\x80", 6);
+    }
+    void damagedSettingsFile()
+    {
+        QFETCH(QByteArray, bytes);
+        QDir().mkpath(Tx::getPath(Tx::getPath_::getPath_docs));
+        QFile file(App::SettingsFilePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+
+        QCOMPARE(App::IniRead(QStringLiteral("width")), QString());
+        App::IniWrite(QStringLiteral("height"), QStringLiteral("600"));
+        QCOMPARE(App::IniRead(QStringLiteral("height")), QStringLiteral("600"));
+    }
+
+    void constants_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("value");
+        QTest::newRow("stdwidth") << QStringLiteral("stdwidth") << 265;
+        QTest::newRow("stdheight") << QStringLiteral("stdheight") << 50;
+        QTest::newRow("titleheight") << QStringLiteral("titleheight") << 30;
+        QTest::newRow("btnstdwidth") << QStringLiteral("btnstdwidth") << 100;
+        QTest::newRow("btnstdheight") << QStringLiteral("btnstdheight") << 40;
+        QTest::newRow("other case") << QStringLiteral("StdWidth") << 0;
+        QTest::newRow("unknown") << QStringLiteral("width") << 0;
+    }
+    void constants()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, value);
+        QCOMPARE(App::Constant(name), value);
+    }
+
+    void bootChoosesDefaultFolder_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("missing") << QString();
+        QTest::newRow("only blanks") << QStringLiteral("   ");
+    }
+    void bootChoosesDefaultFolder()
+    {
+        QFETCH(QString, stored);
+        if (!stored.isNull())
+            App::IniWrite(QStringLiteral("defaultpath"), stored);
+        QCOMPARE(App::boot(), 0);
+        const QString expected = m_home->file(QStringLiteral("Documents/Keyloft/"));
+        QCOMPARE(App::IniRead(QStringLiteral("defaultpath")), expected);
+        QVERIFY(Tx::dirExists(expected));
+        QVERIFY(Tx::dirExists(App::TempPath()));
+    }
+
+    void bootRecreatesDeletedFolder()
+    {
+        const QString folder = m_home->file(QStringLiteral("maps/mine/"));
+        App::IniWrite(QStringLiteral("defaultpath"), folder);
+        const QString before = settingsText();
+        QCOMPARE(App::boot(), 0);
+        QVERIFY(Tx::dirExists(folder));
+        QCOMPARE(settingsText(), before);
+    }
+
+    void bootRejectsInvalidFolder()
+    {
+        App::IniWrite(QStringLiteral("defaultpath"),
+                      QStringLiteral("/tmp/") + QString(300, QLatin1Char('x')));
+        QCOMPARE(App::boot(), 1);
+    }
+
+    void bootCleansTemporaryFolder()
+    {
+        const QString temp = App::TempPath();
+        const QString today = Tx::FormatDateInternalPattern(QDateTime::currentDateTime());
+        const QStringList names = { QStringLiteral("file20240101-123.txt"),
+                                    QStringLiteral("file") + today + QStringLiteral("-5.sh"),
+                                    QStringLiteral("notes.txt"), QStringLiteral("file-without-dot"),
+                                    QStringLiteral("File20240101-1.txt") };
+        for (const QString &name : names)
+            QVERIFY(writeBytes(temp + name, {}));
+
+        QCOMPARE(App::boot(), 0);
+        QStringList expected = names.mid(1);
+        expected.sort();
+        QCOMPARE(QDir(temp).entryList(QDir::Files, QDir::Name), expected);
+    }
+
+    void startMapChoice_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("bootoption");
+        QTest::addColumn<QString>("expected");
+        const QString given = QStringLiteral("given.keyloft");
+        const QString last = QStringLiteral("last.keyloft");
+        const QString fixed = QStringLiteral("fixed.keyloft");
+        QTest::newRow("argument") << QStringList { given } << QStringLiteral("2") << given;
+        QTest::newRow("missing argument falls back")
+            << QStringList { QStringLiteral("gone.keyloft") } << QStringLiteral("1") << last;
+        QTest::newRow("most recent") << QStringList() << QStringLiteral("1") << last;
+        QTest::newRow("fixed map") << QStringList() << QStringLiteral("2") << fixed;
+        QTest::newRow("none") << QStringList() << QStringLiteral("0") << QString();
+        QTest::newRow("not a number") << QStringList() << QStringLiteral("x") << QString();
+    }
+    void startMapChoice()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, bootoption);
+        QFETCH(QString, expected);
+        for (const QString &name :
+             { QStringLiteral("given.keyloft"), QStringLiteral("last.keyloft"),
+               QStringLiteral("fixed.keyloft") })
+            QVERIFY(writeBytes(m_home->file(name), {}));
+        for (QString &argument : arguments)
+            argument = m_home->file(argument);
+        App::IniWrite(QStringLiteral("bootoption"), bootoption);
+        App::IniWrite(QStringLiteral("lastfile0"), m_home->file(QStringLiteral("last.keyloft")));
+        App::IniWrite(QStringLiteral("bootfullfilepath"),
+                      m_home->file(QStringLiteral("fixed.keyloft")));
+        QCOMPARE(App::StartMapChoice(arguments),
+                 expected.isEmpty() ? QString() : m_home->file(expected));
+    }
+
+    void startMapChoiceWithoutRecentFile()
+    {
+        App::IniWrite(QStringLiteral("bootoption"), QStringLiteral("1"));
+        QCOMPARE(App::StartMapChoice({}), QString());
+    }
+
+    void userEmail()
+    {
+        QCOMPARE(App::UserEmail(), QString());
+        qputenv("EMAIL", "env@example.org");
+        QCOMPARE(App::UserEmail(), QStringLiteral("env@example.org"));
+        App::IniWrite(QStringLiteral("useremail"), QStringLiteral("set@example.org"));
+        QCOMPARE(App::UserEmail(), QStringLiteral("set@example.org"));
+    }
+
+private:
+    std::unique_ptr<TestHome> m_home;
+};
+
+QTEST_GUILESS_MAIN(TestApp)
+#include "tst_app.moc"

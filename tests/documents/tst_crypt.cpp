@@ -1,0 +1,90 @@
+#include "documents/cTxCrypt.h"
+
+#include <QtTest>
+
+#include <algorithm>
+
+class TestCrypt : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void permutationIsComplete()
+    {
+        std::array<int, 8> sorted = Tx::ScramblePermutation;
+        std::sort(sorted.begin(), sorted.end());
+        QCOMPARE(sorted, (std::array<int, 8> { 0, 1, 2, 3, 4, 5, 6, 7 }));
+    }
+
+    void lengths_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("scrambled");
+        QTest::newRow("empty") << 0 << 0;
+        QTest::newRow("7") << 7 << 7;
+        QTest::newRow("8") << 8 << 9;
+        QTest::newRow("16") << 16 << 18;
+        QTest::newRow("17") << 17 << 19;
+        QTest::newRow("1000") << 1000 << 1125;
+    }
+    void lengths()
+    {
+        QFETCH(int, length);
+        QFETCH(int, scrambled);
+        QString text;
+        for (int i = 0; i < length; ++i)
+            text += QChar(u'a' + char16_t(i % 26));
+        const QString crypted = Tx::Crypt(text);
+        QCOMPARE(crypted.size(), scrambled);
+        QCOMPARE(Tx::UnCrypt(crypted), text);
+        if (length < 8)
+            QCOMPARE(crypted, text);
+        if (length % 8)
+            QCOMPARE(crypted.back(), text.back());
+        for (qsizetype filler = 8; filler < crypted.size(); filler += 9)
+            QVERIFY(crypted.at(filler) >= QLatin1Char('A')
+                    && crypted.at(filler) <= QLatin1Char('X'));
+    }
+
+    void scramblesEachBlock()
+    {
+        const QString text = QStringLiteral("01234567");
+        const QString crypted = Tx::Crypt(text);
+        for (int k = 0; k < 8; ++k)
+            QCOMPARE(crypted.at(k), text.at(Tx::ScramblePermutation[size_t(k)]));
+    }
+
+    void lineBreaksAreDropped()
+    {
+        const QString text = QStringLiteral("{\"a\":\"1\",\n\"b\":\"2\",\r\n\"c\":\"345678\"}");
+        QString flat = text;
+        flat.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+        const QString crypted = Tx::Crypt(text);
+        QCOMPARE(Tx::UnCrypt(crypted), flat);
+
+        QString wrapped;
+        for (qsizetype i = 0; i < crypted.size(); i += 5)
+            wrapped += crypted.mid(i, 5) + QStringLiteral("\r\n");
+        QCOMPARE(Tx::UnCrypt(wrapped), flat);
+    }
+
+    void fillersAreRandom()
+    {
+        const QString text(400, QLatin1Char('z'));
+        const QString first = Tx::Crypt(text);
+        const QString second = Tx::Crypt(text);
+        QVERIFY(first != second);
+        QCOMPARE(Tx::UnCrypt(first), Tx::UnCrypt(second));
+    }
+
+    void plainTextGivesGarbage()
+    {
+        const QString text = QStringLiteral("{\"version\":\"\",\"listcount\":\"0\"}");
+        const QString garbage = Tx::UnCrypt(text);
+        QVERIFY(garbage != text);
+        QVERIFY(qAbs(garbage.size() - text.size()) <= text.size() / 9 + 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCrypt)
+#include "tst_crypt.moc"

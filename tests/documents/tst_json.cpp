@@ -1,0 +1,254 @@
+#include "common/TestFiles.h"
+#include "common/TestHome.h"
+#include "core/cFileUTF8.h"
+#include "core/cTx.h"
+#include "documents/cJson.h"
+
+#include <QFile>
+#include <QtTest>
+
+#include <memory>
+
+class TestJson : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_home = std::make_unique<TestHome>(); }
+    void cleanup() { m_home.reset(); }
+
+    void keysAreNormalised()
+    {
+        TJson store;
+        store.DataSet(QStringLiteral(" Name\t"), QStringLiteral("x"));
+        QCOMPARE(store.DataGet(QStringLiteral("NAME")), QStringLiteral("x"));
+        QCOMPARE(store.JSonString(), QStringLiteral("{\"name\":\"x\"}"));
+        store.DataRemove(QStringLiteral("nAmE "));
+        QCOMPARE(store.Count(), 0);
+        QCOMPARE(store.JSonString(), QStringLiteral("{}"));
+    }
+
+    void setMovesKeyToEnd()
+    {
+        TJson store;
+        store.DataSet(QStringLiteral("b"), QStringLiteral("1"));
+        store.DataSet(QStringLiteral("a"), QStringLiteral("2"));
+        store.DataSet(QStringLiteral("b"), QStringLiteral("3"));
+        QCOMPARE(store.JSonString(), QStringLiteral("{\"a\":\"2\",\"b\":\"3\"}"));
+        QCOMPARE(store.Count(), 2);
+    }
+
+    // Many removals in a long record keep order and lookups right across compactions.
+    void longRecordStaysConsistent()
+    {
+        TJson store;
+        for (int i = 0; i < 100; ++i)
+            store.DataSet(QString::number(i), QString::number(i));
+        for (int i = 0; i < 100; i += 2)
+            store.DataRemove(QString::number(i));
+        for (int i = 1; i < 50; i += 2)
+            store.DataSet(QString::number(i), QStringLiteral("moved"));
+        QCOMPARE(store.Count(), 50);
+        QCOMPARE(store.DataGet(QStringLiteral("51")), QStringLiteral("51"));
+        QCOMPARE(store.DataGet(QStringLiteral("1")), QStringLiteral("moved"));
+        QCOMPARE(store.DataGet(QStringLiteral("2")), QString());
+        QVERIFY(store.JSonString().startsWith(QStringLiteral("{\"51\":\"51\",\"53\"")));
+        QVERIFY(store.JSonString().endsWith(QStringLiteral("\"49\":\"moved\"}")));
+    }
+
+    void textForm_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("leading blanks kept")
+            << QStringLiteral("  x ") << QStringLiteral("\"  x \"");
+        QTest::newRow("slash") << QStringLiteral("a/b") << QStringLiteral("\"a\\/b\"");
+        QTest::newRow("quote and backslash")
+            << QStringLiteral("\"\\") << QStringLiteral("\"\\\"\\\\\"");
+        QTest::newRow("named controls")
+            << QStringLiteral("\b\t\n\f\r") << QStringLiteral("\"\\b\\t\\n\\f\\r\"");
+        QTest::newRow("other controls")
+            << QStringLiteral("\x01\x1f") << QStringLiteral("\"\\u0001\\u001f\"");
+        QTest::newRow("non-ascii as is") << QStringLiteral("é€😀") << QStringLiteral("\"é€😀\"");
+    }
+    void textForm()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, written);
+        TJson store;
+        store.DataSet(QStringLiteral("k"), value);
+        QCOMPARE(store.JSonString(), QStringLiteral("{\"k\":") + written + QLatin1Char('}'));
+        const TJson back(store.JSonString());
+        QCOMPARE(back.DataGet(QStringLiteral("k")), value);
+    }
+
+    void otherValueKinds_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("number") << QStringLiteral("1.50") << QStringLiteral("1.50");
+        QTest::newRow("negative exponent") << QStringLiteral("-2e-3") << QStringLiteral("-2e-3");
+        QTest::newRow("true") << QStringLiteral("true") << QStringLiteral("true");
+        QTest::newRow("false") << QStringLiteral("false") << QStringLiteral("false");
+        QTest::newRow("null") << QStringLiteral("null") << QStringLiteral("null");
+        QTest::newRow("object") << QStringLiteral("{\"a\": [1, 2]}") << QString();
+        QTest::newRow("array") << QStringLiteral("[ 1, \"x\" ]") << QString();
+    }
+    void otherValueKinds()
+    {
+        QFETCH(QString, json);
+        QFETCH(QString, read);
+        const TJson store(QStringLiteral("{\"v\": ") + json
+                          + QStringLiteral(", \"after\":\"ok\"}"));
+        QCOMPARE(store.DataGet(QStringLiteral("v")), read);
+        QCOMPARE(store.DataGet(QStringLiteral("after")), QStringLiteral("ok"));
+        // Written back as they came, without the blanks.
+        QString compact = json;
+        compact.remove(QLatin1Char(' '));
+        QVERIFY(
+            store.JSonString().startsWith(QStringLiteral("{\"v\":") + compact + QLatin1Char(',')));
+    }
+
+    void loading_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("bracketed")
+            << QStringLiteral("[{\"a\":\"1\"}]") << QStringLiteral("{\"a\":\"1\"}") << false;
+        QTest::newRow("blanks around")
+            << QStringLiteral(" \n{ \"a\" : \"1\" }\n") << QStringLiteral("{\"a\":\"1\"}") << true;
+        QTest::newRow("duplicate keys") << QStringLiteral("{\"a\":\"1\",\"A\":\"2\"}")
+                                        << QStringLiteral("{\"a\":\"2\"}") << true;
+        QTest::newRow("empty text") << QString() << QStringLiteral("{}") << false;
+        QTest::newRow("not json") << QStringLiteral("hello") << QStringLiteral("{}") << false;
+        QTest::newRow("array") << QStringLiteral("[1,2]") << QStringLiteral("{}") << false;
+        QTest::newRow("truncated")
+            << QStringLiteral("{\"a\":\"1\",\"b\":") << QStringLiteral("{}") << false;
+        QTest::newRow("error after a pair") << QStringLiteral("{\"a\":\"1\",\"b\":tru,\"c\":\"2\"}")
+                                            << QStringLiteral("{}") << false;
+        QTest::newRow("trailing garbage")
+            << QStringLiteral("{\"a\":\"1\"} x") << QStringLiteral("{}") << false;
+        QTest::newRow("leading U+FEFF kept") << QStringLiteral("{\"a\":\"\uFEFFx\"}")
+                                             << QStringLiteral("{\"a\":\"\uFEFFx\"}") << true;
+        QTest::newRow("escaped astral") << QStringLiteral("{\"a\":\"\\ud83d\\ude00\"}")
+                                        << QStringLiteral("{\"a\":\"😀\"}") << true;
+    }
+    void loading()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QFETCH(bool, valid);
+        TJson store;
+        store.DataSet(QStringLiteral("old"), QStringLiteral("gone"));
+        QCOMPARE(store.LoadFromStringChecked(text), valid);
+        if (!text.startsWith(QLatin1Char('[')))
+            QCOMPARE(store.JSonString(), expected);
+        QCOMPARE(TJson(text).JSonString(), expected);
+    }
+
+    void nullStoreReadsEmpty()
+    {
+        const TJson *missing = nullptr;
+        QCOMPARE(TJson::DataGet(missing, QStringLiteral("key")), QString());
+    }
+
+    void copyFromObject()
+    {
+        const TJson source(QStringLiteral("{\"a\":\"1\",\"n\":2}"));
+        TJson copy;
+        QCOMPARE(copy.LoadFromJSONValue(*source.JSONOBJECT()), 0);
+        QCOMPARE(copy.JSonString(), source.JSonString());
+        copy.DataSet(QStringLiteral("a"), QStringLiteral("changed"));
+        QCOMPARE(source.DataGet(QStringLiteral("a")), QStringLiteral("1"));
+    }
+
+    void fileForm()
+    {
+        const QString path = m_home->file(QStringLiteral("sub/record.json"));
+        TJson empty;
+        QCOMPARE(empty.SaveToFile(path, QString()), 0);
+        QCOMPARE(readBytes(path), QByteArray("\xEF\xBB\xBF{}"));
+        TJson back;
+        back.DataSet(QStringLiteral("old"), QStringLiteral("x"));
+        QCOMPARE(back.LoadFromFile(path, QString()), 0);
+        QCOMPARE(back.Count(), 0);
+
+        TJson two;
+        two.DataSet(QStringLiteral("a"), QStringLiteral("1,"));
+        two.DataSet(QStringLiteral("b"), QStringLiteral("2"));
+        QCOMPARE(two.SaveToFile(path, QStringLiteral("unescaped")), 0);
+        QCOMPARE(readBytes(path), QByteArray("\xEF\xBB\xBF{\"a\":\"1,\",\n\"b\":\"2\"}"));
+
+        // Blanks around the name parts are dropped when the path is rebuilt.
+        QCOMPARE(two.SaveToFile(m_home->file(QStringLiteral("sub/ spaced .json")), QString()), 0);
+        QVERIFY(QFile::exists(m_home->file(QStringLiteral("sub/spaced.json"))));
+    }
+
+    void missingFileKeepsRecord()
+    {
+        TJson store;
+        store.DataSet(QStringLiteral("kept"), QStringLiteral("yes"));
+        QCOMPARE(store.LoadFromFile(m_home->file(QStringLiteral("none.json")), QString()), 1);
+        QCOMPARE(store.DataGet(QStringLiteral("kept")), QStringLiteral("yes"));
+    }
+
+    void scrambledRoundTrip_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("line breaks") << QStringLiteral("one\r\ntwo\nthree");
+        QTest::newRow("emoji") << QStringLiteral("tea 🍵 and 😀😀 x");
+        QTest::newRow("everything") << QStringLiteral("\"/\\\t\u0001é€🍵,\n");
+        QTest::newRow("long") << QString(1000, QLatin1Char('w'));
+    }
+    void scrambledRoundTrip()
+    {
+        QFETCH(QString, value);
+        const QString path = m_home->file(QStringLiteral("scrambled.keyloft"));
+        TJson store;
+        store.DataSet(QStringLiteral("first"), QStringLiteral("1"));
+        store.DataSet(QStringLiteral("value"), value);
+        store.DataSet(QStringLiteral("last"), QStringLiteral("2"));
+        QCOMPARE(store.SaveToFile(path, QStringLiteral("crypted")), 0);
+
+        const QByteArray bytes = readBytes(path);
+        QVERIFY(!bytes.contains("first"));
+        QVERIFY(!bytes.contains('\n'));
+        // Every stored character is a whole one: the text survives a UTF-8 round trip.
+        QCOMPARE(Tx::fromUtf8Exact(bytes).toUtf8(), bytes);
+
+        TJson back;
+        QCOMPARE(back.LoadFromFile(path, QStringLiteral("crypted")), 0);
+        QCOMPARE(back.JSonString(), store.JSonString());
+    }
+
+    // Damaged or foreign files never crash and load as far as they can be read.
+    void damagedScrambledFiles_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<int>("count");
+        QTest::newRow("empty") << QStringLiteral("empty.keyloft") << 0;
+        QTest::newRow("mark only") << QStringLiteral("bom-only.keyloft") << 0;
+        QTest::newRow("plain json") << QStringLiteral("plain-json.keyloft") << 0;
+        QTest::newRow("binary") << QStringLiteral("binary.keyloft") << 0;
+        QTest::newRow("garbage") << QStringLiteral("garbage.keyloft") << 0;
+        QTest::newRow("truncated") << QStringLiteral("truncated.keyloft") << 0;
+        QTest::newRow("valid") << QStringLiteral("valid.keyloft") << 7;
+    }
+    void damagedScrambledFiles()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(int, count);
+        TJson store;
+        QCOMPARE(store.LoadFromFile(QStringLiteral(KEYLOFT_TEST_DATA "/maps/") + fixture,
+                                    QStringLiteral("crypted")),
+                 0);
+        QCOMPARE(store.Count(), count);
+    }
+
+private:
+    std::unique_ptr<TestHome> m_home;
+};
+
+QTEST_GUILESS_MAIN(TestJson)
+#include "tst_json.moc"
