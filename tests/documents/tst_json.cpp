@@ -222,6 +222,28 @@ private slots:
         QCOMPARE(back.JSonString(), store.JSonString());
     }
 
+    // Large records are written in pieces; nothing may be lost or split where they meet.
+    void largeScrambledRecord()
+    {
+        const QString path = m_home->file(QStringLiteral("large.keyloft"));
+        TJson store;
+        for (int i = 0; i < 300; ++i)
+            store.DataSet(QString::number(i),
+                          QString(i * 3 + 500, QChar(u'a' + i % 26)) + QStringLiteral("/😀\n")
+                              + QString::number(i));
+        QCOMPARE(store.SaveToFile(path, QStringLiteral("crypted")), 0);
+        TJson back;
+        QCOMPARE(back.LoadFromFile(path, QStringLiteral("crypted")), 0);
+        QCOMPARE(back.JSonString(), store.JSonString());
+
+        QCOMPARE(store.SaveToFile(path, QString()), 0);
+        QString text;
+        FileUTF8::loadFromFile(path, text);
+        QCOMPARE(text.count(QStringLiteral(",\n")), 299);
+        text.remove(QLatin1Char('\n'));
+        QCOMPARE(text, store.JSonString());
+    }
+
     // Damaged or foreign files never crash and load as far as they can be read.
     void damagedScrambledFiles_data()
     {
