@@ -2,6 +2,7 @@
 
 #include "core/cTx.h"
 #include "documents/cJson.h"
+#include "localization/cResources.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -73,6 +74,9 @@ int Constant(const QString &AName)
 
 int boot()
 {
+    if (!ResourcesCheck())
+        return 1;
+
     QString defaultPath = IniRead(QStringLiteral("defaultpath"));
     const bool chosenNow = defaultPath.isEmpty();
     if (chosenNow)

@@ -2,6 +2,7 @@
 
 #include "core/cApp.h"
 #include "core/cFileUTF8.h"
+#include "core/cMainThread.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -147,12 +148,7 @@ void d(const QString &AlogToShow)
     const QString text = QString(7, QLatin1Char(' '))
         + (AlogToShow.isEmpty() ? QString(127, QLatin1Char('*')) : AlogToShow)
         + QString(27, QLatin1Char(' '));
-    if (onMainThread()) {
-        writeDebug(text);
-        return;
-    }
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [text] { writeDebug(text); }, Qt::BlockingQueuedConnection);
+    runOnMainThread([&text] { writeDebug(text); });
 }
 
 void d(int AlogToShow) { d(QString::number(AlogToShow)); }

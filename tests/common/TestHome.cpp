@@ -22,11 +22,23 @@ TestHome::TestHome()
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
     qunsetenv("EMAIL");
+    // Nothing listens on the discard port: no test reaches a service it did not start.
+    qputenv("KEYLOFT_SERVICE_URL", "http://127.0.0.1:9/1x/");
 }
 
 TestHome::~TestHome()
 {
     for (const char *name : xdgVariables)
         qunsetenv(name);
+    qunsetenv("KEYLOFT_SERVICE_URL");
     qputenv("HOME", m_savedHome);
+}
+
+void TestHome::installMessageFiles() const
+{
+    const QString resources = m_dir.filePath(QStringLiteral(".local/share/Keyloft/resources/"));
+    QDir().mkpath(resources);
+    const QDir messages(QStringLiteral(KEYLOFT_SOURCE_DIR "/resources/messages"));
+    for (const QString &name : messages.entryList({ QStringLiteral("*.keyloft-gui") }, QDir::Files))
+        QFile::copy(messages.filePath(name), resources + name);
 }

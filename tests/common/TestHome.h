@@ -14,6 +14,8 @@ public:
     QString path() const { return m_dir.path(); }
     // An absolute path inside the home.
     QString file(const QString &relative) const { return m_dir.filePath(relative); }
+    // Puts Keyloft's own message files into the resources folder, as an unpacked pack would.
+    void installMessageFiles() const;
 
 private:
     QTemporaryDir m_dir;

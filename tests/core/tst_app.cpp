@@ -26,7 +26,12 @@ class TestApp : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { m_home = std::make_unique<TestHome>(); }
+    void init()
+    {
+        m_home = std::make_unique<TestHome>();
+        // With a pack in place and no service, the boot goes on to its own steps.
+        m_home->installMessageFiles();
+    }
     void cleanup() { m_home.reset(); }
 
     void settings()

@@ -1,0 +1,126 @@
+#include "cService.h"
+
+#include "core/cFileUTF8.h"
+#include "documents/cJson.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <httplib.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr size_t MaxRequestBytes = 1024 * 1024;
+
+QString fromStd(const std::string &text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// The answer body: the record's JSON text as Base64, in the request layer's format.
+std::string encoded(const TJson &record)
+{
+    return record.JSonString().toUtf8().toBase64().toStdString();
+}
+
+} // namespace
+
+TService::TService(const QString &contentFolder)
+    : m_content(QFileInfo(contentFolder).canonicalFilePath())
+    , m_server(std::make_unique<httplib::Server>())
+{
+    m_server->set_payload_max_length(MaxRequestBytes);
+    m_server->set_logger([](const httplib::Request &request, const httplib::Response &response) {
+        std::fprintf(stderr, "%s %s %s %d\n", request.remote_addr.c_str(), request.method.c_str(),
+                     request.path.c_str(), response.status);
+    });
+    setUpRoutes();
+}
+
+TService::~TService() = default;
+
+int TService::bind(const QString &host, int port)
+{
+    const std::string address = host.toStdString();
+    const bool bound = port == 0 ? (port = m_server->bind_to_any_port(address)) > 0
+                                 : m_server->bind_to_port(address, port);
+    if (!bound)
+        return -1;
+    m_host = host;
+    m_port = port;
+    return port;
+}
+
+bool TService::listen() { return m_server->listen_after_bind(); }
+
+QString TService::baseUrl() const
+{
+    const QString host =
+        m_host.contains(QLatin1Char(':')) ? QLatin1Char('[') + m_host + QLatin1Char(']') : m_host;
+    return QStringLiteral("http://") + host + QLatin1Char(':') + QString::number(m_port)
+        + QStringLiteral("/1x/");
+}
+
+void TService::setUpRoutes()
+{
+    m_server->Post("/1x/1/php/software-toolbox.php",
+                   [this](const httplib::Request &request, httplib::Response &response) {
+                       response.set_content(answer(request.get_param_value("param")), "text/plain");
+                   });
+
+    m_server->Get(
+        R"(/1x/(.+))", [this](const httplib::Request &request, httplib::Response &response) {
+            const QString name = fromStd(request.matches[1].str());
+            const QString path = QFileInfo(m_content + QLatin1Char('/') + name).canonicalFilePath();
+            // Only regular files inside the content folder, whatever the name and its links say.
+            if (m_content.isEmpty() || !path.startsWith(m_content + QLatin1Char('/'))
+                || !QFileInfo(path).isFile()) {
+                response.status = 404;
+                return;
+            }
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly)) {
+                response.status = 404;
+                return;
+            }
+            const QByteArray bytes = file.readAll();
+            response.set_content(bytes.constData(), size_t(bytes.size()),
+                                 "application/octet-stream");
+        });
+}
+
+std::string TService::answer(const std::string &param) const
+{
+    const auto decoded = QByteArray::fromBase64Encoding(
+        QByteArray::fromStdString(param).replace("\r", "").replace("\n", ""),
+        QByteArray::AbortOnBase64DecodingErrors);
+    TJson request;
+    TJson reply;
+    if (!decoded || !request.LoadFromStringChecked(QString::fromUtf8(*decoded))) {
+        reply.DataSet(QStringLiteral("err"), QStringLiteral("10"));
+        reply.DataSet(QStringLiteral("errtext"), QStringLiteral("The request could not be read."));
+        return encoded(reply);
+    }
+
+    const QString proc = request.DataGet(QStringLiteral("proc"));
+    // A canned answer for a procedure, sent as it is: lets a content folder play any service.
+    QFile canned(m_content + QStringLiteral("/answers/") + proc + QStringLiteral(".txt"));
+    if (!proc.contains(QLatin1Char('/')) && !proc.contains(QStringLiteral(".."))
+        && canned.open(QIODevice::ReadOnly))
+        return canned.readAll().toStdString();
+
+    if (proc != QStringLiteral("ping")) {
+        reply.DataSet(QStringLiteral("err"), QStringLiteral("5"));
+        reply.DataSet(QStringLiteral("errtext"), QStringLiteral("Unknown procedure: ") + proc);
+        return encoded(reply);
+    }
+    QString settings;
+    FileUTF8::loadFromFile(m_content + QStringLiteral("/settings.json"), settings);
+    settings.replace(QStringLiteral("{BASE}"), baseUrl());
+    reply.DataSet(QStringLiteral("err"), QStringLiteral("0"));
+    reply.DataSet(QStringLiteral("settings"), TJson(settings).JSonString());
+    return encoded(reply);
+}

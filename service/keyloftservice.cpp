@@ -1,0 +1,53 @@
+#include "cService.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("keyloft-service"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Keyloft's publisher service for local use."));
+    parser.addHelpOption();
+    const QCommandLineOption bindOption(QStringLiteral("bind"),
+                                        QStringLiteral("Address to listen on."),
+                                        QStringLiteral("address"), QStringLiteral("127.0.0.1"));
+    const QCommandLineOption portOption(QStringLiteral("port"),
+                                        QStringLiteral("Port to listen on; 0 picks a free one."),
+                                        QStringLiteral("port"), QStringLiteral("8470"));
+    const QCommandLineOption contentOption(
+        QStringLiteral("content"), QStringLiteral("Folder of settings.json and the served files."),
+        QStringLiteral("folder"), QStringLiteral(KEYLOFT_SERVICE_CONTENT));
+    parser.addOptions({ bindOption, portOption, contentOption });
+    parser.process(application);
+
+    bool portOk = false;
+    const int port = parser.value(portOption).toInt(&portOk);
+    const QString content = parser.value(contentOption);
+    if (!portOk || port < 0 || port > 65535) {
+        std::fprintf(stderr, "keyloft-service: not a port: %s\n",
+                     qPrintable(parser.value(portOption)));
+        return 2;
+    }
+    if (!QDir(content).exists()) {
+        std::fprintf(stderr, "keyloft-service: no content folder: %s\n", qPrintable(content));
+        return 2;
+    }
+
+    TService service(content);
+    const int bound = service.bind(parser.value(bindOption), port);
+    if (bound < 0) {
+        std::fprintf(stderr, "keyloft-service: cannot listen on %s:%d\n",
+                     qPrintable(parser.value(bindOption)), port);
+        return 1;
+    }
+    // The first line tells a caller that asked for any port which one it got.
+    std::printf("listening on %s:%d\n", qPrintable(parser.value(bindOption)), bound);
+    std::fflush(stdout);
+    return service.listen() ? 0 : 1;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// The platform's blocking message dialog, for start-up and loading errors. The dialog
+// itself lives in the interface library, which installs it; tests install their own.
+namespace Tx {
+
+using MsgBoxHandler = std::function<void(const QString &)>;
+
+// Returns the handler that was installed before.
+MsgBoxHandler setMsgBoxHandler(MsgBoxHandler handler);
+
+void msgBox(const QString &AText);
+void msgBox(int AText);
+void msgBox(unsigned int AText);
+void msgBox(bool AText);
+void msgBox(float AText);
+void msgBox(const char *) = delete;
+
+} // namespace Tx

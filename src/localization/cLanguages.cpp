@@ -1,0 +1,56 @@
+#include "localization/cLanguages.h"
+
+#include "core/cApp.h"
+#include "core/cTx.h"
+#include "core/cTxMsgBox.h"
+
+namespace App {
+
+std::vector<std::unique_ptr<TMsgs>> &LanguageTable()
+{
+    static std::vector<std::unique_ptr<TMsgs>> table;
+    return table;
+}
+
+QString msg(int aMsgId)
+{
+    const auto &table = LanguageTable();
+    return !table.empty() && table.front() ? table.front()->Msg(aMsgId) : QString();
+}
+
+void LanguagesRefreshAll()
+{
+    for (const auto &msgs : LanguageTable()) {
+        if (msgs)
+            msgs->Refresh(nullptr);
+    }
+}
+
+} // namespace App
+
+namespace Tx {
+
+int LanguageManagement()
+{
+    auto &table = App::LanguageTable();
+    table.clear();
+
+    const QString folder = getPath(getPath_::getPath_resources);
+    const auto messageFile = [&](const QString &language) {
+        return folder + language + QLatin1Char('.') + App::MessageExtension;
+    };
+    QString path = messageFile(App::IniRead(QStringLiteral("LanguageId")));
+    if (!fileExists(path))
+        path = messageFile(QStringLiteral("english"));
+
+    QString error;
+    std::unique_ptr<TMsgs> msgs = TMsgs::Create(path, &error);
+    if (!msgs) {
+        msgBox(error);
+        return 1;
+    }
+    table.push_back(std::move(msgs));
+    return 0;
+}
+
+} // namespace Tx

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+
+// The real keyloft-service on a free loopback port, for as long as the object lives.
+class TestService
+{
+public:
+    // contentFolder empty: the content folder the build prepared (settings, pack, installer).
+    explicit TestService(const QString &contentFolder = QString());
+    ~TestService();
+
+    bool isRunning() const { return m_port > 0; }
+    int port() const { return m_port; }
+    // http://127.0.0.1:PORT/1x/
+    QString baseUrl() const;
+    // Points KEYLOFT_SERVICE_URL at this service.
+    void makeCurrent() const;
+
+    static QString defaultContentFolder();
+
+private:
+    QProcess m_process;
+    int m_port = -1;
+};
