@@ -7,6 +7,8 @@ namespace App {
 
 namespace {
 
+TMap *currentMap = nullptr;
+
 std::function<void()> &refreshHook()
 {
     static std::function<void()> hook;
@@ -14,6 +16,10 @@ std::function<void()> &refreshHook()
 }
 
 } // namespace
+
+TMap *CurrentMap() { return currentMap; }
+
+void setCurrentMap(TMap *aMap) { currentMap = aMap; }
 
 void setMapViewRefreshHook(std::function<void()> hook) { refreshHook() = std::move(hook); }
 

@@ -6,6 +6,10 @@ class TMap;
 
 namespace App {
 
+// The map open in the main window, or null; the main window sets it.
+TMap *CurrentMap();
+void setCurrentMap(TMap *aMap);
+
 // Called after a move has been saved so that the map view is rebuilt; the main window
 // installs it.
 void setMapViewRefreshHook(std::function<void()> hook);

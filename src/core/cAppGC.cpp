@@ -1,0 +1,78 @@
+#include "core/cAppGC.h"
+
+#include "core/IGC.h"
+#include "core/cTx.h"
+
+#include <QTimer>
+
+#include <algorithm>
+#include <vector>
+
+namespace App {
+
+namespace {
+
+constexpr int ReleaseDelayMs = 10;
+
+std::vector<TiGC *> &queue()
+{
+    static std::vector<TiGC *> objects;
+    return objects;
+}
+
+QTimer *timer = nullptr;
+bool busy = false;
+
+} // namespace
+
+int GCAdd(TiGC *aValue, const QString &)
+{
+    if (!aValue)
+        return 0;
+    aValue->ClearReferences();
+    auto &objects = queue();
+    if (std::find(objects.cbegin(), objects.cend(), aValue) == objects.cend())
+        objects.push_back(aValue);
+    return 0;
+}
+
+int GCFreeAll(const QString &aOptions)
+{
+    if (!timer) {
+        timer = new QTimer;
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, timer, [] { GCTimerTimer(timer); });
+    }
+    timer->setInterval(ReleaseDelayMs);
+    busy = true;
+    timer->start();
+    if (aOptions.contains(QStringLiteral("waitforend")))
+        GCWaitForEnd(aOptions);
+    return 0;
+}
+
+void GCTimerTimer(QObject *)
+{
+    if (timer) {
+        timer->stop();
+        timer->deleteLater();
+        timer = nullptr;
+    }
+    // Objects freed here may queue others; those wait for the next arming.
+    std::vector<TiGC *> objects = std::exchange(queue(), {});
+    for (TiGC *&object : objects) {
+        if (TiGC *current = std::exchange(object, nullptr))
+            current->Free();
+    }
+    busy = false;
+}
+
+void GCWaitForEnd(const QString &)
+{
+    while (busy)
+        Tx::doEvents();
+}
+
+bool GCBusy() { return busy; }
+
+} // namespace App

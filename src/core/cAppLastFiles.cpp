@@ -1,0 +1,56 @@
+#include "core/cAppLastFiles.h"
+
+#include "core/cApp.h"
+#include "core/cTx.h"
+
+namespace App {
+
+namespace {
+
+QString place(int index) { return QStringLiteral("lastfile") + QString::number(index); }
+
+} // namespace
+
+QStringList LastFilesGetList()
+{
+    QStringList list;
+    for (int i = 0; i < LastFilesMax; ++i) {
+        const QString path = IniRead(place(i));
+        if (!path.isEmpty() && Tx::fileExists(path))
+            list.append(path);
+    }
+    while (list.size() < LastFilesMax)
+        list.append(QString());
+    return list;
+}
+
+int LastFilesCount()
+{
+    int count = 0;
+    for (int i = 0; i < LastFilesMax; ++i) {
+        const QString path = IniRead(place(i));
+        if (!path.isEmpty() && Tx::fileExists(path))
+            ++count;
+    }
+    return count;
+}
+
+void LastFilesListPush(const QString &aFullFilePath)
+{
+    if (aFullFilePath.trimmed().isEmpty())
+        return;
+    const QStringList current = LastFilesGetList();
+    QStringList list(LastFilesMax, QString());
+    if (Tx::fileExists(aFullFilePath))
+        list[0] = aFullFilePath;
+    int next = 1;
+    for (int i = 0; i < LastFilesMax - 1; ++i) {
+        const QString &path = current.at(i);
+        if (!path.isEmpty() && Tx::fileExists(path) && path != aFullFilePath)
+            list[next++] = path;
+    }
+    for (int i = 0; i < LastFilesMax; ++i)
+        IniWrite(place(i), list.at(i));
+}
+
+} // namespace App

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+#include <QPixmap>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+// The image bank: the interface's pictures by name, rendered at 48 x 48 and kept.
+class TTank : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int ImageCount = 15;
+    static constexpr int ImageSize = 48;
+
+    explicit TTank(QObject *parent = nullptr);
+    ~TTank() override;
+
+    // The pictures' names; a picture's index is its position here.
+    static const QStringList &ImageList();
+
+    // The first picture whose name matches, ignoring case and surrounding blanks; -1 if none.
+    int GetImageId(const QString &ImageName) const;
+    // Owned by the bank; null for an index outside the bank.
+    const QPixmap *GetBitmap(int anIndex);
+    const QPixmap *GetBitmapByName(const QString &AImageName);
+
+private:
+    std::array<std::optional<QPixmap>, ImageCount> m_rendered;
+};
+
+// The one image bank of the run, or null before it is created.
+TTank *Tank();

@@ -1,0 +1,80 @@
+#include "core/IGC.h"
+#include "core/cAppGC.h"
+
+#include <QtTest>
+
+namespace {
+
+// Records what the release queue does with it.
+class Releasable : public TiGC
+{
+public:
+    explicit Releasable(QStringList *journal, QString name)
+        : m_journal(journal)
+        , m_name(std::move(name))
+    { }
+    bool getCanFree() const override { return m_canFree; }
+    void setCanFree(bool aValue) override { m_canFree = aValue; }
+    void ClearReferences() override { m_journal->append(m_name + QStringLiteral(" cleared")); }
+    void Free() override
+    {
+        m_journal->append(m_name + QStringLiteral(" freed"));
+        delete this;
+    }
+
+private:
+    QStringList *m_journal;
+    QString m_name;
+    bool m_canFree = false;
+};
+
+} // namespace
+
+class TestGC : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void releasedLaterAndOnce()
+    {
+        QStringList journal;
+        auto *first = new Releasable(&journal, QStringLiteral("a"));
+        App::GCAdd(first, QString());
+        App::GCAdd(first, QString());
+        App::GCAdd(new Releasable(&journal, QStringLiteral("b")), QString());
+        App::GCFreeAll(QString());
+        // Nothing is freed before the event loop turns.
+        QCOMPARE(journal,
+                 QStringList({ QStringLiteral("a cleared"), QStringLiteral("a cleared"),
+                               QStringLiteral("b cleared") }));
+        QVERIFY(App::GCBusy());
+        QTRY_VERIFY(!App::GCBusy());
+        QCOMPARE(journal.mid(3),
+                 QStringList({ QStringLiteral("a freed"), QStringLiteral("b freed") }));
+    }
+
+    void emptyQueueClearsBusyFlag()
+    {
+        App::GCFreeAll(QString());
+        QVERIFY(App::GCBusy());
+        QTRY_VERIFY(!App::GCBusy());
+    }
+
+    void waitForEnd()
+    {
+        QStringList journal;
+        App::GCAdd(new Releasable(&journal, QStringLiteral("a")), QString());
+        App::GCFreeAll(QStringLiteral("waitforend"));
+        QVERIFY(!App::GCBusy());
+        QCOMPARE(journal.last(), QStringLiteral("a freed"));
+
+        App::GCAdd(new Releasable(&journal, QStringLiteral("b")), QString());
+        App::GCFreeAll(QString());
+        App::GCFreeAll(QString());
+        App::GCWaitForEnd(QString());
+        QCOMPARE(journal.last(), QStringLiteral("b freed"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGC)
+#include "tst_gc.moc"
