@@ -72,17 +72,33 @@ TCurlTransfer::Result perform(CURL *curl, Exchange &exchange)
     return result;
 }
 
+using CurlHandle = std::unique_ptr<CURL, CurlDeleter>;
+
+CurlHandle newHandle(const QByteArray &url)
+{
+    ensureGlobalInit();
+    CurlHandle curl(curl_easy_init());
+    if (curl)
+        curl_easy_setopt(curl.get(), CURLOPT_URL, url.constData());
+    return curl;
+}
+
+TCurlTransfer::Result noClient()
+{
+    return TCurlTransfer::Result {
+        false, false, QStringLiteral("cannot start an HTTP client"), 0, {}
+    };
+}
+
 } // namespace
 
 TCurlTransfer::Result TCurlTransfer::post(const QString &url, const QByteArray &formBody,
                                           int timeoutMs, QByteArray *answer)
 {
-    ensureGlobalInit();
-    const std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
-    if (!curl)
-        return Result { false, false, QStringLiteral("cannot start an HTTP client"), 0, {} };
     const QByteArray address = url.toUtf8();
-    curl_easy_setopt(curl.get(), CURLOPT_URL, address.constData());
+    const CurlHandle curl = newHandle(address);
+    if (!curl)
+        return noClient();
     curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDS, formBody.constData());
     curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(formBody.size()));
     curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, long(timeoutMs));
@@ -98,12 +114,10 @@ TCurlTransfer::Result TCurlTransfer::post(const QString &url, const QByteArray &
 TCurlTransfer::Result TCurlTransfer::get(const QString &url,
                                          const std::function<bool(QByteArrayView)> &sink)
 {
-    ensureGlobalInit();
-    const std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
-    if (!curl)
-        return Result { false, false, QStringLiteral("cannot start an HTTP client"), 0, {} };
     const QByteArray address = url.toUtf8();
-    curl_easy_setopt(curl.get(), CURLOPT_URL, address.constData());
+    const CurlHandle curl = newHandle(address);
+    if (!curl)
+        return noClient();
     // A stalled download gives up instead of blocking the interface for good.
     curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT_MS, 5000L);
     curl_easy_setopt(curl.get(), CURLOPT_LOW_SPEED_LIMIT, 1L);

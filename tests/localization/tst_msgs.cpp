@@ -1,3 +1,4 @@
+#include "common/MsgBoxRecorder.h"
 #include "common/TestFiles.h"
 #include "common/TestHome.h"
 #include "core/cApp.h"
@@ -37,12 +38,11 @@ private slots:
     {
         m_home = std::make_unique<TestHome>();
         m_boxes.clear();
-        m_savedHandler =
-            Tx::setMsgBoxHandler([this](const QString &text) { m_boxes.append(text); });
+        m_recorder = std::make_unique<MsgBoxRecorder>(&m_boxes);
     }
     void cleanup()
     {
-        Tx::setMsgBoxHandler(m_savedHandler);
+        m_recorder.reset();
         App::LanguageTable().clear();
         m_home.reset();
     }
@@ -234,7 +234,7 @@ private slots:
 private:
     std::unique_ptr<TestHome> m_home;
     QStringList m_boxes;
-    Tx::MsgBoxHandler m_savedHandler;
+    std::unique_ptr<MsgBoxRecorder> m_recorder;
 };
 
 QTEST_GUILESS_MAIN(TestMsgs)

@@ -1,3 +1,4 @@
+#include "common/MsgBoxRecorder.h"
 #include "common/TestFiles.h"
 #include "common/TestHome.h"
 #include "common/TestService.h"
@@ -67,14 +68,13 @@ private slots:
     {
         m_home = std::make_unique<TestHome>();
         m_boxes.clear();
-        m_savedHandler =
-            Tx::setMsgBoxHandler([this](const QString &text) { m_boxes.append(text); });
+        m_recorder = std::make_unique<MsgBoxRecorder>(&m_boxes);
         TxWeb::ServiceSettingsClear();
         TxWeb::setServiceReachable(false);
     }
     void cleanup()
     {
-        Tx::setMsgBoxHandler(m_savedHandler);
+        m_recorder.reset();
         m_home.reset();
     }
 
@@ -239,7 +239,7 @@ private slots:
 private:
     std::unique_ptr<TestHome> m_home;
     QStringList m_boxes;
-    Tx::MsgBoxHandler m_savedHandler;
+    std::unique_ptr<MsgBoxRecorder> m_recorder;
 };
 
 QTEST_GUILESS_MAIN(TestResources)

@@ -1,3 +1,4 @@
+#include "common/MsgBoxRecorder.h"
 #include "common/TestFiles.h"
 #include "common/TestHome.h"
 #include "common/TestService.h"
@@ -74,8 +75,7 @@ private slots:
     {
         m_home = std::make_unique<TestHome>();
         m_boxes.clear();
-        m_savedHandler =
-            Tx::setMsgBoxHandler([this](const QString &text) { m_boxes.append(text); });
+        m_recorder = std::make_unique<MsgBoxRecorder>(&m_boxes);
         QVERIFY(writeBytes(
             Tx::getPath(Tx::getPath_::getPath_resources) + QStringLiteral("english.keyloft-gui"),
             (QStringLiteral("3=english\r\n140=") + transportText + QStringLiteral("\r\n141=")
@@ -90,7 +90,7 @@ private slots:
         TxWeb::ServiceSettingsClear();
         TxWeb::setServiceReachable(false);
         App::LanguageTable().clear();
-        Tx::setMsgBoxHandler(m_savedHandler);
+        m_recorder.reset();
         m_home.reset();
     }
 
@@ -512,7 +512,7 @@ private:
 
     std::unique_ptr<TestHome> m_home;
     QStringList m_boxes;
-    Tx::MsgBoxHandler m_savedHandler;
+    std::unique_ptr<MsgBoxRecorder> m_recorder;
 };
 
 QTEST_GUILESS_MAIN(TestTxWeb)
