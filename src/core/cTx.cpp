@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -169,7 +170,32 @@ QString fromUtf8Exact(QByteArrayView bytes)
     return decoder(bytes);
 }
 
-QString OSName() { return QStringLiteral("OS-LINUX"); }
+uint32_t GetTickCount()
+{
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    // Offset so that the very first clicks of a run are not taken for double clicks.
+    return uint32_t(clock.elapsed() + 100000);
+}
+
+uint32_t NextUniqueTick()
+{
+    static uint32_t last = 0;
+    QThread::msleep(1);
+    uint32_t tick = GetTickCount();
+    if (tick <= last)
+        tick = last + 1;
+    last = tick;
+    return tick;
+}
+
+QString OSName()
+{
+    return QStringLiteral("OS-LINUX");
+}
 
 int intValue(const QString &AStr, int ADefaultValue)
 {

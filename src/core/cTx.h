@@ -50,6 +50,11 @@ void d(const char *) = delete;
 // Decodes UTF-8 keeping a leading U+FEFF, which QString::fromUtf8 would drop.
 QString fromUtf8Exact(QByteArrayView bytes);
 
+// Milliseconds of a monotonic clock, as an unsigned 32-bit number that wraps.
+uint32_t GetTickCount();
+// The tick after a pause of 1 ms, so that two components named by it never share a name.
+uint32_t NextUniqueTick();
+
 QString OSName();
 int intValue(const QString &AStr, int ADefaultValue);
 bool fileExists(const QString &AFullFilePath);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+class TMenuCombo;
+
+namespace Tx {
+
+// Shows the language menu over the main window: one entry per message file, then a way
+// out. Entry "0" of aCommand names the receiver of "chooselanguage". Null without a main
+// window.
+TMenuCombo *ChooseLanguage(const QString &aCommand);
+
+} // namespace Tx

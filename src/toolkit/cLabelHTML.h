@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QLabel>
+
+#include <functional>
+
+// A label showing simple HTML (bold, font colour, line breaks, links). Links are not
+// opened: the owner learns the clicked one from CurLink.
+class TLabelHTML : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit TLabelHTML(QWidget *AOwner = nullptr);
+
+    QString CurLink() const { return FCurLink; }
+    std::function<void(QObject *)> OnClickLink;
+
+    float GetTextHeight() const;
+    float GetTextWidth() const;
+
+    void _OnLinkClick(QObject *Sender, const QString &AAnchor);
+
+private:
+    QString FCurLink;
+};

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/IGC.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+
+class QGraphicsOpacityEffect;
+class QPropertyAnimation;
+class QTimer;
+
+// A modal panel laid over the whole main window: an invisible overlay that swallows every
+// click outside the panel, and a white box in the middle holding the panel's content.
+// Panels are never deleted directly: a closing panel hands itself to deferred release.
+class TModal : public QWidget, public TiGC
+{
+    Q_OBJECT
+
+public:
+    static constexpr int FadeMs = 250;
+    static constexpr int CloseDelayMs = 700;
+
+    // AOwner also becomes the parent; CurTick 0 takes a fresh tick for the name.
+    TModal(QWidget *AOwner, uint32_t CurTick);
+    ~TModal() override;
+
+    QWidget *Overlay() const { return FOverlay; }
+    QWidget *Box() const { return FBox; }
+    std::function<void(TModal *)> onBeforeHide;
+
+    virtual void Shortcut(const QString &aShortcutStr);
+    virtual void BeforeHide();
+    virtual void AfterShow();
+    virtual void ShowMe(const QString &aOptions);
+    virtual void CloseMeDelayed(const QString &aOptions);
+    void CloseMe(const QString &aOptions);
+
+    bool getCanFree() const override { return FCanFree; }
+    void setCanFree(bool aValue) override;
+    void ClearReferences() override;
+    void Free() override;
+
+protected:
+    // Keeps the box in the middle of the panel until the user moves it.
+    void centreBox();
+    // Shows the controls a constructor added after the panel itself was shown.
+    void showNewContent();
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+    bool FBoxMoved = false;
+
+private:
+    void releaseNow();
+
+    bool FCanFree = false;
+    QTimer *FTimerCloseDelayed = nullptr;
+    QWidget *FOverlay = nullptr;
+    QWidget *FBox = nullptr;
+    QGraphicsOpacityEffect *FOpacity = nullptr;
+    QPropertyAnimation *AnimationShow = nullptr;
+    QPropertyAnimation *AnimationHide = nullptr;
+};

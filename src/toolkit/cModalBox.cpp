@@ -1,0 +1,95 @@
+#include "toolkit/cModalBox.h"
+
+#include "toolkit/cBoxFrame.h"
+#include "toolkit/cLabelHTML.h"
+#include "toolkit/cMyButton.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+TModalBox::TModalBox(QWidget *AOwner, uint32_t CurTick)
+    : TModal(AOwner, CurTick)
+{
+    setObjectName(QStringLiteral("TModalBox") + objectName().mid(int(qstrlen("TModal"))));
+    Box()->installEventFilter(new TBoxFrame(Box()));
+
+    auto *layout = new QVBoxLayout(Box());
+    layout->setContentsMargins(FrameThickness, FrameThickness, FrameThickness, FrameThickness);
+    layout->setSpacing(0);
+
+    LblCaption = new TLabelHTML(Box());
+    LblCaption->setFixedHeight(CaptionBarHeight);
+    LblCaption->setWordWrap(false);
+    layout->addWidget(LblCaption);
+    addMoveHandle(LblCaption);
+
+    auto *captionLayout = new QHBoxLayout(LblCaption);
+    captionLayout->setContentsMargins(0, 0, 0, 4);
+    captionLayout->addStretch();
+    BtnClose = new TMyButton(LblCaption);
+    BtnClose->setObjectName(QStringLiteral("BtnClose"));
+    BtnClose->setFixedSize(CaptionBarHeight - 4, CaptionBarHeight - 4);
+    BtnClose->setImageName(QStringLiteral("close"));
+    BtnClose->setBackgroundColor(0xFFFFFFFF);
+    BtnClose->onSimpleClick = [this](QObject *sender) { BtnCloseClick(sender); };
+    captionLayout->addWidget(BtnClose);
+
+    FWorkingArea = new QWidget(Box());
+    FWorkingArea->setObjectName(QStringLiteral("WorkingArea"));
+    layout->addWidget(FWorkingArea, 1);
+    showNewContent();
+}
+
+void TModalBox::setCaption(const QString &aCaption)
+{
+    m_caption = aCaption;
+    LblCaption->setText(QStringLiteral("<font color=\"#202020\"><b>&nbsp;&nbsp;&nbsp;") + aCaption
+                        + QStringLiteral("</b></FONT>"));
+}
+
+int TModalBox::CaptionHeight() const { return LblCaption->height(); }
+
+void TModalBox::setCaptionHeight(int aHeight)
+{
+    LblCaption->setFixedHeight(aHeight);
+    LblCaption->setVisible(aHeight > 0);
+}
+
+void TModalBox::BtnCloseClick(QObject *) { CloseMe(QString()); }
+
+void TModalBox::addMoveHandle(QWidget *handle) { handle->installEventFilter(this); }
+
+bool TModalBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != parentWidget()
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove)) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->buttons() & Qt::LeftButton) {
+            if (event->type() == QEvent::MouseButtonPress)
+                rMoveHandleMouseDown(mouse->position());
+            else
+                rMoveHandleMouseMove(mouse->position());
+            return true;
+        }
+    }
+    return TModal::eventFilter(watched, event);
+}
+
+void TModalBox::rMoveHandleMouseDown(const QPointF &position)
+{
+    m_ShiftX = float(position.x());
+    m_ShiftY = float(position.y());
+}
+
+void TModalBox::rMoveHandleMouseMove(const QPointF &position)
+{
+    QWidget *box = Box();
+    const int newX = int(box->x() - m_ShiftX + position.x());
+    if (newX >= 0 && newX + box->width() <= Overlay()->width())
+        box->move(newX, box->y());
+    const int newY = int(box->y() - m_ShiftY + position.y());
+    if (newY >= 0 && newY + box->height() <= Overlay()->height())
+        box->move(box->x(), newY);
+    FBoxMoved = true;
+}

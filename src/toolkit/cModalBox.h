@@ -1,0 +1,50 @@
+#pragma once
+
+#include "toolkit/cBoxFrame.h"
+#include "toolkit/cModal.h"
+
+class TLabelHTML;
+class TMyButton;
+
+// A modal panel with a green frame, a caption bar that moves the box and a close button;
+// the base of every editor and of the message box.
+class TModalBox : public TModal
+{
+    Q_OBJECT
+
+public:
+    static constexpr int CaptionBarHeight = 32;
+    static constexpr int FrameThickness = TBoxFrame::Thickness;
+
+    TModalBox(QWidget *AOwner, uint32_t CurTick);
+
+    QString Caption() const { return m_caption; }
+    void setCaption(const QString &aCaption);
+    int CaptionHeight() const;
+    void setCaptionHeight(int aHeight);
+    TMyButton *GetBtnClose() const { return BtnClose; }
+    QString Options() const { return FOptions; }
+    void setOptions(const QString &aOptions) { FOptions = aOptions; }
+    // Where subclasses put their controls.
+    QWidget *WorkingArea() const { return FWorkingArea; }
+    TLabelHTML *CaptionBar() const { return LblCaption; }
+
+    virtual void BtnCloseClick(QObject *Sender);
+    // Makes widget a handle that moves the box, within the panel, axis by axis.
+    void addMoveHandle(QWidget *handle);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void rMoveHandleMouseDown(const QPointF &position);
+    void rMoveHandleMouseMove(const QPointF &position);
+
+    float m_ShiftX = 0;
+    float m_ShiftY = 0;
+    QString m_caption;
+    QString FOptions;
+    TMyButton *BtnClose = nullptr;
+    TLabelHTML *LblCaption = nullptr;
+    QWidget *FWorkingArea = nullptr;
+};

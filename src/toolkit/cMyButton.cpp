@@ -1,0 +1,131 @@
+#include "toolkit/cMyButton.h"
+
+#include "core/cTx.h"
+#include "toolkit/cTank.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+TMyButton::TMyButton(QWidget *AOwner)
+    : QWidget(AOwner)
+{
+    setMouseTracking(true);
+}
+
+void TMyButton::setBackgroundColor(uint32_t aColor)
+{
+    FBackgroundColor = aColor;
+    BackgroundDraw(aColor, QString());
+}
+
+void TMyButton::setDisabled(bool aValue)
+{
+    FDisabled = aValue;
+    BackgroundDraw(FBackgroundColor, QString());
+}
+
+void TMyButton::setImageName(const QString &aName)
+{
+    FImageName = aName;
+    update();
+}
+
+void TMyButton::BackgroundDraw(uint32_t aColor, const QString &)
+{
+    FBackgroundColorCur = aColor;
+    update();
+}
+
+void TMyButton::Paint(QPainter &painter)
+{
+    const QRectF area(0, 0, width(), height());
+    const QColor color = QColor::fromRgba(FDisabled ? FBackgroundColor : FBackgroundColorCur);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    if (FDisabled) {
+        painter.drawRect(area);
+    } else {
+        QPainterPath rounded;
+        rounded.addRoundedRect(area, 2, 2);
+        painter.drawPath(rounded);
+    }
+    TTank *tank = Tank();
+    if (!FImageName.isEmpty() && tank && tank->GetImageId(FImageName) >= 0) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(area.adjusted(2, 2, -2, -2), *tank->GetBitmapByName(FImageName),
+                           QRectF(0, 0, TTank::ImageSize, TTank::ImageSize));
+    }
+}
+
+void TMyButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    Paint(painter);
+}
+
+bool TMyButton::acceptClick()
+{
+    const uint32_t now = Tx::GetTickCount();
+    if (!FNoTimeout && now < Flastclicktick + 1000)
+        return false;
+    Flastclicktick = now;
+    return true;
+}
+
+void TMyButton::selfClick(QObject *Sender)
+{
+    // A disabled button still takes the click for the guard.
+    if (acceptClick() && !FDisabled && onSimpleClick)
+        onSimpleClick(Sender);
+}
+
+void TMyButton::selfMouseMove()
+{
+    if (FMouseOn)
+        return;
+    FMouseOn = true;
+    BackgroundDraw(HoverColor, QString());
+}
+
+void TMyButton::selfMouseDown()
+{
+    FMouseDown = true;
+    BackgroundDraw(PressedColor, QString());
+}
+
+void TMyButton::selfMouseUp()
+{
+    FMouseDown = false;
+    BackgroundDraw(FMouseOn ? HoverColor : FBackgroundColor, QString());
+}
+
+void TMyButton::selfMouseLeave()
+{
+    FMouseOn = false;
+    FMouseDown = false;
+    BackgroundDraw(FBackgroundColor, QString());
+}
+
+void TMyButton::enterEvent(QEnterEvent *) { selfMouseMove(); }
+
+void TMyButton::leaveEvent(QEvent *) { selfMouseLeave(); }
+
+void TMyButton::mouseMoveEvent(QMouseEvent *) { selfMouseMove(); }
+
+void TMyButton::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        selfMouseDown();
+}
+
+void TMyButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const bool wasDown = FMouseDown;
+    selfMouseUp();
+    if (wasDown && rect().contains(event->position().toPoint()))
+        selfClick(this);
+}

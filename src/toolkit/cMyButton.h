@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+
+// A button that paints itself: a background colour with a picture of the image bank,
+// grey while hovered, orange while pressed, and a guard against double clicks.
+class TMyButton : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr uint32_t HoverColor = 0xFF808080;
+    static constexpr uint32_t PressedColor = 0xFFD2691E;
+
+    explicit TMyButton(QWidget *AOwner = nullptr);
+
+    uint32_t BackgroundColor() const { return FBackgroundColor; }
+    void setBackgroundColor(uint32_t aColor);
+    uint32_t BackgroundColorCur() const { return FBackgroundColorCur; }
+    int Id() const { return FId; }
+    void setId(int aId) { FId = aId; }
+    bool Disabled() const { return FDisabled; }
+    virtual void setDisabled(bool aValue);
+    bool NoTimeout() const { return FNoTimeout; }
+    void setNoTimeout(bool aValue) { FNoTimeout = aValue; }
+    QString ImageName() const { return FImageName; }
+    void setImageName(const QString &aName);
+    QString Command() const { return FCommand; }
+    std::function<void(QObject *)> onSimpleClick;
+
+    // Remembers the colour to paint with and repaints.
+    virtual void BackgroundDraw(uint32_t aColor, const QString &aOptions);
+    virtual void selfClick(QObject *Sender);
+
+protected:
+    virtual void selfMouseLeave();
+    virtual void selfMouseMove();
+    virtual void selfMouseDown();
+    virtual void selfMouseUp();
+    // Draws the button's look; subclasses add their own texts and glyphs.
+    virtual void Paint(QPainter &painter);
+    // The double-click guard: false when the click comes within a second of the last one.
+    bool acceptClick();
+
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+    uint32_t FBackgroundColor = 0x00000000;
+    uint32_t FBackgroundColorCur = 0x00000000;
+    int FId = 0;
+    bool FMouseOn = false;
+    bool FMouseDown = false;
+    QString FCommand;
+    bool FDisabled = false;
+    bool FNoTimeout = false;
+    QString FImageName;
+    uint32_t Flastclicktick = 0;
+};

@@ -1,0 +1,44 @@
+#include "toolkit/cMyButtonStd.h"
+
+#include "core/cApp.h"
+#include "core/cTx.h"
+#include "documents/cJson.h"
+
+#include <QThread>
+
+TMyButtonStd::TMyButtonStd(QWidget *AOwner)
+    : QPushButton(AOwner)
+{
+    QThread::msleep(1);
+    setFixedSize(App::Constant(QStringLiteral("btnstdwidth")),
+                 App::Constant(QStringLiteral("btnstdheight")));
+    setFocusPolicy(Qt::NoFocus);
+    connect(this, &QPushButton::clicked, this, [this] { selfClick(this); });
+}
+
+void TMyButtonStd::setCommand(const QString &aCommand)
+{
+    const TJson command(aCommand);
+    const auto take = [&command](const char *key,
+                                 const std::function<void(const QString &)> &store) {
+        const QString value = command.DataGet(QString::fromLatin1(key));
+        if (!value.isEmpty())
+            store(value);
+    };
+    take("title", [this](const QString &value) { setText(value); });
+    take("procname", [this](const QString &value) { FProcName = value; });
+    take("targetname", [this](const QString &value) { FTargetName = value; });
+    take("param", [this](const QString &value) { FParam = value; });
+}
+
+void TMyButtonStd::selfClick(QObject *Sender)
+{
+    if (!isVisible())
+        return;
+    const uint32_t now = Tx::GetTickCount();
+    if (!FNoTimeout && now < Flastclicktick + 1000)
+        return;
+    Flastclicktick = now;
+    if (onSimpleClick)
+        onSimpleClick(Sender);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class QLineEdit;
+class QScrollArea;
+class QVBoxLayout;
+
+enum class TMyListCommandDragStatus { Accept, Refuse };
+
+// A white vertical list filling its parent: an optional search field on top and a
+// scrolling area whose entries stack downwards in the order they are added.
+class TMyListCommand : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Ownership follows CurParent.
+    TMyListCommand(QWidget *CurOwner, QWidget *CurParent, bool CurShowSearch);
+
+    // The widget entries are parented to.
+    QWidget *List() const { return m_Content; }
+    QLineEdit *SearchBox() const { return m_Filter; }
+    bool ShowSearch() const { return m_ShowSearch; }
+    TMyListCommandDragStatus DragStatus() const { return FDragStatus; }
+    void setDragStatus(TMyListCommandDragStatus aValue) { FDragStatus = aValue; }
+    std::function<void(QObject *)> OnChange;
+
+    void Clear();
+    // Keeps visible the entries whose title holds the search text, in any letter case;
+    // an empty text shows them all.
+    void FilterChange();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QScrollArea *m_List = nullptr;
+    QWidget *m_Content = nullptr;
+    QVBoxLayout *m_Stack = nullptr;
+    QLineEdit *m_Filter = nullptr;
+    bool m_ShowSearch = false;
+    TMyListCommandDragStatus FDragStatus = TMyListCommandDragStatus::Accept;
+};

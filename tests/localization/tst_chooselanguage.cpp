@@ -1,0 +1,159 @@
+#include "common/MsgBoxRecorder.h"
+#include "common/TestHome.h"
+#include "core/cApp.h"
+#include "core/cAppWindow.h"
+#include "core/cTx.h"
+#include "documents/cJson.h"
+#include "localization/cChooseLanguage.h"
+#include "localization/cLanguages.h"
+#include "toolkit/ICommandExecute.h"
+#include "toolkit/cMenuCombo.h"
+#include "toolkit/cMyButtonMenu.h"
+#include "toolkit/cMyListCommand.h"
+#include "toolkit/cTxCommand.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString ReceiverName = QStringLiteral("settings1");
+
+class Receiver : public QWidget, public TiCommandExecute
+{
+public:
+    explicit Receiver(QWidget *parent)
+        : QWidget(parent)
+    {
+        setObjectName(ReceiverName);
+    }
+    void CommandExecute(const QString &, const QString &aProcName, const QString &aParam) override
+    {
+        calls.append(aProcName + QLatin1Char(':') + aParam);
+    }
+    QStringList calls;
+};
+
+// What a caller hands over: a list whose first entry names the receiver.
+QString askReceiver()
+{
+    TJson list;
+    Tx::addcommand(list, ReceiverName, QStringLiteral("chooselanguage"), QString(), QString(),
+                   QString());
+    return list.JSonString();
+}
+
+QList<TMyButtonMenu *> entries(const TMenuCombo *menu)
+{
+    return menu->Menu()->List()->findChildren<TMyButtonMenu *>(Qt::FindDirectChildrenOnly);
+}
+
+} // namespace
+
+class TestChooseLanguage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<TestHome>();
+        m_home->installMessageFiles();
+        App::LanguageTable().clear();
+        m_window = new QWidget;
+        m_window->resize(800, 600);
+        m_receiver = new Receiver(m_window);
+        App::setMainForm(m_window);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    }
+    void cleanup()
+    {
+        App::setMainForm(nullptr);
+        delete m_window;
+        App::LanguageTable().clear();
+        m_home.reset();
+    }
+
+    void entries_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("quit");
+        QTest::newRow("no catalogue yet") << QString() << QStringLiteral("Quit");
+        QTest::newRow("french loaded") << QStringLiteral("french") << QStringLiteral("Quitter");
+    }
+    void entries()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, quit);
+        QStringList shown;
+        MsgBoxRecorder recorder(&shown);
+        if (!language.isEmpty()) {
+            App::IniWrite(QStringLiteral("LanguageId"), language);
+            QCOMPARE(Tx::LanguageManagement(), 0);
+        }
+        // Neither a name the loader could not open nor another kind of file is offered.
+        const QString resources = Tx::getPath(Tx::getPath_::getPath_resources);
+        for (const QString &stray :
+             { QStringLiteral("klingon.KEYLOFT-GUI"), QStringLiteral("notes.txt") }) {
+            QFile file(resources + stray);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+
+        TMenuCombo *menu = Tx::ChooseLanguage(askReceiver());
+        QVERIFY(menu);
+        QCOMPARE(menu->parentWidget(), m_window);
+        QVERIFY(!menu->Menu()->SearchBox()->isVisible());
+        QCOMPARE(menu->Box()->size(), QSize(300, 14 + 3 * 45 + 10));
+
+        QStringList built;
+        for (const TMyButtonMenu *entry : ::entries(menu))
+            built.append(QStringList { entry->TargetName(), entry->ProcName(), entry->TitleText(),
+                                       entry->Param() }
+                             .join(QLatin1Char('|')));
+        QCOMPARE(
+            built,
+            QStringList(
+                { QStringLiteral("settings1|chooselanguage|english|english"),
+                  QStringLiteral("settings1|chooselanguage|french|french"), QStringLiteral("|||"),
+                  QStringLiteral("settings1|chooselanguage|") + quit + QStringLiteral("|") }));
+        QVERIFY(shown.isEmpty());
+    }
+
+    void choosing_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("call");
+        QTest::newRow("french") << 1 << QStringLiteral("chooselanguage:french");
+        QTest::newRow("quit") << 3 << QStringLiteral("chooselanguage:");
+    }
+    void choosing()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, call);
+        QPointer<TMenuCombo> menu = Tx::ChooseLanguage(askReceiver());
+        QCoreApplication::processEvents();
+        QTest::mouseClick(::entries(menu).at(index), Qt::LeftButton);
+        QCOMPARE(m_receiver->calls, QStringList { call });
+        QVERIFY(!menu->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!menu, 3000);
+    }
+
+    void noMainWindow()
+    {
+        App::setMainForm(nullptr);
+        QVERIFY(!Tx::ChooseLanguage(askReceiver()));
+    }
+
+private:
+    std::unique_ptr<TestHome> m_home;
+    QWidget *m_window = nullptr;
+    Receiver *m_receiver = nullptr;
+};
+
+QTEST_MAIN(TestChooseLanguage)
+#include "tst_chooselanguage.moc"

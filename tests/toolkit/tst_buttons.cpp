@@ -1,0 +1,123 @@
+#include "toolkit/cMyButton.h"
+#include "toolkit/cMyButtonStd.h"
+#include "toolkit/cTank.h"
+
+#include <QtTest>
+
+namespace {
+
+QRgb pixelAt(QWidget &widget, QPoint point) { return widget.grab().toImage().pixel(point); }
+
+} // namespace
+
+class TestButtons : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void doubleClickGuard_data()
+    {
+        QTest::addColumn<bool>("noTimeout");
+        QTest::addColumn<int>("runs");
+        QTest::newRow("guarded") << false << 1;
+        QTest::newRow("no timeout") << true << 2;
+    }
+    void doubleClickGuard()
+    {
+        QFETCH(bool, noTimeout);
+        QFETCH(int, runs);
+        TMyButton button;
+        button.resize(100, 40);
+        button.show();
+        button.setNoTimeout(noTimeout);
+        int count = 0;
+        button.onSimpleClick = [&](QObject *) { ++count; };
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QTest::qWait(500);
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QCOMPARE(count, runs);
+    }
+
+    void disabledButton()
+    {
+        TMyButton button;
+        button.resize(60, 40);
+        button.setBackgroundColor(0xFF1E90FF);
+        int count = 0;
+        button.onSimpleClick = [&](QObject *) { ++count; };
+        button.setDisabled(true);
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(&button, &enter);
+        QCOMPARE(button.BackgroundColorCur(), TMyButton::HoverColor);
+        // Painted in its resting colour, corners square.
+        QCOMPARE(pixelAt(button, QPoint(30, 20)), QColor(0xFF1E90FF).rgba());
+        QCOMPARE(pixelAt(button, QPoint(0, 0)), QColor(0xFF1E90FF).rgba());
+        button.selfClick(&button);
+        QCOMPARE(count, 0);
+
+        button.setDisabled(false);
+        QVERIFY(pixelAt(button, QPoint(0, 0)) != QColor(0xFF1E90FF).rgba());
+    }
+
+    void looks_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<uint>("color");
+        QTest::newRow("rest") << QStringLiteral("rest") << uint(0xFF228B22);
+        QTest::newRow("hover") << QStringLiteral("hover") << uint(TMyButton::HoverColor);
+        QTest::newRow("pressed") << QStringLiteral("pressed") << uint(TMyButton::PressedColor);
+        QTest::newRow("left") << QStringLiteral("left") << uint(0xFF228B22);
+    }
+    void looks()
+    {
+        QFETCH(QString, state);
+        QFETCH(uint, color);
+        TTank tank;
+        TMyButton button;
+        button.resize(80, 80);
+        button.setBackgroundColor(0xFF228B22);
+        button.setImageName(QStringLiteral("not in the bank"));
+        button.show();
+        if (state != QStringLiteral("rest"))
+            QTest::mouseMove(&button, QPoint(40, 40));
+        if (state == QStringLiteral("pressed"))
+            QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(40, 40));
+        if (state == QStringLiteral("left")) {
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(&button, &leave);
+        }
+        QCOMPARE(pixelAt(button, QPoint(40, 40)), QRgb(color));
+
+        // A picture of the bank is drawn inset by 2 over the background.
+        button.setImageName(QStringLiteral("close"));
+        QCOMPARE(pixelAt(button, QPoint(1, 40)), QRgb(color));
+        QVERIFY(pixelAt(button, QPoint(40, 40)) != QRgb(color));
+    }
+
+    void stdButton()
+    {
+        TMyButtonStd button;
+        QCOMPARE(button.size(), QSize(100, 40));
+        QCOMPARE(button.focusPolicy(), Qt::NoFocus);
+        button.setCommand(QStringLiteral(
+            "{\"targetname\":\"t\",\"procname\":\"p\",\"title\":\"OK\",\"param\":\"x\"}"));
+        button.setCommand(
+            QStringLiteral("{\"targetname\":\"\",\"procname\":\"q\",\"title\":\"\"}"));
+        QCOMPARE(button.text(), QStringLiteral("OK"));
+        QCOMPARE(button.TargetName(), QStringLiteral("t"));
+        QCOMPARE(button.ProcName(), QStringLiteral("q"));
+        QCOMPARE(button.Param(), QStringLiteral("x"));
+
+        int count = 0;
+        button.onSimpleClick = [&](QObject *) { ++count; };
+        button.click();
+        QCOMPARE(count, 0); // hidden
+        button.show();
+        button.click();
+        button.click();
+        QCOMPARE(count, 1);
+    }
+};
+
+QTEST_MAIN(TestButtons)
+#include "tst_buttons.moc"
