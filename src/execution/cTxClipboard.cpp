@@ -1,7 +1,12 @@
 #include "execution/cTxClipboard.h"
 
+#include "core/cApp.h"
+
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryFile>
 
 namespace Tx {
 
@@ -26,6 +31,33 @@ QString ClipboardRead()
 {
     QClipboard *board = clipboard();
     return board ? board->text() : QString();
+}
+
+void ClipboardHandOver()
+{
+    QClipboard *board = clipboard();
+    if (!board || !board->ownsClipboard())
+        return;
+    const QByteArray text = board->text().toUtf8();
+    if (text.isEmpty())
+        return;
+
+    // The text goes through a file only its owner can read (QTemporaryFile creates it
+    // 0600): any user can read a command line.
+    const QString folder = App::TempPath();
+    QDir().mkpath(folder);
+    QTemporaryFile file(folder + QStringLiteral("clipboard-XXXXXX"));
+    file.setAutoRemove(false);
+    if (!file.open())
+        return;
+    const bool written = file.write(text) == text.size() && file.flush();
+    file.close();
+
+    QString helper = qEnvironmentVariable("KEYLOFT_CLIPBOARD_HELPER");
+    if (helper.isEmpty())
+        helper = QCoreApplication::applicationDirPath() + QStringLiteral("/keyloft-clipboard");
+    if (!written || !QProcess::startDetached(helper, { file.fileName() }))
+        file.remove();
 }
 
 } // namespace Tx

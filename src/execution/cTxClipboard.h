@@ -8,5 +8,8 @@ namespace Tx {
 void copyString(const QString &AStr);
 // The clipboard's text, or the empty text.
 QString ClipboardRead();
+// Before Keyloft quits: hands the text it put on the clipboard to a small helper process
+// that keeps it available until another program takes the clipboard over.
+void ClipboardHandOver();
 
 } // namespace Tx

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+class QKeyEvent;
+
+namespace Tx {
+
+// The modifier keys held during a key press.
+enum ShiftState : unsigned {
+    ssShift = 1,
+    ssAlt = 2,
+    ssCtrl = 4,
+    ssCommand = 8,
+};
+
+// The name of a key combination ("CTRL-MAJ-A", "F5", "RETURN"), or the empty text when it
+// names nothing. Key uses the codes Return 13, Escape 27, Left 37, Right 39, F1..F24
+// 112..135, digits 48..57 and letters 65..90; KeyChar is the typed character or 0.
+QString ShorcutStrFromKeyDown(int Key, QChar KeyChar, unsigned Shift);
+
+// The same for a Qt key event.
+QString ShorcutStrFromKeyEvent(const QKeyEvent *event);
+
+} // namespace Tx

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "toolkit/cMyButton.h"
+
+class QTimer;
+
+// A command tile of the main menu: icon, bold title and a details line. It can be greyed
+// out and can flash to draw the eye.
+class TMenuMain : public TMyButton
+{
+    Q_OBJECT
+
+public:
+    static constexpr int IconSize = 44;
+    static constexpr int RightGap = 30;
+    static constexpr int FlashInterval = 800;
+    static constexpr uint32_t DisabledColor = 0xFF646464;
+    static constexpr uint32_t FlashColor = 0xFF8B0000;
+    static constexpr uint32_t TitleColor = 0xFFFFFFFF;
+    static constexpr uint32_t DisabledTitleColor = 0xFFFFFAF0;
+    static constexpr uint32_t EnabledTitleColor = 0xFFADFF2F;
+    static constexpr uint32_t DetailsColor = 0xFFDDDDDD;
+    static constexpr qreal TitleFontSize = 11;
+
+    explicit TMenuMain(QWidget *AOwner = nullptr);
+
+    QString Title() const { return FTitleText; }
+    void setTitle(const QString &aTitle);
+    QString Details() const { return FDetailsText; }
+    void setDetails(const QString &aDetails);
+    QString IdString() const { return FidString; }
+    void setIdString(const QString &aIdString) { FidString = aIdString; }
+    // The colour the title is drawn in now.
+    uint32_t TitleColorCur() const { return FTitleColor; }
+
+    void setDisabled(bool aValue) override;
+    // Blinks between the normal colour and dark red until switched off.
+    void setFlash(bool aOn);
+    // Back to the resting look of the texts: a white title.
+    void Resize();
+
+protected:
+    void Paint(QPainter &painter) override;
+
+private:
+    void FlashTimerTimer();
+
+    QString FTitleText;
+    QString FDetailsText;
+    QString FidString;
+    uint32_t FTitleColor = TitleColor;
+    QTimer *FFlashTimer = nullptr;
+    bool FFlashTimerSate = false;
+};

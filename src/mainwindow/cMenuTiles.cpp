@@ -1,0 +1,84 @@
+#include "mainwindow/cMenuTiles.h"
+
+#include "core/cApp.h"
+#include "localization/cLanguages.h"
+#include "mainwindow/cMenuMain.h"
+#include "mainwindow/cMenuSeparator.h"
+
+namespace {
+
+constexpr uint32_t TileColor = 0xFF000000;
+constexpr int SeparatorHeight = 30;
+
+enum class Kind { Command, Separator, Product };
+
+struct Entry
+{
+    Kind kind;
+    const char *idString;
+    int title;
+    int details; // 0: none
+};
+
+constexpr Entry Entries[] = {
+    { Kind::Command, "shortcutnew", 33, 34 },
+    { Kind::Separator, "", 0, 0 },
+    { Kind::Command, "open", 24, 25 },
+    { Kind::Command, "new", 22, 23 },
+    { Kind::Command, "save", 35, 36 },
+    { Kind::Command, "close", 26, 27 },
+    { Kind::Separator, "", 0, 0 },
+    { Kind::Product, "", 0, 0 },
+    { Kind::Separator, "", 0, 0 },
+    { Kind::Command, "settings", 28, 29 },
+    { Kind::Command, "reduce", 41, 0 },
+    { Kind::Command, "exitapp", 20, 21 },
+};
+
+const QString ProductVersion = QStringLiteral("1.0.1");
+
+} // namespace
+
+QList<TMyButton *> CreateMenuTiles(QWidget *parent,
+                                   const std::function<void(const QString &idString)> &onClick)
+{
+    const int width = App::Constant(QStringLiteral("stdwidth"));
+    QList<TMyButton *> tiles;
+    for (const Entry &entry : Entries) {
+        if (entry.kind == Kind::Separator) {
+            auto *separator = new TMenuSeparator(parent);
+            separator->resize(width, SeparatorHeight);
+            separator->setBackgroundColor(TileColor);
+            tiles.append(separator);
+            continue;
+        }
+        auto *tile = new TMenuMain(parent);
+        tile->resize(width, App::Constant(QStringLiteral("stdheight")));
+        if (entry.kind == Kind::Product) {
+            tile->setTitle(App::ProductName.toUpper() + QLatin1Char(' ') + ProductVersion);
+            tile->setDetails(App::ProductName.toUpper());
+            tile->setImageName(App::ProductName.toLower());
+        } else {
+            const QString idString = QString::fromLatin1(entry.idString);
+            tile->setIdString(idString);
+            tile->setTitle(App::msg(entry.title));
+            if (entry.details)
+                tile->setDetails(App::msg(entry.details));
+            tile->setImageName(idString);
+            tile->onSimpleClick = [onClick, idString](QObject *) { onClick(idString); };
+        }
+        tile->setBackgroundColor(TileColor);
+        tiles.append(tile);
+    }
+    return tiles;
+}
+
+TMenuMain *MenuProductTile(const QList<TMyButton *> &tiles)
+{
+    for (TMyButton *tile : tiles) {
+        auto *command = qobject_cast<TMenuMain *>(tile);
+        if (command && command->IdString().isEmpty())
+            return command;
+    }
+    return nullptr;
+}

@@ -1,0 +1,303 @@
+#include "mainwindow/cShortcut.h"
+
+#include "core/cApp.h"
+#include "core/cAppWindow.h"
+#include "core/cFileUTF8.h"
+#include "core/cTx.h"
+#include "documents/cAppMap.h"
+#include "documents/cJson.h"
+#include "documents/cMap.h"
+#include "execution/cParameters.h"
+#include "execution/cTxClipboard.h"
+#include "execution/u_urlOpen.h"
+#include "localization/cLanguages.h"
+#include "mainwindow/cAppEditors.h"
+#include "mainwindow/cShortcutGlyph.h"
+#include "toolkit/cTxBox.h"
+#include "toolkit/cTxCommand.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRandomGenerator>
+#include <QThread>
+
+namespace {
+
+constexpr int RightGap = 30;
+constexpr uint32_t TitleColor = 0xFFFFFFFF;
+constexpr uint32_t DetailsColor = 0xFFDDDDDD;
+
+bool flag(const TJson &record, const char *key)
+{
+    return record.DataGet(QString::fromLatin1(key)) == QStringLiteral("-1");
+}
+
+QString text(const TJson &record, const char *key)
+{
+    return record.DataGet(QString::fromLatin1(key));
+}
+
+// Placeholders are replaced only in texts that hold one.
+QString substitute(const QString &value)
+{
+    return App::ParameterExists(value) ? App::ParametersApply(value) : value;
+}
+
+bool securityMessagesOn()
+{
+    const TMap *map = App::CurrentMap();
+    return map && map->SecurityMessagesShow();
+}
+
+int titleHeight() { return App::Constant(QStringLiteral("titleheight")); }
+
+} // namespace
+
+TShortcut::TShortcut(QWidget *AOwner)
+    : TMyButton(AOwner)
+{
+    setObjectName(QStringLiteral("shortcut")
+                  + QString::number(QRandomGenerator::global()->bounded(2147483647)));
+}
+
+void TShortcut::setTitle(const QString &aTitle)
+{
+    FTitleText = substitute(aTitle);
+    Resize();
+}
+
+void TShortcut::setDetails(const QString &aDetails)
+{
+    FDetailsText = substitute(aDetails);
+    Resize();
+}
+
+void TShortcut::setGlyphColor(uint32_t aColor)
+{
+    FGlyphColor = aColor;
+    if (FGlyph)
+        FGlyph->update();
+}
+
+void TShortcut::setReadOnly(bool aReadOnly)
+{
+    FReadOnly = aReadOnly;
+    if (FSettings)
+        FSettings->setVisible(!FReadOnly);
+}
+
+void TShortcut::Resize()
+{
+    if (!FGlyph) {
+        FGlyph = new TShortcutGlyph(this);
+        FGlyph->show();
+    }
+    FGlyph->setGeometry(4, 3, GlyphSize, GlyphSize);
+
+    if (!FSettings) {
+        FSettings = new TMyButton(this);
+        FSettings->setObjectName(QStringLiteral("Settings"));
+        FSettings->onSimpleClick = [this](QObject *) { App::ShortcutSettingsShow(this); };
+        FSettings->setImageName(QStringLiteral("settings"));
+        FSettings->setBackgroundColor(0xFF000000);
+    }
+    FSettings->setGeometry(width() - 28 - 35, 2, 28, 28);
+    FSettings->setVisible(!FReadOnly);
+    update();
+}
+
+void TShortcut::resizeEvent(QResizeEvent *) { Resize(); }
+
+void TShortcut::BackgroundDraw(uint32_t aColor, const QString &aOptions)
+{
+    TMyButton::BackgroundDraw(aColor, aOptions);
+    setGlyphColor(FGlyphColor);
+}
+
+// Titles and details are drawn here rather than as child labels: a map of thousands of
+// tiles rebuilds several times faster.
+void TShortcut::Paint(QPainter &painter)
+{
+    QPainterPath background;
+    background.addRoundedRect(QRectF(0, 0, width() - RightGap, height()), 2, 2);
+    painter.fillPath(background, QColor::fromRgba(FBackgroundColorCur));
+
+    const int x = GlyphSize + 10;
+    const int textWidth = width() - GlyphSize - 74;
+    QFont font = painter.font();
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(QColor::fromRgba(TitleColor));
+    const QRect titleArea(x, FDetailsText.isEmpty() ? 7 : 1, textWidth, titleHeight());
+    painter.drawText(titleArea, Qt::AlignLeft | Qt::AlignVCenter,
+                     painter.fontMetrics().elidedText(FTitleText, Qt::ElideRight, textWidth));
+
+    font.setBold(false);
+    painter.setFont(font);
+    painter.setPen(QColor::fromRgba(DetailsColor));
+    const QRect detailsArea(x, titleHeight() - 7, textWidth, height() - titleHeight());
+    painter.drawText(detailsArea, Qt::AlignLeft | Qt::AlignTop,
+                     painter.fontMetrics().elidedText(FDetailsText, Qt::ElideRight, textWidth));
+}
+
+bool TShortcut::parse(TJson &record) const
+{
+    if (FJsonString.isEmpty())
+        return false;
+    QThread::msleep(1);
+    record.LoadFromString(FJsonString.startsWith(QLatin1Char('['))
+                                  && FJsonString.endsWith(QLatin1Char(']'))
+                              ? FJsonString.sliced(1, FJsonString.size() - 2)
+                              : FJsonString);
+    return true;
+}
+
+QString TShortcut::questionButtons(const QString &confirmProc, const QString &confirmKey,
+                                   const QString &cancelKey) const
+{
+    TJson buttons;
+    Tx::addcommand(buttons, objectName(), confirmProc, App::msg(16), QString(), confirmKey);
+    Tx::addcommand(buttons, objectName(), QString(), App::msg(17), QString(), cancelKey);
+    return buttons.JSonString();
+}
+
+void TShortcut::sendToSelf(const QString &aProcName)
+{
+    Tx::CommandExecute(objectName(), aProcName, QString(), QString());
+}
+
+void TShortcut::selfClick(QObject *)
+{
+    if (!acceptClick() || FDisabled)
+        return;
+    TJson record;
+    if (!parse(record))
+        return;
+    // Return cancels here: a stray key must not confirm running a script.
+    if (flag(record, "executeinbash") && securityMessagesOn())
+        Tx::boxQuestion(
+            App::msg(58),
+            questionButtons(QStringLiteral("clickfinal"), QString(), QStringLiteral("RETURN")));
+    else
+        ConfirmationShow();
+}
+
+void TShortcut::Shortcut(const QString &aShortcutStr)
+{
+    if (aShortcutStr.toUpper() == FShortcutStr.toUpper())
+        ConfirmationShow();
+}
+
+void TShortcut::CommandExecute(const QString &, const QString &aProcName, const QString &)
+{
+    if (aProcName == QStringLiteral("clickfinal"))
+        ConfirmationShow();
+    else if (aProcName == QStringLiteral("execute"))
+        execute();
+    else if (aProcName == QStringLiteral("executeshowinfo"))
+        executeShowInfo();
+    else if (aProcName == QStringLiteral("executenow"))
+        ActionsExecute();
+}
+
+void TShortcut::ConfirmationShow()
+{
+    TJson record;
+    if (!parse(record))
+        return;
+    if (!flag(record, "confirmationdialog")) {
+        sendToSelf(QStringLiteral("execute"));
+        return;
+    }
+    QString question = App::msg(81);
+    question.replace(QStringLiteral("[p1]"), text(record, "title"));
+    Tx::boxQuestion(question,
+                    questionButtons(QStringLiteral("execute"), QStringLiteral("RETURN"),
+                                    QStringLiteral("ESCAPE")));
+}
+
+void TShortcut::execute()
+{
+    TJson record;
+    if (!parse(record))
+        return;
+    if (flag(record, "localfileexecuteinbash") && securityMessagesOn()) {
+        Tx::boxQuestion(App::msg(58),
+                        questionButtons(QStringLiteral("executeshowinfo"), QStringLiteral("RETURN"),
+                                        QStringLiteral("ESCAPE")));
+        return;
+    }
+    sendToSelf(QStringLiteral("executeshowinfo"));
+}
+
+void TShortcut::executeShowInfo()
+{
+    const TJson record(FJsonString);
+    const QString info = substitute(text(record, "showinfocontent"));
+    if (flag(record, "showinfo"))
+        Tx::boxInfo(info);
+    ActionsExecute();
+}
+
+void TShortcut::ActionsExecute()
+{
+    TJson record;
+    if (!parse(record))
+        return;
+
+    if (flag(record, "clipboardpastedo"))
+        Tx::copyString(substitute(text(record, "clipboardpastetext")));
+
+    if (flag(record, "opendo")) {
+        QString list = text(record, "open").trimmed();
+        while (list.endsWith(QLatin1Char(';')))
+            list.chop(1);
+        const bool withApp = flag(record, "openappopening");
+        for (QString entry : list.split(QLatin1Char(';'))) {
+            entry.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+            entry = substitute(entry);
+            if (withApp)
+                urlOpenWithApp(substitute(text(record, "openappfullfilepath")), entry);
+            else
+                urlOpen(entry);
+        }
+    }
+
+    if (flag(record, "localfileexecuteinbash")) {
+        const QString content = substitute(text(record, "localfilecontent"));
+        QString extension = text(record, "localfileextension").trimmed();
+        if (!extension.isEmpty() && !extension.startsWith(QLatin1Char('.')))
+            extension.prepend(QLatin1Char('.'));
+        const QString path = App::TempPath() + QStringLiteral("file")
+            + Tx::FormatDateInternalPattern(QDateTime::currentDateTime()) + QLatin1Char('-')
+            + QString::number(Tx::GetTickCount()) + extension;
+        if (flag(record, "localfilenobom"))
+            FileUTF8::writeToFileNoBOM(content, path);
+        else
+            FileUTF8::writeToFile(content, path);
+        fileMakeExecutable(path);
+        if (flag(record, "localfileappopening"))
+            urlOpenWithApp(substitute(text(record, "localfileappfullfilepath")), path);
+        else
+            urlOpen(path);
+    }
+
+    if (flag(record, "afteractioninimize")) {
+        if (auto *window = qobject_cast<QWidget *>(App::MainForm()))
+            window->showMinimized();
+    }
+    if (flag(record, "afteractionclose")) {
+        // Whatever was put on the clipboard must outlive Keyloft.
+        Tx::ClipboardHandOver();
+        // Posted, so that the current event ends before the event loop does.
+        QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit));
+    }
+}
+
+void TShortcut::dropped(TShortcut *source, TShortcut *target)
+{
+    if (TMap *map = App::CurrentMap())
+        App::ShortcutMapChanged(*map, source->Id(), target->Id());
+}

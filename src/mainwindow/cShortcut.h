@@ -1,0 +1,71 @@
+#pragma once
+
+#include "toolkit/ICommandExecute.h"
+#include "toolkit/cMyButton.h"
+
+class TJson;
+class TShortcutGlyph;
+
+// One shortcut of the open map as a tile: glyph, bold title, details line and a settings
+// button. Clicking it or pressing its key runs the shortcut's chain of steps, each step
+// sending the next to the tile by name so that a question box can carry it.
+class TShortcut : public TMyButton, public TiCommandExecute
+{
+    Q_OBJECT
+
+public:
+    static constexpr int GlyphSize = 44;
+
+    explicit TShortcut(QWidget *AOwner = nullptr);
+
+    QString Title() const { return FTitleText; }
+    // Placeholders are replaced when the text is set.
+    void setTitle(const QString &aTitle);
+    QString Details() const { return FDetailsText; }
+    void setDetails(const QString &aDetails);
+    QString JsonString() const { return FJsonString; }
+    void setJsonString(const QString &aJsonString) { FJsonString = aJsonString; }
+    uint32_t GlyphColor() const { return FGlyphColor; }
+    void setGlyphColor(uint32_t aColor);
+    bool ReadOnly() const { return FReadOnly; }
+    void setReadOnly(bool aReadOnly);
+    QString ShortcutStr() const { return FShortcutStr; }
+    void setShortcutStr(const QString &aShortcutStr) { FShortcutStr = aShortcutStr; }
+    TShortcutGlyph *Glyph() const { return FGlyph; }
+    TMyButton *SettingsButton() const { return FSettings; }
+
+    void Resize();
+    void BackgroundDraw(uint32_t aColor, const QString &aOptions) override;
+    void selfClick(QObject *Sender) override;
+    // A key combination was named; runs the shortcut when it is this one's.
+    void Shortcut(const QString &aShortcutStr);
+    void CommandExecute(const QString &aTargetName, const QString &aProcName,
+                        const QString &aParam) override;
+
+    // A glyph was dropped on another: moves the source's record right after the target's.
+    static void dropped(TShortcut *source, TShortcut *target);
+
+protected:
+    void Paint(QPainter &painter) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    // Parses the record after the 1 ms pause every step takes; false when there is none.
+    bool parse(TJson &record) const;
+    void ConfirmationShow();
+    void ActionsExecute();
+    void execute();
+    void executeShowInfo();
+    void sendToSelf(const QString &aProcName);
+    QString questionButtons(const QString &confirmProc, const QString &confirmKey,
+                            const QString &cancelKey) const;
+
+    TShortcutGlyph *FGlyph = nullptr;
+    TMyButton *FSettings = nullptr;
+    QString FTitleText;
+    QString FDetailsText;
+    QString FJsonString;
+    uint32_t FGlyphColor = 0xFF000000;
+    QString FShortcutStr;
+    bool FReadOnly = false;
+};

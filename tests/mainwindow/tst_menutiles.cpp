@@ -1,0 +1,328 @@
+#include "common/TestHome.h"
+#include "localization/cLanguages.h"
+#include "mainwindow/cMenuMain.h"
+#include "mainwindow/cMenuSeparator.h"
+#include "mainwindow/cMenuTiles.h"
+#include "mainwindow/cMyButtonLastFile.h"
+#include "toolkit/cTank.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr uint32_t Black = 0xFF000000;
+constexpr uint32_t White = 0xFFFFFFFF;
+// Beside the texts and the icon, inside the painted background.
+const QPoint BackgroundPoint(230, 45);
+// The right strip that the tiles leave transparent.
+const QPoint GapPoint(250, 25);
+const QRect MenuTitleArea(57, 0, 171, 28);
+const QRect RecentTitleArea(10, 7, 190, 30);
+
+// Without the window's background, so that what a tile leaves transparent stays so.
+QImage image(QWidget &widget)
+{
+    QImage picture(widget.size(), QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    widget.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    return picture;
+}
+
+QRgb pixelAt(QWidget &widget, QPoint point) { return image(widget).pixel(point); }
+
+// Text is antialiased, but the inside of bold strokes is drawn in the pen's exact colour.
+bool holds(const QImage &picture, const QRect &area, QRgb color)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (picture.pixel(x, y) == color)
+                return true;
+    return false;
+}
+
+bool uniform(const QImage &picture, const QRect &area, QRgb color)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (picture.pixel(x, y) != color)
+                return false;
+    return true;
+}
+
+void sendEnter(QWidget &widget)
+{
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(&widget, &enter);
+}
+
+} // namespace
+
+class TestMenuTiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_tank = std::make_unique<TTank>(); }
+    void cleanup() { m_tank.reset(); }
+
+    void commandTileLook_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<uint>("background");
+        QTest::addColumn<uint>("titleColor");
+        QTest::newRow("resting") << QStringList() << uint(Black) << uint(White);
+        QTest::newRow("disabled") << QStringList { QStringLiteral("disable") }
+                                  << uint(TMenuMain::DisabledColor)
+                                  << uint(TMenuMain::DisabledTitleColor);
+        QTest::newRow("re-enabled")
+            << QStringList { QStringLiteral("disable"), QStringLiteral("enable") } << uint(Black)
+            << uint(TMenuMain::EnabledTitleColor);
+        QTest::newRow("re-enabled, title set")
+            << QStringList { QStringLiteral("disable"), QStringLiteral("enable"),
+                             QStringLiteral("title") }
+            << uint(Black) << uint(White);
+        QTest::newRow("re-enabled, details set")
+            << QStringList { QStringLiteral("enable"), QStringLiteral("details") } << uint(Black)
+            << uint(White);
+        QTest::newRow("disabled, title set")
+            << QStringList { QStringLiteral("disable"), QStringLiteral("title") }
+            << uint(TMenuMain::DisabledColor) << uint(White);
+    }
+    void commandTileLook()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(uint, background);
+        QFETCH(uint, titleColor);
+        TMenuMain tile;
+        tile.resize(265, 50);
+        tile.setImageName(QStringLiteral("open"));
+        tile.setTitle(QStringLiteral("Open"));
+        tile.setDetails(QStringLiteral("Open an existing map"));
+        tile.setBackgroundColor(Black);
+        for (const QString &step : steps) {
+            if (step == QStringLiteral("disable"))
+                tile.setDisabled(true);
+            else if (step == QStringLiteral("enable"))
+                tile.setDisabled(false);
+            else if (step == QStringLiteral("title"))
+                tile.setTitle(QStringLiteral("Open"));
+            else
+                tile.setDetails(QStringLiteral("Open a map"));
+        }
+        const QImage picture = image(tile);
+        QCOMPARE(picture.size(), QSize(265, 50));
+        QCOMPARE(picture.pixel(BackgroundPoint), QRgb(background));
+        QCOMPARE(qAlpha(picture.pixel(GapPoint)), 0);
+        QVERIFY(holds(picture, MenuTitleArea, titleColor));
+        for (const uint other :
+             { White, TMenuMain::DisabledTitleColor, TMenuMain::EnabledTitleColor })
+            if (other != titleColor)
+                QVERIFY(!holds(picture, MenuTitleArea, other));
+        QVERIFY(holds(picture, QRect(57, 30, 171, 20), TMenuMain::DetailsColor));
+    }
+
+    void disabledTileIgnoresMouse()
+    {
+        TMenuMain tile;
+        tile.resize(265, 50);
+        tile.setBackgroundColor(Black);
+        tile.setNoTimeout(true);
+        int clicks = 0;
+        tile.onSimpleClick = [&](QObject *) { ++clicks; };
+        tile.show();
+        tile.setDisabled(true);
+        sendEnter(tile);
+        QTest::mousePress(&tile, Qt::LeftButton, {}, QPoint(100, 25));
+        QCOMPARE(pixelAt(tile, BackgroundPoint), QRgb(TMenuMain::DisabledColor));
+        QTest::mouseRelease(&tile, Qt::LeftButton, {}, QPoint(100, 25));
+        QCOMPARE(clicks, 0);
+
+        tile.setDisabled(false);
+        QTest::mouseClick(&tile, Qt::LeftButton, {}, QPoint(100, 25));
+        QCOMPARE(clicks, 1);
+    }
+
+    void flashing()
+    {
+        TMenuMain tile;
+        tile.resize(265, 50);
+        tile.setBackgroundColor(Black);
+        tile.show();
+        tile.setFlash(true);
+        QTRY_COMPARE_WITH_TIMEOUT(pixelAt(tile, BackgroundPoint), QRgb(TMenuMain::FlashColor),
+                                  2500);
+        QElapsedTimer phase;
+        phase.start();
+        QTRY_COMPARE_WITH_TIMEOUT(pixelAt(tile, BackgroundPoint), QRgb(Black), 2000);
+        QVERIFY2(phase.elapsed() >= 600, qPrintable(QString::number(phase.elapsed())));
+        QTRY_COMPARE_WITH_TIMEOUT(pixelAt(tile, BackgroundPoint), QRgb(TMenuMain::FlashColor),
+                                  2000);
+
+        tile.setFlash(false);
+        QCOMPARE(pixelAt(tile, BackgroundPoint), QRgb(Black));
+        QTest::qWait(2 * TMenuMain::FlashInterval);
+        QCOMPARE(pixelAt(tile, BackgroundPoint), QRgb(Black));
+    }
+
+    void missingIcon_data()
+    {
+        QTest::addColumn<QString>("imageName");
+        QTest::addColumn<bool>("drawn");
+        QTest::newRow("in the bank") << QStringLiteral("open") << true;
+        QTest::newRow("not in the bank") << QStringLiteral("no such picture") << false;
+        QTest::newRow("none") << QString() << false;
+    }
+    void missingIcon()
+    {
+        QFETCH(QString, imageName);
+        QFETCH(bool, drawn);
+        constexpr uint32_t Navy = 0xFF203050;
+        TMenuMain tile;
+        tile.resize(265, 50);
+        tile.setImageName(imageName);
+        tile.setBackgroundColor(Navy);
+        const QImage picture = image(tile);
+        QCOMPARE(picture.pixel(BackgroundPoint), QRgb(Navy));
+        QCOMPARE(!uniform(picture, QRect(2, 2, TMenuMain::IconSize, TMenuMain::IconSize), Navy),
+                 drawn);
+    }
+
+    void separatorIgnoresHover()
+    {
+        TMenuSeparator separator;
+        separator.resize(265, 30);
+        separator.setBackgroundColor(Black);
+        separator.show();
+        const QImage before = image(separator);
+        QCOMPARE(before.pixel(100, 5), QRgb(Black));
+        // The 1.5 px line straddles two pixel rows.
+        QVERIFY(qGray(before.pixel(100, TMenuSeparator::LineY)) > 150);
+        QCOMPARE(qAlpha(before.pixel(250, TMenuSeparator::LineY)), 0);
+
+        sendEnter(separator);
+        QTest::mouseMove(&separator, QPoint(100, 20));
+        QCOMPARE(image(separator), before);
+    }
+
+    void recentFileTile_data()
+    {
+        QTest::addColumn<bool>("current");
+        QTest::addColumn<uint>("titleColor");
+        QTest::newRow("open map") << true << uint(TMyButtonLastFile::CurrentTitleColor);
+        QTest::newRow("other map") << false << uint(TMyButtonLastFile::TitleColor);
+    }
+    void recentFileTile()
+    {
+        QFETCH(bool, current);
+        QFETCH(uint, titleColor);
+        constexpr uint32_t TileColor = 0xFF020202;
+        QWidget view;
+        auto *tile = new TMyButtonLastFile(&view);
+        tile->resize(265, 50);
+        tile->setFullFilePath(QStringLiteral("/home/me/maps/work.keyloft"));
+        tile->setTitle(QStringLiteral("work.keyloft"));
+        tile->setIsCurrentFile(current);
+        tile->setBackgroundColor(TileColor);
+        TMyButtonLastFile *settingsFor = nullptr;
+        tile->onSettings = [&](TMyButtonLastFile *sender) { settingsFor = sender; };
+        view.show();
+
+        TMyButton *settings = tile->SettingsButton();
+        QVERIFY(settings);
+        QCOMPARE(settings->isVisible(), current);
+        QCOMPARE(settings->geometry(), QRect(202, 9, 28, 28));
+        const QImage picture = image(*tile);
+        QCOMPARE(uniform(picture, settings->geometry(), TileColor), !current);
+        QVERIFY(holds(picture, RecentTitleArea, titleColor));
+        QVERIFY(
+            !holds(picture, RecentTitleArea,
+                   current ? TMyButtonLastFile::TitleColor : TMyButtonLastFile::CurrentTitleColor));
+        QCOMPARE(qAlpha(picture.pixel(GapPoint)), 0);
+
+        if (current) {
+            QTest::mouseClick(settings, Qt::LeftButton);
+            QCOMPARE(settingsFor, tile);
+        }
+    }
+
+    void createMenuTiles()
+    {
+        TestHome home;
+        home.installMessageFiles();
+        QCOMPARE(Tx::LanguageManagement(), 0);
+
+        struct Expected
+        {
+            const char *idString; // null: a separator
+            int title;
+            int details;
+        };
+        const Expected expected[] = {
+            { "shortcutnew", 33, 34 }, { nullptr, 0, 0 },   { "open", 24, 25 },
+            { "new", 22, 23 },         { "save", 35, 36 },  { "close", 26, 27 },
+            { nullptr, 0, 0 },         { "", 0, 0 },        { nullptr, 0, 0 },
+            { "settings", 28, 29 },    { "reduce", 41, 0 }, { "exitapp", 20, 21 },
+        };
+
+        QWidget view;
+        QStringList clicked;
+        const QList<TMyButton *> tiles =
+            CreateMenuTiles(&view, [&](const QString &idString) { clicked << idString; });
+        QCOMPARE(tiles.size(), 12);
+
+        QStringList commandIds;
+        int y = 0;
+        for (int i = 0; i < tiles.size(); ++i) {
+            const Expected &entry = expected[i];
+            TMyButton *tile = tiles[i];
+            QCOMPARE(tile->parentWidget(), &view);
+            QCOMPARE(tile->BackgroundColor(), Black);
+            if (!entry.idString) {
+                QVERIFY2(qobject_cast<TMenuSeparator *>(tile), qPrintable(QString::number(i)));
+                QCOMPARE(tile->size(), QSize(265, 30));
+                QVERIFY(!tile->onSimpleClick);
+            } else {
+                auto *command = qobject_cast<TMenuMain *>(tile);
+                QVERIFY2(command, qPrintable(QString::number(i)));
+                QCOMPARE(command->size(), QSize(265, 50));
+                const QString idString = QString::fromLatin1(entry.idString);
+                QCOMPARE(command->IdString(), idString);
+                if (!idString.isEmpty()) {
+                    commandIds << idString;
+                    QCOMPARE(command->ImageName(), idString);
+                    QVERIFY(!App::msg(entry.title).isEmpty());
+                    QCOMPARE(command->Title(), App::msg(entry.title));
+                    QCOMPARE(command->Details(),
+                             entry.details ? App::msg(entry.details) : QString());
+                }
+            }
+            // The view places the tiles; here a plain column, so that each can be clicked.
+            tile->move(0, y);
+            y += tile->height();
+        }
+
+        TMenuMain *product = MenuProductTile(tiles);
+        QCOMPARE(product, tiles[7]);
+        QCOMPARE(product->Title(), QStringLiteral("KEYLOFT 1.0.1"));
+        QCOMPARE(product->Details(), QStringLiteral("KEYLOFT"));
+        QCOMPARE(product->ImageName(), QStringLiteral("keyloft"));
+        QVERIFY(!product->onSimpleClick);
+
+        view.resize(265, y);
+        view.show();
+        for (TMyButton *tile : tiles)
+            QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(100, 10));
+        QCOMPARE(clicked, commandIds);
+
+        App::LanguageTable().clear();
+    }
+
+private:
+    std::unique_ptr<TTank> m_tank;
+};
+
+QTEST_MAIN(TestMenuTiles)
+#include "tst_menutiles.moc"

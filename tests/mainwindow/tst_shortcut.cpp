@@ -1,0 +1,417 @@
+#include "common/TestFiles.h"
+#include "common/TestHome.h"
+#include "core/cApp.h"
+#include "core/cAppWindow.h"
+#include "core/cTx.h"
+#include "documents/cAppMap.h"
+#include "documents/cMap.h"
+#include "execution/cTxClipboard.h"
+#include "localization/cLanguages.h"
+#include "mainwindow/cShortcut.h"
+#include "mainwindow/cShortcutGlyph.h"
+#include "toolkit/cAppModal.h"
+#include "toolkit/cDialogBox.h"
+#include "toolkit/cTank.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QMimeData>
+#include <QPainter>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// Stands in for every program Keyloft starts: each call leaves one file in
+// $KEYLOFT_RECORD_DIR holding its arguments, each ended by a NUL byte. A call that comes
+// after its test has ended finds no folder and records nothing.
+const QByteArray recorder =
+    "#!/bin/sh\nf=$(mktemp \"$KEYLOFT_RECORD_DIR/call.XXXXXX\") || exit 0\n"
+    "printf '%s\\0' \"$0\" \"$@\" > \"$f.tmp\" && mv \"$f.tmp\" \"$f.done\"\n";
+
+// Sees the request to end the program without ending the test.
+class QuitWatcher : public QObject
+{
+public:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Quit) {
+            ++quits;
+            return true;
+        }
+        return false;
+    }
+    int quits = 0;
+};
+
+QString record(const QList<std::pair<const char *, QString>> &pairs)
+{
+    TJson json;
+    json.DataSet(QStringLiteral("id"), QStringLiteral("0"));
+    json.DataSet(QStringLiteral("title"), QStringLiteral("Demo"));
+    for (const auto &[key, value] : pairs)
+        json.DataSet(QString::fromLatin1(key), value);
+    return json.JSonString();
+}
+
+const QString on = QStringLiteral("-1");
+
+} // namespace
+
+class TestShortcut : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<TestHome>();
+        m_home->installMessageFiles();
+        Tx::LanguageManagement();
+        m_tank = std::make_unique<TTank>();
+        m_window = std::make_unique<QWidget>();
+        m_window->setObjectName(QStringLiteral("mainform1"));
+        m_window->resize(800, 600);
+        m_window->show();
+        App::setMainForm(m_window.get());
+        m_map = std::make_unique<TMap>(m_home->file(QStringLiteral("maps/test.keyloft")));
+        m_map->cleanupfileandsave();
+        App::setCurrentMap(m_map.get());
+
+        m_calls = m_home->file(QStringLiteral("calls"));
+        QDir().mkpath(m_calls);
+        qputenv("KEYLOFT_RECORD_DIR", m_calls.toUtf8());
+        qputenv("KEYLOFT_OPENER", fakeProgram(QStringLiteral("bin/opener")).toUtf8());
+        qputenv("TERMINAL", fakeProgram(QStringLiteral("bin/terminal")).toUtf8());
+        Tx::copyString(QStringLiteral("untouched"));
+        qApp->installEventFilter(&m_quit);
+        m_quit.quits = 0;
+    }
+    void cleanup()
+    {
+        qApp->removeEventFilter(&m_quit);
+        qunsetenv("KEYLOFT_OPENER");
+        qunsetenv("TERMINAL");
+        qunsetenv("KEYLOFT_RECORD_DIR");
+        App::setCurrentMap(nullptr);
+        App::setMainForm(nullptr);
+        m_window.reset();
+        m_map.reset();
+        m_tank.reset();
+        App::LanguageTable().clear();
+        m_home.reset();
+    }
+
+    void noFlagsDoNothing()
+    {
+        TShortcut *tile = newTile(
+            record({ { "opendo", QStringLiteral("0") }, { "open", QStringLiteral("/x") } }));
+        QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(150, 25));
+        QCOMPARE(App::ModalGetCurrent(), nullptr);
+        QCOMPARE(Tx::ClipboardRead(), QStringLiteral("untouched"));
+        QTest::qWait(300);
+        QVERIFY(calls().isEmpty());
+    }
+
+    void confirmationQuestion()
+    {
+        TShortcut *tile = newTile(record({ { "title", QStringLiteral("Mail {HOMEPATH}") },
+                                           { "confirmationdialog", on },
+                                           { "clipboardpastedo", on },
+                                           { "clipboardpastetext", QStringLiteral("done") } }));
+        tile->selfClick(tile);
+        auto *box = qobject_cast<TDialogBox *>(App::ModalGetCurrent());
+        QVERIFY(box);
+        QString expected = App::msg(81);
+        expected.replace(QStringLiteral("[p1]"), QStringLiteral("Mail {HOMEPATH}"));
+        QCOMPARE(box->Msg()->text(), expected);
+        QCOMPARE(Tx::ClipboardRead(), QStringLiteral("untouched"));
+        box->Shortcut(QStringLiteral("RETURN"));
+        QCOMPARE(Tx::ClipboardRead(), QStringLiteral("done"));
+    }
+
+    // Return cancels the click-time security question but confirms the run-time one; a key
+    // press skips the click-time question altogether.
+    void securityQuestions_data()
+    {
+        QTest::addColumn<QString>("flagKey");
+        QTest::addColumn<bool>("byKey");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("returnRuns");
+        QTest::newRow("click time, clicked")
+            << QStringLiteral("executeinbash") << false << true << false;
+        QTest::newRow("click time, by key")
+            << QStringLiteral("executeinbash") << true << false << true;
+        QTest::newRow("run time, clicked")
+            << QStringLiteral("localfileexecuteinbash") << false << true << true;
+        QTest::newRow("run time, by key")
+            << QStringLiteral("localfileexecuteinbash") << true << true << true;
+    }
+    void securityQuestions()
+    {
+        QFETCH(QString, flagKey);
+        QFETCH(bool, byKey);
+        QFETCH(bool, asked);
+        QFETCH(bool, returnRuns);
+        QVERIFY(m_map->SecurityMessagesShow());
+        TShortcut *tile = newTile(record({ { flagKey.toLatin1().constData(), on },
+                                           { "localfileextension", QStringLiteral("txt") },
+                                           { "clipboardpastedo", on },
+                                           { "clipboardpastetext", QStringLiteral("ran") } }));
+        tile->setShortcutStr(QStringLiteral("CTRL-K"));
+        if (byKey)
+            tile->Shortcut(QStringLiteral("ctrl-k"));
+        else
+            tile->selfClick(tile);
+        auto *box = qobject_cast<TDialogBox *>(App::ModalGetCurrent());
+        QCOMPARE(box != nullptr, asked);
+        if (box) {
+            QCOMPARE(box->Msg()->text(), App::msg(58));
+            box->Shortcut(QStringLiteral("RETURN"));
+        }
+        QCOMPARE(Tx::ClipboardRead(),
+                 returnRuns ? QStringLiteral("ran") : QStringLiteral("untouched"));
+    }
+
+    void securityOffWithoutMap()
+    {
+        App::setCurrentMap(nullptr);
+        TShortcut *tile = newTile(record({ { "executeinbash", on }, { "clipboardpastedo", on } }));
+        tile->selfClick(tile);
+        QCOMPARE(App::ModalGetCurrent(), nullptr);
+        QCOMPARE(Tx::ClipboardRead(), QString());
+    }
+
+    void informationBox()
+    {
+        TShortcut *tile = newTile(
+            record({ { "showinfo", on }, { "showinfocontent", QStringLiteral("On {OS}") } }));
+        tile->CommandExecute(QString(), QStringLiteral("executenow"), QString());
+        QCOMPARE(App::ModalGetCurrent(), nullptr);
+        tile->CommandExecute(QString(), QStringLiteral("executeshowinfo"), QString());
+        auto *box = qobject_cast<TDialogBox *>(App::ModalGetCurrent());
+        QVERIFY(box);
+        QCOMPARE(box->Msg()->text(), QStringLiteral("On OS-LINUX"));
+    }
+
+    void openList_data()
+    {
+        QTest::addColumn<bool>("withApp");
+        QTest::newRow("default opener") << false;
+        QTest::newRow("chosen application") << true;
+    }
+    void openList()
+    {
+        QFETCH(bool, withApp);
+        const QString app = fakeProgram(QStringLiteral("apps/viewer"));
+        TShortcut *tile =
+            newTile(record({ { "opendo", on },
+                             { "open", QStringLiteral(" /tmp/a b.txt ;\r\n {HOMEPATH}/c.txt;;; ") },
+                             { "openappopening", withApp ? on : QStringLiteral("0") },
+                             { "openappfullfilepath", app } }));
+        tile->CommandExecute(QString(), QStringLiteral("executenow"), QString());
+        const QString program = withApp ? app : qEnvironmentVariable("KEYLOFT_OPENER");
+        QStringList expected = { program + QStringLiteral("|/tmp/a b.txt "),
+                                 program + QStringLiteral("| ") + m_home->path()
+                                     + QStringLiteral("/c.txt") };
+        expected.sort();
+        QTRY_COMPARE(calls(), expected);
+    }
+
+    void localFile_data()
+    {
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<bool>("noBom");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("with dot") << QStringLiteral(".txt") << false << QStringLiteral(".txt");
+        QTest::newRow("without dot") << QStringLiteral(" txt ") << true << QStringLiteral(".txt");
+        QTest::newRow("script") << QStringLiteral("sh") << true << QStringLiteral(".sh");
+        QTest::newRow("none") << QString() << false << QString();
+    }
+    void localFile()
+    {
+        QFETCH(QString, extension);
+        QFETCH(bool, noBom);
+        QFETCH(QString, suffix);
+        TShortcut *tile =
+            newTile(record({ { "localfileexecuteinbash", on },
+                             { "localfilecontent", QStringLiteral("echo {OS}\n") },
+                             { "localfileextension", extension },
+                             { "localfilenobom", noBom ? on : QStringLiteral("0") } }));
+        tile->CommandExecute(QString(), QStringLiteral("executenow"), QString());
+
+        const QStringList files = QDir(App::TempPath()).entryList(QDir::Files);
+        QCOMPARE(files.size(), 1);
+        const QString name = files.first();
+        const QString today = Tx::FormatDateInternalPattern(QDateTime::currentDateTime());
+        QVERIFY2(QRegularExpression(QStringLiteral("^file") + today + QStringLiteral("-\\d+")
+                                    + QRegularExpression::escape(suffix) + QLatin1Char('$'))
+                     .match(name)
+                     .hasMatch(),
+                 qPrintable(name));
+        const QString path = App::TempPath() + name;
+        QCOMPARE(readBytes(path),
+                 (noBom ? QByteArray() : QByteArray("\xEF\xBB\xBF")) + "echo OS-LINUX\n");
+        QVERIFY(QFileInfo(path).permissions().testFlags(QFile::ExeOwner | QFile::ExeGroup
+                                                        | QFile::ExeOther));
+        const QString opener = suffix == QStringLiteral(".sh")
+            ? qEnvironmentVariable("TERMINAL") + QStringLiteral("|-e")
+            : qEnvironmentVariable("KEYLOFT_OPENER");
+        QTRY_COMPARE(calls(), QStringList { opener + QLatin1Char('|') + path });
+    }
+
+    void afterActions()
+    {
+        TShortcut *tile =
+            newTile(record({ { "afteractioninimize", on }, { "afteractionclose", on } }));
+        tile->CommandExecute(QString(), QStringLiteral("executenow"), QString());
+        QVERIFY(m_window->windowState() & Qt::WindowMinimized);
+        QTRY_COMPARE(m_quit.quits, 1);
+    }
+
+    void clicksWithinASecondRunOnce()
+    {
+        TShortcut *tile = newTile(
+            record({ { "opendo", on }, { "open", QStringLiteral("https://example.org/") } }));
+        QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(150, 25));
+        QTest::qWait(300);
+        QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(150, 25));
+        QTRY_COMPARE(calls().size(), 1);
+        QTest::qWait(300);
+        QCOMPARE(calls().size(), 1);
+
+        // A click on the glyph does nothing.
+        QTest::qWait(1000);
+        QTest::mouseClick(tile->Glyph(), Qt::LeftButton);
+        QTest::qWait(300);
+        QCOMPARE(calls().size(), 1);
+    }
+
+    void dropMovesRecord()
+    {
+        QList<TShortcut *> tiles;
+        for (int i = 0; i < 4; ++i) {
+            m_map->UpdateShortcut(
+                record({ { "id", QStringLiteral("-1") }, { "title", QString::number(i) } }));
+            TShortcut *tile = newTile(m_map->DataGet(QString::number(i)));
+            tile->setId(i);
+            tiles.append(tile);
+        }
+        int refreshed = 0;
+        App::setMapViewRefreshHook([&] { ++refreshed; });
+        QMimeData data;
+        data.setData(QString::fromLatin1(TShortcutGlyph::MimeType),
+                     tiles[0]->objectName().toUtf8());
+        QDragEnterEvent enter(QPoint(10, 10), Qt::MoveAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(tiles[2]->Glyph(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tiles[2]->Glyph(), &drop);
+        App::setMapViewRefreshHook(nullptr);
+
+        QCOMPARE(refreshed, 1);
+        const TMap back(m_map->FullFilePath());
+        QStringList titles;
+        for (int i = 0; i < 4; ++i)
+            titles.append(TJson(back.DataGet(QString::number(i))).DataGet(QStringLiteral("title")));
+        QCOMPARE(titles,
+                 QStringList({ QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("0"),
+                               QStringLiteral("3") }));
+    }
+
+    // The icon is dark on a black tile and light otherwise; a key name whose colour is the
+    // tile's is drawn white.
+    void glyphLooks_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<uint>("tile");
+        QTest::addColumn<QPoint>("point");
+        QTest::addColumn<bool>("light");
+        QTest::newRow("icon on black") << QString() << uint(0xFF000000) << QPoint(9, 32) << false;
+        QTest::newRow("icon on grey") << QString() << uint(0xFF808080) << QPoint(9, 32) << true;
+        QTest::newRow("key in tile colour")
+            << QStringLiteral("F5") << uint(0xFF1E90FF) << QPoint(2, 22) << true;
+        QTest::newRow("four parts: outline only")
+            << QStringLiteral("CTRL-MAJ-ALT-K") << uint(0xFF000000) << QPoint(22, 22) << false;
+    }
+    void glyphLooks()
+    {
+        QFETCH(QString, key);
+        QFETCH(uint, tile);
+        QFETCH(QPoint, point);
+        QFETCH(bool, light);
+        QImage image(44, 44, QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        TShortcutGlyph::paintGlyph(painter, 44, 0xFF1E90FF, tile, key);
+        painter.end();
+        QCOMPARE(qGray(image.pixel(point)) > 160, light);
+    }
+
+    void tileTexts()
+    {
+        TShortcut *tile = newTile(record({}));
+        tile->setTitle(QStringLiteral("Home {HOMEPATH}"));
+        tile->setDetails(QStringLiteral("on {OS}"));
+        QCOMPARE(tile->Title(), QStringLiteral("Home ") + m_home->path());
+        QCOMPARE(tile->Details(), QStringLiteral("on OS-LINUX"));
+        QVERIFY(tile->objectName().startsWith(QStringLiteral("shortcut")));
+        QVERIFY(tile->SettingsButton()->isVisible());
+        tile->setReadOnly(true);
+        QVERIFY(!tile->SettingsButton()->isVisible());
+        QCOMPARE(tile->Glyph()->geometry(), QRect(4, 3, 44, 44));
+
+        // The glyph follows the tile: dark icon at rest, light icon while hovered.
+        tile->setGlyphColor(0xFF1E90FF);
+        QVERIFY(qGray(tile->grab().toImage().pixel(4 + 9, 3 + 32)) < 160);
+        tile->BackgroundDraw(TMyButton::HoverColor, QString());
+        QVERIFY(qGray(tile->grab().toImage().pixel(4 + 9, 3 + 32)) > 160);
+    }
+
+private:
+    TShortcut *newTile(const QString &json)
+    {
+        auto *tile = new TShortcut(m_window.get());
+        tile->resize(265, 50);
+        tile->setBackgroundColor(0xFF000000);
+        tile->setJsonString(json);
+        tile->Resize();
+        tile->show();
+        return tile;
+    }
+
+    QString fakeProgram(const QString &relative)
+    {
+        const QString path = m_home->file(relative);
+        writeBytes(path, recorder);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    }
+
+    // One line per started program: its path and arguments joined by "|", sorted.
+    QStringList calls() const
+    {
+        QStringList result;
+        const QDir folder(m_calls);
+        for (const QString &name : folder.entryList({ QStringLiteral("*.done") }, QDir::Files)) {
+            QStringList arguments =
+                QString::fromUtf8(readBytes(folder.filePath(name))).split(QChar(u'\0'));
+            arguments.removeLast();
+            result.append(arguments.join(QLatin1Char('|')));
+        }
+        result.sort();
+        return result;
+    }
+
+    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<TTank> m_tank;
+    std::unique_ptr<QWidget> m_window;
+    std::unique_ptr<TMap> m_map;
+    QString m_calls;
+    QuitWatcher m_quit;
+};
+
+QTEST_MAIN(TestShortcut)
+#include "tst_shortcut.moc"

@@ -1,0 +1,212 @@
+#include "common/TestHome.h"
+#include "localization/cLanguages.h"
+#include "mainwindow/cMenuMain.h"
+#include "mainwindow/cMenuSeparator.h"
+#include "mainwindow/cMenuTiles.h"
+#include "mainwindow/cMyButtonLastFile.h"
+#include "mainwindow/cShortcut.h"
+#include "toolkit/cTank.h"
+
+#include <QDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int TileWidth = 265;
+constexpr int TileHeight = 50;
+constexpr int Margin = 20;
+constexpr int ColumnGap = 30;
+
+} // namespace
+
+// Renders the main window's tiles to PNG files in the build folder (renders/), several
+// to a page so that their looks can be compared; checks sizes, not pixels.
+class TestTileRenders : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        m_folder = QDir(QStringLiteral(KEYLOFT_BUILD_DIR)).filePath(QStringLiteral("renders"));
+        QDir().mkpath(m_folder);
+    }
+    void init()
+    {
+        m_home = std::make_unique<TestHome>();
+        m_home->installMessageFiles();
+        Tx::LanguageManagement();
+        m_tank = std::make_unique<TTank>();
+        m_page = std::make_unique<QWidget>();
+        QPalette dark = m_page->palette();
+        dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+        m_page->setPalette(dark);
+        m_page->setAutoFillBackground(true);
+    }
+    void cleanup()
+    {
+        m_page.reset();
+        m_tank.reset();
+        App::LanguageTable().clear();
+        m_home.reset();
+    }
+
+    void mainMenu()
+    {
+        const QList<TMyButton *> tiles = CreateMenuTiles(m_page.get(), [](const QString &) {});
+        int y = Margin;
+        for (TMyButton *tile : tiles) {
+            tile->move(Margin, y);
+            y += tile->height();
+        }
+        // The recent files follow in the next column, as in the view.
+        for (const bool current : { true, false }) {
+            auto *recent = new TMyButtonLastFile(m_page.get());
+            recent->setGeometry(Margin + TileWidth, Margin + (current ? 0 : TileHeight), TileWidth,
+                                TileHeight);
+            recent->setTitle(current ? QStringLiteral("work.keyloft")
+                                     : QStringLiteral("home.keyloft"));
+            recent->setIsCurrentFile(current);
+            recent->setBackgroundColor(0xFF020202);
+        }
+        save(QStringLiteral("main-menu"));
+    }
+
+    void commandTiles()
+    {
+        const QStringList looks = { QStringLiteral("enabled"), QStringLiteral("disabled"),
+                                    QStringLiteral("flash"),   QStringLiteral("re-enabled"),
+                                    QStringLiteral("hover"),   QStringLiteral("unknown icon") };
+        for (int i = 0; i < looks.size(); ++i) {
+            auto *tile = new TMenuMain(m_page.get());
+            place(tile, i % 2, i / 2);
+            tile->setImageName(looks[i] == QStringLiteral("unknown icon")
+                                   ? QStringLiteral("no such picture")
+                                   : QStringLiteral("open"));
+            tile->setTitle(App::msg(24) + QStringLiteral(" (") + looks[i] + QLatin1Char(')'));
+            tile->setDetails(App::msg(25));
+            tile->setBackgroundColor(0xFF000000);
+            if (looks[i] == QStringLiteral("disabled")) {
+                tile->setDisabled(true);
+            } else if (looks[i] == QStringLiteral("flash")) {
+                tile->BackgroundDraw(TMenuMain::FlashColor, QString());
+            } else if (looks[i] == QStringLiteral("re-enabled")) {
+                tile->setDisabled(true);
+                tile->setDisabled(false);
+            } else if (looks[i] == QStringLiteral("hover")) {
+                tile->BackgroundDraw(TMyButton::HoverColor, QString());
+            }
+            QCOMPARE(tile->size(), QSize(TileWidth, TileHeight));
+        }
+        save(QStringLiteral("command-tiles"));
+    }
+
+    void separatorAndRecentFiles()
+    {
+        auto *separator = new TMenuSeparator(m_page.get());
+        place(separator, 0, 0);
+        separator->resize(TileWidth, 30);
+        separator->setBackgroundColor(0xFF000000);
+        QCOMPARE(separator->size(), QSize(TileWidth, 30));
+
+        const struct
+        {
+            const char *name;
+            bool current;
+            bool hovered;
+        } recents[] = {
+            { "work.keyloft", true, false },
+            { "home.keyloft", false, false },
+            { "a map with a rather long name that cannot fit.keyloft", true, false },
+            { "hovered.keyloft", false, true },
+            { "a map with a rather long name that cannot fit.keyloft", false, false },
+        };
+        int slot = 1;
+        for (const auto &recent : recents) {
+            auto *tile = new TMyButtonLastFile(m_page.get());
+            place(tile, slot % 2, slot / 2);
+            ++slot;
+            tile->setTitle(QString::fromUtf8(recent.name));
+            tile->setIsCurrentFile(recent.current);
+            tile->setBackgroundColor(0xFF020202);
+            if (recent.hovered)
+                tile->BackgroundDraw(TMyButton::HoverColor, QString());
+            QCOMPARE(tile->size(), QSize(TileWidth, TileHeight));
+        }
+        save(QStringLiteral("separator-recent-files"));
+    }
+
+    void shortcutTiles()
+    {
+        const struct
+        {
+            const char *title;
+            const char *details;
+            const char *key;
+            uint32_t glyphColor;
+            const char *look;
+        } shortcuts[] = {
+            { "Web mail", "Opens the inbox", "", 0xFF1E90FF, "" },
+            { "Refresh", "A single key", "F5", 0xFF1E90FF, "" },
+            { "Copy the signature", "One modifier and a key", "CTRL-K", 0xFFFF8C00, "" },
+            { "Project folder", "Two modifiers and a key", "CTRL-MAJ-K", 0xFF32CD32, "" },
+            { "Build and deploy", "Three modifiers and a key", "CTRL-MAJ-ALT-K", 0xFFDC143C, "" },
+            { "Hovered", "Mouse over it", "CTRL-K", 0xFF1E90FF, "hover" },
+            { "Pressed", "Mouse button down", "CTRL-K", 0xFF1E90FF, "pressed" },
+            { "Read-only", "No settings button", "F5", 0xFF000000, "read-only" },
+            { "A title much too long for one tile of the map",
+              "And details that run on far past the tile's right edge", "", 0xFF9370DB, "" },
+        };
+        int slot = 0;
+        for (const auto &shortcut : shortcuts) {
+            auto *tile = new TShortcut(m_page.get());
+            place(tile, slot % 2, slot / 2);
+            ++slot;
+            tile->setShortcutStr(QString::fromLatin1(shortcut.key));
+            tile->setBackgroundColor(0xFF000000);
+            tile->setTitle(QString::fromUtf8(shortcut.title));
+            tile->setDetails(QString::fromUtf8(shortcut.details));
+            tile->setGlyphColor(shortcut.glyphColor);
+            const QString look = QString::fromLatin1(shortcut.look);
+            if (look == QStringLiteral("hover"))
+                tile->BackgroundDraw(TMyButton::HoverColor, {});
+            else if (look == QStringLiteral("pressed"))
+                tile->BackgroundDraw(TMyButton::PressedColor, {});
+            else if (look == QStringLiteral("read-only"))
+                tile->setReadOnly(true);
+            tile->Resize();
+            QCOMPARE(tile->size(), QSize(TileWidth, TileHeight));
+        }
+        save(QStringLiteral("shortcut-tiles"));
+    }
+
+private:
+    // Tiles sit in a grid of 265-wide columns; the 30 px each leaves transparent on its
+    // right belongs to the tile.
+    static void place(QWidget *tile, int column, int row)
+    {
+        tile->setGeometry(Margin + column * (TileWidth + ColumnGap),
+                          Margin + row * (TileHeight + 10), TileWidth, TileHeight);
+    }
+
+    // The page fits its tiles, at least 600 wide.
+    void save(const QString &name)
+    {
+        const QRect tiles = m_page->childrenRect();
+        m_page->resize(qMax(600, tiles.right() + 1 + Margin), tiles.bottom() + 1 + Margin);
+        m_page->show();
+        const QPixmap picture = m_page->grab();
+        QCOMPARE(picture.size(), m_page->size());
+        QVERIFY(picture.save(QDir(m_folder).filePath(name + QStringLiteral(".png"))));
+    }
+
+    QString m_folder;
+    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<TTank> m_tank;
+    std::unique_ptr<QWidget> m_page;
+};
+
+QTEST_MAIN(TestTileRenders)
+#include "tst_tilerenders.moc"
