@@ -1,30 +1,19 @@
-#include "core/cApp.h"
-#include "core/cTx.h"
-#include "localization/cLanguages.h"
+#include "mainwindow/mainform.h"
 #include "toolkit/cPlatformMsgBox.h"
+#include "toolkit/cTank.h"
 
 #include <QApplication>
-#include <QTextStream>
 
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    QApplication::setApplicationName(App::ProductName);
+    QApplication::setApplicationName(QStringLiteral("Keyloft"));
     Tx::installPlatformMsgBox();
 
-    if (App::boot() != 0)
+    // The image bank comes first: the window draws from it while it is created.
+    TTank tank;
+    TFmainform window(QApplication::arguments().mid(1));
+    if (window.StartFailed())
         return 1;
-    Tx::LanguageManagement();
-
-    QTextStream out(stdout);
-    out << "Application data folder: " << Tx::getPath(Tx::getPath_::getPath_docs) << '\n'
-        << "Resources folder:        " << Tx::getPath(Tx::getPath_::getPath_resources) << '\n'
-        << "Temporary folder:        " << App::TempPath() << '\n'
-        << "Default maps folder:     " << App::IniRead(QStringLiteral("defaultpath")) << '\n'
-        << "Settings file:           " << App::SettingsFilePath() << '\n'
-        << "Log file:                " << Tx::logFilePath() << '\n'
-        << "Interface language:      " << App::msg(3) << '\n'
-        << "Start map:               " << App::StartMapChoice(QApplication::arguments().mid(1))
-        << '\n';
-    return 0;
+    return application.exec();
 }

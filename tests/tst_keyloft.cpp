@@ -1,17 +1,18 @@
 #include "common/TestHome.h"
 #include "common/TestService.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QtTest>
 
-// On a fresh home with the service running, the program fetches the resource pack, loads
-// English and names the folders and the settings file it uses.
+// On a fresh home with the service running, the program fetches and unpacks the resource
+// pack, records its settings and stays up with its window.
 class TestKeyloft : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void bootsAndReportsFolders()
+    void startsOnFreshHome()
     {
         TestHome home;
         const TestService service;
@@ -19,15 +20,18 @@ private slots:
         service.makeCurrent();
         QProcess keyloft;
         keyloft.start(qEnvironmentVariable("KEYLOFT_BIN_DIR") + QStringLiteral("/keyloft"), {});
-        QVERIFY(keyloft.waitForFinished(60000));
-        QCOMPARE(keyloft.exitCode(), 0);
-        const QString out = QString::fromUtf8(keyloft.readAllStandardOutput());
-        QVERIFY2(out.contains(home.file(QStringLiteral(".local/share/Keyloft/Keyloft.ini"))),
-                 qPrintable(out));
-        QVERIFY(out.contains(home.file(QStringLiteral("Documents/Keyloft/"))));
+        QVERIFY(keyloft.waitForStarted(10000));
+
+        const QString resources = home.file(QStringLiteral(".local/share/Keyloft/resources/"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QFileInfo::exists(resources + QStringLiteral("french.keyloft-gui")), 30000);
+        QVERIFY(QFileInfo::exists(resources + QStringLiteral("english.keyloft-gui")));
         QVERIFY(QFileInfo(home.file(QStringLiteral(".local/share/Keyloft/temp"))).isDir());
-        QVERIFY(out.contains(QStringLiteral("Interface language:      english")));
-        QVERIFY(QFileInfo::exists(home.file(QStringLiteral(".local/share/Keyloft/resources/french.keyloft-gui"))));
+        QVERIFY(QFileInfo(home.file(QStringLiteral("Documents/Keyloft"))).isDir());
+        QTest::qWait(500);
+        QCOMPARE(keyloft.state(), QProcess::Running);
+        keyloft.kill();
+        keyloft.waitForFinished(10000);
     }
 };
 

@@ -10,7 +10,41 @@ std::function<void(TShortcut *)> &shortcutSettingsShow()
     return handler;
 }
 
+std::function<void()> &appSettingsShow()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+
+std::function<void()> &mapSettingsShow()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+
 } // namespace
+
+void AppSettingsShow()
+{
+    if (appSettingsShow())
+        appSettingsShow()();
+}
+
+void setAppSettingsShowHandler(std::function<void()> handler)
+{
+    appSettingsShow() = std::move(handler);
+}
+
+void MapSettingsShow()
+{
+    if (mapSettingsShow())
+        mapSettingsShow()();
+}
+
+void setMapSettingsShowHandler(std::function<void()> handler)
+{
+    mapSettingsShow() = std::move(handler);
+}
 
 void ShortcutSettingsShow(TShortcut *ASource)
 {

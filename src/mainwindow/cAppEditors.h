@@ -11,4 +11,10 @@ namespace App {
 void ShortcutSettingsShow(TShortcut *ASource);
 void setShortcutSettingsShowHandler(std::function<void(TShortcut *)> handler);
 
+// Opens the application settings, and the open map's settings; the editors install these.
+void AppSettingsShow();
+void setAppSettingsShowHandler(std::function<void()> handler);
+void MapSettingsShow();
+void setMapSettingsShowHandler(std::function<void()> handler);
+
 } // namespace App

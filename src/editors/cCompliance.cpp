@@ -1,0 +1,118 @@
+#include "editors/cCompliance.h"
+
+#include "core/cApp.h"
+#include "core/cAppWindow.h"
+#include "core/cTx.h"
+#include "localization/cLanguages.h"
+#include "toolkit/cMyButtonStd.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+TCompliance::TCompliance(QWidget *AOwner)
+    : TModalBox(AOwner, Tx::NextUniqueTick())
+{
+    setObjectName(QStringLiteral("TCompliance") + objectName().mid(int(qstrlen("TModalBox"))));
+    onBeforeHide = [this](TModal *) { beforeHide(); };
+
+    auto *area = new QVBoxLayout(WorkingArea());
+    area->setContentsMargins(0, 0, 0, 0);
+    area->setSpacing(0);
+
+    FContainer = new QScrollArea(WorkingArea());
+    FContainer->setFrameShape(QFrame::NoFrame);
+    FContainer->setWidgetResizable(true);
+    auto *form = new QWidget;
+    auto *column = new QVBoxLayout(form);
+    column->setContentsMargins(15, 15, 15, 15);
+    FCompliance = new QPlainTextEdit(form);
+    FCompliance->setObjectName(QStringLiteral("FCompliance"));
+    FCompliance->setWordWrapMode(QTextOption::WordWrap);
+    FCompliance->setReadOnly(true);
+    FCompliance->setFocusPolicy(Qt::NoFocus);
+    column->addWidget(FCompliance);
+    FContainer->setWidget(form);
+    area->addWidget(FContainer, 1);
+
+    FRecordButtons = new QWidget(WorkingArea());
+    FRecordButtons->setObjectName(QStringLiteral("FRecordButtons"));
+    FRecordButtons->setFixedHeight(App::Constant(QStringLiteral("btnstdheight")) + 19);
+    area->addWidget(FRecordButtons);
+
+    const int buttonWidth = App::Constant(QStringLiteral("btnstdwidth")) * 3 / 2;
+    const auto addButton = [this, buttonWidth](const QString &name, int caption,
+                                               const QString &key) {
+        auto *button = new TMyButtonStd(FRecordButtons);
+        button->setObjectName(name);
+        button->setFixedWidth(buttonWidth);
+        button->setText(App::msg(caption));
+        button->setShortcut(key);
+        return button;
+    };
+    FRecordQuit = addButton(QStringLiteral("FRecordQuit"), 95, QStringLiteral("ESCAPE"));
+    FRecordQuit->onSimpleClick = [this](QObject *) { Decline(); };
+    FRecordSave = addButton(QStringLiteral("FRecordSave"), 94, QStringLiteral("RETURN"));
+    FRecordSave->onSimpleClick = [this](QObject *) { RecordSave(); };
+
+    auto *strip = new QHBoxLayout(FRecordButtons);
+    strip->setContentsMargins(0, 9, 10, 10);
+    strip->setSpacing(10);
+    strip->addStretch();
+    strip->addWidget(FRecordQuit);
+    strip->addWidget(FRecordSave);
+
+    showNewContent();
+    Box()->resize(MyWidth, MyHeight);
+    RecordShow();
+}
+
+bool TCompliance::Required()
+{
+    return !App::IniRead(QStringLiteral("LanguageId")).isEmpty()
+        && App::IniRead(QStringLiteral("compliance")).trimmed().isEmpty();
+}
+
+void TCompliance::CommandExecute(const QString &, const QString &, const QString &) { }
+
+void TCompliance::Shortcut(const QString &aShortcutStr)
+{
+    for (QObject *child : FRecordButtons->children()) {
+        auto *button = qobject_cast<TMyButtonStd *>(child);
+        if (button && button->Shortcut() == aShortcutStr)
+            button->selfClick(button);
+    }
+}
+
+void TCompliance::ShowMe(const QString &) { }
+
+bool TCompliance::RecordShow()
+{
+    FCompliance->clear();
+    FCompliance->setPlainText(App::msg(96).replace(QStringLiteral("<br>"), QStringLiteral("\r")));
+    return true;
+}
+
+bool TCompliance::RecordSave()
+{
+    App::IniWrite(QStringLiteral("compliance"), QStringLiteral("-1"));
+    BtnCloseClick(FRecordSave);
+    return false;
+}
+
+void TCompliance::Decline()
+{
+    CloseMe(QString());
+    // Posted, so that the click ends before the event loop does.
+    QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit));
+}
+
+// The main window lays out its view again: without the notice once it was accepted.
+void TCompliance::beforeHide()
+{
+    if (QObject *window = App::MainForm())
+        QMetaObject::invokeMethod(window, "refresh");
+}

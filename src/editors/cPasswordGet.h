@@ -1,0 +1,46 @@
+#pragma once
+
+#include "toolkit/ICommandExecute.h"
+#include "toolkit/cModalBox.h"
+
+#include <memory>
+
+class QLineEdit;
+class QScrollArea;
+class TJson;
+class TMyButtonStd;
+
+// Asks for a password once and sends it, trimmed, to the receiver named by the command
+// record: {"targetname", "procname", "fullfilepath"}. The answer is {"procname":
+// "passwordrequired", "password", "fullfilepath"}, the path handed back unchanged. The
+// close button dismisses it without an answer.
+class TPasswordGet : public TModalBox, public TiCommandExecute
+{
+    Q_OBJECT
+
+public:
+    static constexpr int MyWidth = 300;
+    static constexpr int MyHeight = 200;
+
+    TPasswordGet(QWidget *AOwner, const QString &ajsonstr);
+    ~TPasswordGet() override;
+
+    void CommandExecute(const QString &aTargetName, const QString &aProcName,
+                        const QString &aParam) override;
+    void Shortcut(const QString &aShortcutStr) override;
+    // Editors appear at once, without the fade-in.
+    void ShowMe(const QString &aOptions) override;
+
+    // Hides the prompt and sends the answer; never fails.
+    bool RecordSave();
+    bool RecordShow();
+    bool DataChange() const { return FDataChange; }
+
+private:
+    QScrollArea *FContainer = nullptr;
+    std::unique_ptr<TJson> CommandCur;
+    QLineEdit *FPassword = nullptr;
+    QWidget *FRecordButtons = nullptr;
+    TMyButtonStd *FRecordQuit = nullptr;
+    bool FDataChange = false;
+};

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "toolkit/ICommandExecute.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+class QScrollArea;
+class TMap;
+class TMenuMain;
+class TMyButton;
+class TMyButtonLastFile;
+class TShortcut;
+
+// The one window: it owns the open map, shows it as tiles in columns (menu, recent files,
+// shortcuts) and answers the window-level commands. Creating it is Keyloft's start-up.
+class TFmainform : public QWidget, public TiCommandExecute
+{
+    Q_OBJECT
+
+public:
+    static constexpr int MinWidth = 580;
+    static constexpr int MinHeight = 790;
+
+    // arguments: the command line without the program name.
+    explicit TFmainform(const QStringList &arguments);
+    ~TFmainform() override;
+
+    // True when start-up stopped (no resource pack, no interface language): the program
+    // ends without its event loop.
+    bool StartFailed() const { return FStartFailed; }
+    TMap *MapCur() const { return FMapCur.get(); }
+    QWidget *ViewContent() const { return FViewContent; }
+    bool Transparent() const { return FTransparent; }
+
+    void CommandExecute(const QString &aTargetName, const QString &aProcName,
+                        const QString &aParam) override;
+    Q_INVOKABLE void refresh();
+    void MapLoadDeferred(const QString &aFullFilePath);
+    // Builds the view for the map (taken over by the window) or, with none, for no map.
+    bool MapShow(std::unique_ptr<TMap> aMap);
+    void EnableManager();
+    // Names a key press and hands it to the open panel, else to every shortcut tile.
+    void FormKeyDown(const QKeyEvent *event);
+
+    void onNewShortcut();
+    void onOpen();
+    void onNew();
+    void onSave();
+    void onCloseMap();
+    void onSettings();
+    void onReduce();
+    void onExitApp();
+    void onLastFileClick(TMyButtonLastFile *tile);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void WindowSetUp();
+    bool MapLoad_(const QString &aFullFilePath, const QString &aOptions);
+    bool MapCheckPassword(const QString &aFullFilePath, const QString &aOptions);
+    void setMapCur(std::unique_ptr<TMap> aMap);
+    void stopTimers();
+    void GeometrySave();
+    QString chooserFolder(bool fromDefaultPathOnly) const;
+    void centre(double heightShare);
+    void terminate();
+
+    QTimer tRefresh;
+    QTimer tReduce;
+    QTimer tResize;
+    QTimer tMapLoad;
+    bool FFormCreateDone = false;
+    bool FStartFailed = false;
+    bool FTransparent = false;
+    QScrollArea *FBackgroundLayout = nullptr;
+    QWidget *FViewContent = nullptr;
+    std::unique_ptr<TMap> FMapCur;
+    QString FMapLoadNowFullFilePath;
+    TMenuMain *FCommMenu = nullptr;
+    const QEvent *FLastKeyPress = nullptr;
+};

@@ -1,0 +1,328 @@
+#include "common/TestHome.h"
+#include "core/cAppWindow.h"
+#include "core/cTx.h"
+#include "documents/cJson.h"
+#include "editors/cPasswordGet.h"
+#include "editors/cPasswordSet.h"
+#include "localization/cLanguages.h"
+#include "toolkit/ICommandExecute.h"
+#include "toolkit/cAppModal.h"
+#include "toolkit/cDialogBox.h"
+#include "toolkit/cMyButton.h"
+#include "toolkit/cMyButtonStd.h"
+#include "toolkit/cTank.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// Notes every command it receives, as "procname|param".
+class Receiver : public QWidget, public TiCommandExecute
+{
+public:
+    Receiver(const QString &name, QWidget *parent = nullptr)
+        : QWidget(parent)
+    {
+        setObjectName(name);
+    }
+    void CommandExecute(const QString &, const QString &aProcName, const QString &aParam) override
+    {
+        received.append(aProcName + QLatin1Char('|') + aParam);
+    }
+    QStringList received;
+};
+
+// What an opener hands over; an empty path leaves the key out.
+QString commandRecord(const QString &target, const QString &procName, const QString &path)
+{
+    TJson record;
+    record.DataSet(QStringLiteral("targetname"), target);
+    record.DataSet(QStringLiteral("procname"), procName);
+    if (!path.isEmpty())
+        record.DataSet(QStringLiteral("fullfilepath"), path);
+    return record.JSonString();
+}
+
+QStringList debugLines;
+
+void keepDebugLine(QtMsgType, const QMessageLogContext &, const QString &text)
+{
+    debugLines.append(text);
+}
+
+} // namespace
+
+class TestPasswords : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<TestHome>();
+        m_home->installMessageFiles();
+        QCOMPARE(Tx::LanguageManagement(), 0);
+        m_tank = std::make_unique<TTank>();
+        m_window = std::make_unique<Receiver>(QStringLiteral("mainform1"));
+        m_window->resize(800, 600);
+        m_settings = new Receiver(QStringLiteral("TMapSettings7"), m_window.get());
+        App::setMainForm(m_window.get());
+        m_window->show();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        m_typed.clear();
+        debugLines.clear();
+        m_savedHandler = qInstallMessageHandler(keepDebugLine);
+    }
+    void cleanup()
+    {
+        qInstallMessageHandler(m_savedHandler);
+        // Whatever happened, no typed password may reach the log or the debug output.
+        QFile log(Tx::logFilePath());
+        const QString logged =
+            log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+        for (const QString &password : std::as_const(m_typed)) {
+            QVERIFY2(!logged.contains(password), qPrintable(password));
+            for (const QString &line : std::as_const(debugLines))
+                QVERIFY2(!line.contains(password), qPrintable(line));
+        }
+        App::setMainForm(nullptr);
+        m_window.reset();
+        m_tank.reset();
+        App::LanguageTable().clear();
+        m_home.reset();
+    }
+
+    void form_data()
+    {
+        QTest::addColumn<bool>("set");
+        QTest::newRow("set") << true;
+        QTest::newRow("get") << false;
+    }
+    void form()
+    {
+        QFETCH(bool, set);
+        const QString record =
+            commandRecord(QStringLiteral("mainform1"), QStringLiteral("passwordrequired"), {});
+        TModalBox *box = set ? static_cast<TModalBox *>(new TPasswordSet(m_window.get(), record))
+                             : new TPasswordGet(m_window.get(), record);
+        const QString kind = set ? QStringLiteral("TPasswordSet") : QStringLiteral("TPasswordGet");
+        QVERIFY(box->objectName().startsWith(kind));
+        bool isTick = false;
+        box->objectName().mid(kind.size()).toUInt(&isTick);
+        QVERIFY(isTick);
+        QCOMPARE(box->Caption(), App::msg(70));
+        QCOMPARE(box->Box()->size(), set ? QSize(300, 250) : QSize(300, 200));
+        QCOMPARE(App::ModalGetCurrent(), box);
+
+        const QList<QLineEdit *> fields = box->findChildren<QLineEdit *>();
+        QCOMPARE(fields.size(), set ? 2 : 1);
+        for (const QLineEdit *field : fields) {
+            QVERIFY(field->isVisible());
+            QCOMPARE(field->echoMode(), QLineEdit::Password);
+            QVERIFY(field->text().isEmpty());
+        }
+        QStringList shown;
+        for (const TMyButtonStd *button : box->findChildren<TMyButtonStd *>()) {
+            if (button->isVisible())
+                shown.append(button->text() + QLatin1Char(':') + button->Shortcut());
+        }
+        QCOMPARE(shown,
+                 QStringList { set ? App::msg(10) + QStringLiteral(":ESCAPE")
+                                   : App::msg(15) + QStringLiteral(":RETURN") });
+    }
+
+    void setAnswers_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("confirm");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("same") << QStringLiteral("Tulip-93") << QStringLiteral("Tulip-93") << true
+                              << QStringLiteral("Tulip-93");
+        QTest::newRow("trailing space in both")
+            << QStringLiteral("Tulip-93 ") << QStringLiteral("Tulip-93 ") << true
+            << QStringLiteral("Tulip-93");
+        QTest::newRow("trailing space in one")
+            << QStringLiteral("Tulip-93 ") << QStringLiteral("Tulip-93") << false << QString();
+        QTest::newRow("confirmation left empty")
+            << QStringLiteral("Tulip-93") << QString() << false << QString();
+        QTest::newRow("both empty") << QString() << QString() << true << QString();
+    }
+    void setAnswers()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, confirm);
+        QFETCH(bool, accepted);
+        QFETCH(QString, sent);
+        m_typed << first.trimmed() << confirm.trimmed();
+        m_typed.removeAll(QString());
+        QPointer<TPasswordSet> dialog = newPasswordSet();
+        auto *password = dialog->findChild<QLineEdit *>(QStringLiteral("FPassword"));
+        auto *confirmation = dialog->findChild<QLineEdit *>(QStringLiteral("FPasswordConfirm"));
+        QCOMPARE(QApplication::focusWidget(), password);
+        // Typing and erasing counts as a change, so an empty pair can be confirmed.
+        QTest::keyClicks(password, first + QStringLiteral("x"));
+        QTest::keyClick(password, Qt::Key_Backspace);
+        QTest::keyClicks(confirmation, confirm);
+        QVERIFY(dialog->DataChange());
+        confirmation->setFocus();
+
+        App::ModalGetCurrent()->Shortcut(QStringLiteral("RETURN"));
+
+        if (accepted) {
+            QCOMPARE(
+                m_settings->received,
+                QStringList {
+                    QStringLiteral("passwordcurset|{\"procname\":\"passworcurset\",\"password\":\"")
+                    + sent + QStringLiteral("\"}") });
+            QVERIFY(m_window->received.isEmpty());
+            QTRY_VERIFY(!dialog);
+        } else {
+            QVERIFY(m_settings->received.isEmpty());
+            auto *alert = qobject_cast<TDialogBox *>(App::ModalGetCurrent());
+            QVERIFY(alert);
+            QCOMPARE(alert->Msg()->text(), App::msg(229));
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(password->text(), first);
+            QCOMPARE(QApplication::focusWidget(), password);
+            QVERIFY(dialog->DataChange());
+        }
+    }
+
+    void setKeys()
+    {
+        QPointer<TPasswordSet> dialog = newPasswordSet();
+        auto *password = dialog->findChild<QLineEdit *>(QStringLiteral("FPassword"));
+        auto *confirmation = dialog->findChild<QLineEdit *>(QStringLiteral("FPasswordConfirm"));
+        auto *save = dialog->findChild<TMyButtonStd *>(QStringLiteral("FRecordSave"));
+        auto *cancel = dialog->findChild<TMyButtonStd *>(QStringLiteral("FRecordCancel"));
+        auto *quit = dialog->findChild<TMyButtonStd *>(QStringLiteral("FRecordQuit"));
+
+        // Nothing typed yet: Return has no button to press.
+        dialog->Shortcut(QStringLiteral("RETURN"));
+        QVERIFY(dialog->isVisible());
+
+        m_typed << QStringLiteral("Crocus");
+        QTest::keyClicks(password, m_typed.at(0));
+        QTest::keyClicks(confirmation, m_typed.at(0));
+        QVERIFY(save->isVisible() && cancel->isVisible() && !quit->isVisible());
+        QCoreApplication::processEvents();
+        const int stripRight = save->parentWidget()->width() - 10;
+        QCOMPARE(save->geometry().right() + 1, stripRight);
+        QCOMPARE(save->x() - cancel->geometry().right() - 1, 20);
+
+        // Escape with typed text empties the form and keeps it open.
+        App::ModalGetCurrent()->Shortcut(QStringLiteral("ESCAPE"));
+        QVERIFY(password->text().isEmpty());
+        QVERIFY(confirmation->text().isEmpty());
+        QVERIFY(!dialog->DataChange());
+        QVERIFY(!save->isVisible() && !cancel->isVisible() && quit->isVisible());
+        // Long enough for a fade-out to end, had one begun.
+        QTest::qWait(TModal::FadeMs + 100);
+        QCOMPARE(quit->geometry().right() + 1, stripRight);
+        QVERIFY(dialog && dialog->isVisible());
+
+        // The second Escape quits without an answer.
+        App::ModalGetCurrent()->Shortcut(QStringLiteral("ESCAPE"));
+        QTRY_VERIFY(!dialog);
+        QVERIFY(m_settings->received.isEmpty());
+        QVERIFY(m_window->received.isEmpty());
+    }
+
+    void getAnswers_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("procName");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("sent");
+        const QString path = QStringLiteral("/home/ann/My maps/Work \"2024\" é.keyloft");
+        QTest::newRow("main window")
+            << QStringLiteral("mainform1") << QStringLiteral("passwordrequired") << path
+            << QStringLiteral("  Orchid 7 ") << QStringLiteral("Orchid 7");
+        QTest::newRow("empty field")
+            << QStringLiteral("mainform1") << QStringLiteral("passwordrequired") << path
+            << QString() << QString();
+        // The opener's procedure decides; the answer's own procname stays the same.
+        QTest::newRow("settings, no path")
+            << QStringLiteral("TMapSettings7") << QStringLiteral("passwordcurcancel") << QString()
+            << QStringLiteral("Lily") << QStringLiteral("Lily");
+    }
+    void getAnswers()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, procName);
+        QFETCH(QString, path);
+        QFETCH(QString, typed);
+        QFETCH(QString, sent);
+        if (!sent.isEmpty())
+            m_typed << sent;
+        Receiver *receiver = target == QStringLiteral("mainform1") ? m_window.get() : m_settings;
+        Receiver *bystander = receiver == m_settings ? m_window.get() : m_settings;
+        QPointer<TPasswordGet> prompt =
+            new TPasswordGet(m_window.get(), commandRecord(target, procName, path));
+        QTest::keyClicks(prompt->findChild<QLineEdit *>(QStringLiteral("FPassword")), typed);
+
+        App::ModalGetCurrent()->Shortcut(QStringLiteral("RETURN"));
+
+        QCOMPARE(receiver->received.size(), 1);
+        const QString call = receiver->received.at(0);
+        QCOMPARE(call.section(QLatin1Char('|'), 0, 0), procName);
+        const QString param = call.section(QLatin1Char('|'), 1);
+        const TJson answer(param);
+        QCOMPARE(answer.DataGet(QStringLiteral("fullfilepath")), path);
+        QCOMPARE(answer.DataGet(QStringLiteral("password")), sent);
+        QVERIFY(
+            param.startsWith(QStringLiteral("{\"procname\":\"passwordrequired\",\"password\":\"")));
+        QVERIFY(bystander->received.isEmpty());
+        // Hidden at once, so the receiver's own boxes are the ones that take the keys.
+        QVERIFY(prompt && !prompt->isVisible());
+        QCOMPARE(App::ModalGetCurrent(), nullptr);
+        QTRY_VERIFY(!prompt);
+    }
+
+    void getDismissed()
+    {
+        QPointer<TPasswordGet> prompt = new TPasswordGet(
+            m_window.get(),
+            commandRecord(QStringLiteral("mainform1"), QStringLiteral("passwordrequired"),
+                          QStringLiteral("/maps/a.keyloft")));
+        m_typed << QStringLiteral("Violet");
+        QTest::keyClicks(prompt->findChild<QLineEdit *>(QStringLiteral("FPassword")),
+                         m_typed.at(0));
+        // No cancel button: Escape changes nothing.
+        prompt->Shortcut(QStringLiteral("ESCAPE"));
+        // Long enough for a fade-out to end, had one begun.
+        QTest::qWait(TModal::FadeMs + 100);
+        QVERIFY(prompt && prompt->isVisible());
+
+        QTest::mouseClick(prompt->GetBtnClose(), Qt::LeftButton);
+        QTRY_VERIFY(!prompt);
+        QVERIFY(m_window->received.isEmpty());
+    }
+
+private:
+    TPasswordSet *newPasswordSet()
+    {
+        return new TPasswordSet(
+            m_window.get(),
+            commandRecord(m_settings->objectName(), QStringLiteral("passwordcurset"), {}));
+    }
+
+    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<TTank> m_tank;
+    std::unique_ptr<Receiver> m_window;
+    Receiver *m_settings = nullptr;
+    QStringList m_typed;
+    QtMessageHandler m_savedHandler = nullptr;
+};
+
+QTEST_MAIN(TestPasswords)
+#include "tst_passwords.moc"

@@ -1,0 +1,321 @@
+#include "common/TestFiles.h"
+#include "common/TestHome.h"
+#include "core/cApp.h"
+#include "core/cAppLastFiles.h"
+#include "documents/cMap.h"
+#include "editors/cCompliance.h"
+#include "editors/cPasswordGet.h"
+#include "execution/cTxClipboard.h"
+#include "localization/cLanguages.h"
+#include "mainwindow/cMenuMain.h"
+#include "mainwindow/cMenuSeparator.h"
+#include "mainwindow/cShortcut.h"
+#include "mainwindow/mainform.h"
+#include "platform/cChoosers.h"
+#include "toolkit/cAppModal.h"
+#include "toolkit/cMenuCombo.h"
+#include "toolkit/cTank.h"
+
+#include <QScreen>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QString shortcut(const QList<std::pair<const char *, QString>> &pairs)
+{
+    TJson record;
+    record.DataSet(QStringLiteral("id"), QStringLiteral("-1"));
+    for (const auto &[key, value] : pairs)
+        record.DataSet(QString::fromLatin1(key), value);
+    return record.JSonString();
+}
+
+} // namespace
+
+class TestMainform : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<TestHome>();
+        m_home->installMessageFiles();
+        App::IniWrite(QStringLiteral("LanguageId"), QStringLiteral("english"));
+        App::IniWrite(QStringLiteral("compliance"), QStringLiteral("-1"));
+        m_tank = std::make_unique<TTank>();
+    }
+    void cleanup()
+    {
+        m_window.reset();
+        m_tank.reset();
+        App::LanguageTable().clear();
+        m_home.reset();
+    }
+
+    void geometry_data()
+    {
+        QTest::addColumn<QStringList>("stored"); // width, height, left, top
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("centred");
+        QTest::newRow("first start") << QStringList() << QSize(580, 790) << true;
+        QTest::newRow("larger than the screen")
+            << QStringList({ QStringLiteral("9000"), QStringLiteral("9000"), QStringLiteral("5"),
+                             QStringLiteral("6") })
+            << QSize(std::max(580, qRound(screen().width() * 0.9)),
+                     std::max(790, qRound(screen().height() * 0.9)))
+            << false;
+        QTest::newRow("left 0 centres")
+            << QStringList({ QStringLiteral("600"), QStringLiteral("800"), QStringLiteral("0"),
+                             QStringLiteral("40") })
+            << QSize(600, 800) << true;
+    }
+    void geometry()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(QSize, size);
+        QFETCH(bool, centred);
+        if (!stored.isEmpty()) {
+            App::IniWrite(QStringLiteral("width"), stored[0]);
+            App::IniWrite(QStringLiteral("height"), stored[1]);
+            App::IniWrite(QStringLiteral("left"), stored[2]);
+            App::IniWrite(QStringLiteral("top"), stored[3]);
+        }
+        start();
+        QCOMPARE(m_window->size(), size);
+        if (centred)
+            QCOMPARE(m_window->pos(),
+                     QPoint(qRound(screen().width() / 2.0 - size.width() / 2.0),
+                            qRound(screen().height() / 2.0 - size.height() / 2.0)));
+        else
+            QCOMPARE(m_window->pos(), QPoint(5, 6));
+    }
+
+    void firstStartAsksLanguage()
+    {
+        App::IniWrite(QStringLiteral("LanguageId"), QString());
+        start();
+        QTRY_VERIFY(qobject_cast<TMenuCombo *>(App::ModalGetCurrent()));
+        m_window->CommandExecute(QString(), QStringLiteral("chooselanguage"),
+                                 QStringLiteral("french"));
+        QCOMPARE(App::IniRead(QStringLiteral("languageid")), QStringLiteral("french"));
+        QCOMPARE(App::msg(3), QStringLiteral("french"));
+    }
+
+    void noticeUntilAccepted()
+    {
+        App::IniWrite(QStringLiteral("compliance"), QString());
+        start();
+        QTRY_VERIFY(qobject_cast<TCompliance *>(App::ModalGetCurrent()));
+        QVERIFY(tiles().isEmpty());
+    }
+
+    void demonstrationTilesWithoutMap()
+    {
+        start();
+        QTRY_VERIFY(!tiles().isEmpty());
+        QVERIFY(tiles().size() >= 4);
+        for (TShortcut *tile : tiles())
+            QVERIFY(tile->ReadOnly());
+        QVERIFY(!m_window->MapCur());
+        QCOMPARE(disabledEntries(),
+                 QStringList({ QStringLiteral("close"), QStringLiteral("save"),
+                               QStringLiteral("shortcutnew") }));
+    }
+
+    void columnsAndSeparators()
+    {
+        TMap map(mapPath());
+        for (int i = 0; i < 16; ++i) {
+            QList<std::pair<const char *, QString>> pairs { { "title", QString::number(i) } };
+            if (i == 14)
+                pairs.append({ "withseparator", QStringLiteral("-1") });
+            map.UpdateShortcut(shortcut(pairs));
+        }
+        // A blank record keeps its place but shows nothing.
+        map.DataSet(QStringLiteral("15"), QStringLiteral(" "));
+        map.SaveToFile(mapPath(), QStringLiteral("crypted"));
+        openAtStart();
+
+        const QList<TShortcut *> shown = tiles();
+        QCOMPARE(shown.size(), 15);
+        QCOMPARE(shown[12]->x(), shown[0]->x());
+        QCOMPARE(shown[13]->y(), 30);
+        QVERIFY(shown[13]->x() > shown[12]->x());
+        QCOMPARE(shown[0]->y(), 30);
+        QCOMPARE(shown[12]->y(), 30 + 12 * 50);
+        bool separatorBelow = false;
+        for (TMenuSeparator *separator : m_window->ViewContent()->findChildren<TMenuSeparator *>())
+            separatorBelow |= separator->pos() == QPoint(shown[14]->x(), shown[14]->y() + 50);
+        QVERIFY(separatorBelow);
+        QCOMPARE(disabledEntries(), QStringList());
+    }
+
+    void colourRun()
+    {
+        TMap map(mapPath());
+        map.UpdateShortcut(shortcut({ { "isseparator", QStringLiteral("-1") },
+                                      { "colorfinal", QStringLiteral("#FF112233") } }));
+        map.UpdateShortcut(shortcut({ { "colormanual", QStringLiteral("0") } }));
+        map.UpdateShortcut(shortcut({ { "colormanual", QStringLiteral("0") } }));
+        map.UpdateShortcut(shortcut(
+            { { "colormanual", QStringLiteral("-1") }, { "colorfinal", QStringLiteral("Red") } }));
+        map.UpdateShortcut(shortcut({ { "colormanual", QStringLiteral("-1") },
+                                      { "colorfinal", QStringLiteral("claBlue") } }));
+        openAtStart();
+        const QList<TShortcut *> shown = tiles();
+        QCOMPARE(shown.size(), 5);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(shown[i]->GlyphColor(), 0xFF112233u);
+        QCOMPARE(shown[3]->GlyphColor(), 0xFFFF0000u);
+        QCOMPARE(shown[4]->GlyphColor(), 0xFF0000FFu);
+    }
+
+    void readOnlyMap()
+    {
+        TMap map(mapPath());
+        map.UpdateShortcut(shortcut({ { "title", QStringLiteral("a") } }));
+        map.DataSet(QStringLiteral("readonly"), QStringLiteral("-1"));
+        map.cleanupfileandsave();
+        openAtStart();
+        QCOMPARE(disabledEntries(), QStringList { QStringLiteral("shortcutnew") });
+        QVERIFY(!tiles().first()->SettingsButton()->isVisible());
+    }
+
+    void protectedMap_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("right password") << QStringLiteral("s3cret") << true;
+        QTest::newRow("wrong password") << QStringLiteral("guess") << false;
+    }
+    void protectedMap()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, opens);
+        TMap map(mapPath());
+        map.UpdateShortcut(shortcut({ { "title", QStringLiteral("secret tile") } }));
+        QVERIFY(map.SetPassword(QStringLiteral("s3cret")));
+        map.cleanupfileandsave();
+        App::LastFilesListPush(mapPath());
+        App::IniWrite(QStringLiteral("bootoption"), QStringLiteral("1"));
+        start();
+        QTRY_VERIFY(qobject_cast<TPasswordGet *>(App::ModalGetCurrent()));
+
+        TJson answer;
+        answer.DataSet(QStringLiteral("password"), typed);
+        answer.DataSet(QStringLiteral("fullfilepath"), mapPath());
+        m_window->CommandExecute(QString(), QStringLiteral("passwordrequired"),
+                                 answer.JSonString());
+        QTRY_COMPARE(m_window->MapCur() != nullptr, opens);
+        if (!opens) {
+            QTRY_VERIFY(!tiles().isEmpty());
+            QVERIFY(tiles().first()->ReadOnly());
+            return;
+        }
+        App::ModalGetCurrent()->hide();
+        m_window->refresh();
+        QTest::qWait(300);
+        QVERIFY(!App::ModalGetCurrent());
+        QCOMPARE(tiles().first()->Title(), QStringLiteral("secret tile"));
+    }
+
+    void keysRunTilesOrGoToPanel()
+    {
+        TMap map(mapPath());
+        for (const char *text : { "one", "two" })
+            map.UpdateShortcut(shortcut({ { "shortcut", QStringLiteral("F5") },
+                                          { "clipboardpastedo", QStringLiteral("-1") },
+                                          { "clipboardpastetext", QString::fromLatin1(text) } }));
+        map.UpdateShortcut(shortcut({ { "shortcut", QStringLiteral("f6") },
+                                      { "confirmationdialog", QStringLiteral("-1") },
+                                      { "clipboardpastedo", QStringLiteral("-1") },
+                                      { "clipboardpastetext", QStringLiteral("confirmed") } }));
+        openAtStart();
+
+        QTest::keyClick(m_window.get(), Qt::Key_F5);
+        // Both tiles ran, in order: the second text is the one left.
+        QCOMPARE(Tx::ClipboardRead(), QStringLiteral("two"));
+
+        QTest::keyClick(m_window.get(), Qt::Key_F6);
+        QVERIFY(App::ModalGetCurrent());
+        Tx::copyString(QStringLiteral("unchanged"));
+        // While the question is open, F5 goes to it and not to the tiles; Return confirms.
+        QTest::keyClick(m_window.get(), Qt::Key_F5);
+        QCOMPARE(Tx::ClipboardRead(), QStringLiteral("unchanged"));
+        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        QCOMPARE(Tx::ClipboardRead(), QStringLiteral("confirmed"));
+    }
+
+    void newAndSaveAs()
+    {
+        start();
+        const QString created = m_home->file(QStringLiteral("made"));
+        Choosers::setNextFileName(created);
+        m_window->onNew();
+        QTRY_VERIFY(m_window->MapCur());
+        QCOMPARE(m_window->MapCur()->FullFilePath(), created + QStringLiteral(".keyloft"));
+        QCOMPARE(App::LastFilesGetList().first(), created + QStringLiteral(".keyloft"));
+
+        // A name that already holds "keyloft" is kept as chosen.
+        const QString copy = m_home->file(QStringLiteral("keyloft-maps/copy"));
+        QDir().mkpath(m_home->file(QStringLiteral("keyloft-maps")));
+        Choosers::setNextFileName(copy);
+        m_window->onSave();
+        QVERIFY(QFileInfo::exists(copy));
+        QCOMPARE(m_window->MapCur()->FullFilePath(), copy);
+
+        m_window->onCloseMap();
+        QVERIFY(!m_window->MapCur());
+    }
+
+private:
+    static QRect screen() { return QGuiApplication::primaryScreen()->geometry(); }
+    QString mapPath() const { return m_home->file(QStringLiteral("maps/main.keyloft")); }
+
+    void start()
+    {
+        m_window = std::make_unique<TFmainform>(m_arguments);
+        QVERIFY(!m_window->StartFailed());
+    }
+    void openAtStart()
+    {
+        m_arguments = { mapPath() };
+        start();
+        m_arguments.clear();
+        QTRY_VERIFY(m_window->MapCur());
+        QTRY_VERIFY(!tiles().isEmpty());
+    }
+    QList<TShortcut *> tiles() const
+    {
+        QWidget *content = m_window ? m_window->ViewContent() : nullptr;
+        QList<TShortcut *> found = content
+            ? content->findChildren<TShortcut *>(Qt::FindDirectChildrenOnly)
+            : QList<TShortcut *>();
+        std::sort(found.begin(), found.end(), [](const TShortcut *a, const TShortcut *b) {
+            return a->x() != b->x() ? a->x() < b->x() : a->y() < b->y();
+        });
+        return found;
+    }
+    QStringList disabledEntries() const
+    {
+        QTest::qWait(50);
+        QStringList ids;
+        for (TMenuMain *tile : m_window->ViewContent()->findChildren<TMenuMain *>()) {
+            if (tile->Disabled())
+                ids.append(tile->IdString());
+        }
+        ids.sort();
+        return ids;
+    }
+
+    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<TTank> m_tank;
+    std::unique_ptr<TFmainform> m_window;
+    QStringList m_arguments;
+};
+
+QTEST_MAIN(TestMainform)
+#include "tst_mainform.moc"
