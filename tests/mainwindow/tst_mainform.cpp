@@ -16,6 +16,7 @@
 #include "toolkit/cMenuCombo.h"
 #include "toolkit/cTank.h"
 
+#include <QPointer>
 #include <QScreen>
 #include <QtTest>
 
@@ -247,6 +248,32 @@ private slots:
         QCOMPARE(Tx::ClipboardRead(), QStringLiteral("unchanged"));
         QTest::keyClick(m_window.get(), Qt::Key_Return);
         QCOMPARE(Tx::ClipboardRead(), QStringLiteral("confirmed"));
+    }
+
+    // A run of resize events ends in one rebuild and one stored geometry, 200 ms later.
+    void resizeSettles()
+    {
+        start();
+        QTRY_VERIFY(!tiles().isEmpty());
+        QPointer<QWidget> before = m_window->ViewContent();
+        for (int w = 700; w <= 760; w += 20)
+            m_window->resize(w, 900);
+        QTest::qWait(100);
+        QCOMPARE(m_window->ViewContent(), before.data());
+        QTRY_VERIFY(m_window->ViewContent() != before.data());
+        QCOMPARE(App::IniRead(QStringLiteral("width")), QStringLiteral("760"));
+        QCOMPARE(App::IniRead(QStringLiteral("height")), QStringLiteral("900"));
+    }
+
+    void transparentWindowStoresNothing()
+    {
+        App::IniWrite(QStringLiteral("transparent"), QStringLiteral("1"));
+        start();
+        QVERIFY(m_window->windowFlags() & Qt::FramelessWindowHint);
+        QTRY_VERIFY(!tiles().isEmpty());
+        m_window->resize(900, 900);
+        QTest::qWait(400);
+        QCOMPARE(App::IniRead(QStringLiteral("width")), QString());
     }
 
     void newAndSaveAs()
