@@ -80,11 +80,7 @@ void TCompliance::CommandExecute(const QString &, const QString &, const QString
 
 void TCompliance::Shortcut(const QString &aShortcutStr)
 {
-    for (QObject *child : FRecordButtons->children()) {
-        auto *button = qobject_cast<TMyButtonStd *>(child);
-        if (button && button->Shortcut() == aShortcutStr)
-            button->selfClick(button);
-    }
+    TMyButtonStd::PressMatching(FRecordButtons, aShortcutStr);
 }
 
 void TCompliance::ShowMe(const QString &) { }

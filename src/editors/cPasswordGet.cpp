@@ -70,11 +70,7 @@ void TPasswordGet::CommandExecute(const QString &, const QString &, const QStrin
 
 void TPasswordGet::Shortcut(const QString &aShortcutStr)
 {
-    for (QObject *child : FRecordButtons->children()) {
-        auto *button = qobject_cast<TMyButtonStd *>(child);
-        if (button && button->Shortcut() == aShortcutStr)
-            button->selfClick(button);
-    }
+    TMyButtonStd::PressMatching(FRecordButtons, aShortcutStr);
 }
 
 void TPasswordGet::ShowMe(const QString &) { }

@@ -92,11 +92,7 @@ void TPasswordSet::CommandExecute(const QString &, const QString &, const QStrin
 
 void TPasswordSet::Shortcut(const QString &aShortcutStr)
 {
-    for (QObject *child : FRecordButtons->children()) {
-        auto *button = qobject_cast<TMyButtonStd *>(child);
-        if (button && button->Shortcut() == aShortcutStr)
-            button->selfClick(button);
-    }
+    TMyButtonStd::PressMatching(FRecordButtons, aShortcutStr);
 }
 
 void TPasswordSet::ShowMe(const QString &) { }

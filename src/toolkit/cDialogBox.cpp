@@ -133,11 +133,7 @@ int TDialogBox::neededHeight() const
 
 void TDialogBox::Shortcut(const QString &aShortcutStr)
 {
-    for (QObject *child : FRecordButtons->children()) {
-        auto *button = qobject_cast<TMyButtonStd *>(child);
-        if (button && button->Shortcut() == aShortcutStr)
-            button->selfClick(button);
-    }
+    TMyButtonStd::PressMatching(FRecordButtons, aShortcutStr);
 }
 
 void TDialogBox::selfButtonClick(QObject *Sender)

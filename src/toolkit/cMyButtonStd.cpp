@@ -42,3 +42,12 @@ void TMyButtonStd::selfClick(QObject *Sender)
     if (onSimpleClick)
         onSimpleClick(Sender);
 }
+
+void TMyButtonStd::PressMatching(const QWidget *bar, const QString &aShortcutStr)
+{
+    for (QObject *child : bar->children()) {
+        auto *button = qobject_cast<TMyButtonStd *>(child);
+        if (button && button->Shortcut() == aShortcutStr)
+            button->selfClick(button);
+    }
+}

@@ -28,6 +28,9 @@ public:
 
     virtual void selfClick(QObject *Sender);
 
+    // Presses every button of bar whose key name is aShortcutStr, in child order.
+    static void PressMatching(const QWidget *bar, const QString &aShortcutStr);
+
 private:
     bool FNoTimeout = false;
     QString FTargetName;
