@@ -62,7 +62,11 @@ void BM_MapViewRebuild(benchmark::State &state)
 {
     const QString path = mapPath(int(state.range(0)));
     for (auto _ : state) {
-        mainWindow->MapShow(std::make_unique<TMap>(path));
+        // Reading the map file is the load's work, not the view's.
+        state.PauseTiming();
+        auto map = std::make_unique<TMap>(path);
+        state.ResumeTiming();
+        mainWindow->MapShow(std::move(map));
         settle(*mainWindow);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
