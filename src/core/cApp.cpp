@@ -47,13 +47,16 @@ QString IniRead(const QString &aKey)
     return settings.DataGet(aKey).trimmed();
 }
 
-void IniWrite(const QString &aKey, const QString &aValue)
+void IniWrite(const QString &aKey, const QString &aValue) { IniWrite({ { aKey, aValue } }); }
+
+void IniWrite(const QList<std::pair<QString, QString>> &aPairs)
 {
     const QString path = SettingsFilePath();
     TJson settings;
     if (Tx::fileExists(path))
         settings.LoadFromFile(path, QString());
-    settings.DataSet(aKey.trimmed(), aValue.trimmed());
+    for (const auto &[key, value] : aPairs)
+        settings.DataSet(key.trimmed(), value.trimmed());
     settings.SaveToFile(path, QString());
 }
 

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 // Application-wide services: start-up, the settings store and the program's constants.
 namespace App {
 
@@ -17,6 +19,8 @@ QString TempPath();
 
 QString IniRead(const QString &aKey);
 void IniWrite(const QString &aKey, const QString &aValue);
+// Several settings in one rewrite of the file, in order.
+void IniWrite(const QList<std::pair<QString, QString>> &aPairs);
 int Constant(const QString &AName);
 
 // 0: start-up may go on; 1: it must stop.

@@ -49,8 +49,15 @@ void LastFilesListPush(const QString &aFullFilePath)
         if (!path.isEmpty() && Tx::fileExists(path) && path != aFullFilePath)
             list[next++] = path;
     }
-    for (int i = 0; i < LastFilesMax; ++i)
-        IniWrite(place(i), list.at(i));
+    // One write for all ten places, and none when nothing changed: views are rebuilt often.
+    QList<std::pair<QString, QString>> places;
+    bool changed = false;
+    for (int i = 0; i < LastFilesMax; ++i) {
+        places.append({ place(i), list.at(i) });
+        changed = changed || IniRead(place(i)) != list.at(i);
+    }
+    if (changed)
+        IniWrite(places);
 }
 
 } // namespace App

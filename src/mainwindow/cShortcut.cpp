@@ -13,11 +13,15 @@
 #include "localization/cLanguages.h"
 #include "mainwindow/cAppEditors.h"
 #include "mainwindow/cShortcutGlyph.h"
+#include "toolkit/cTank.h"
 #include "toolkit/cTxBox.h"
 #include "toolkit/cTxCommand.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDateTime>
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRandomGenerator>
@@ -58,6 +62,7 @@ int titleHeight() { return App::Constant(QStringLiteral("titleheight")); }
 TShortcut::TShortcut(QWidget *AOwner)
     : TMyButton(AOwner)
 {
+    setAcceptDrops(true);
     setObjectName(QStringLiteral("shortcut")
                   + QString::number(QRandomGenerator::global()->bounded(2147483647)));
 }
@@ -77,44 +82,16 @@ void TShortcut::setDetails(const QString &aDetails)
 void TShortcut::setGlyphColor(uint32_t aColor)
 {
     FGlyphColor = aColor;
-    if (FGlyph)
-        FGlyph->update();
+    update();
 }
 
 void TShortcut::setReadOnly(bool aReadOnly)
 {
     FReadOnly = aReadOnly;
-    if (FSettings)
-        FSettings->setVisible(!FReadOnly);
-}
-
-void TShortcut::Resize()
-{
-    if (!FGlyph) {
-        FGlyph = new TShortcutGlyph(this);
-        FGlyph->show();
-    }
-    FGlyph->setGeometry(4, 3, GlyphSize, GlyphSize);
-
-    if (!FSettings) {
-        FSettings = new TMyButton(this);
-        FSettings->setObjectName(QStringLiteral("Settings"));
-        FSettings->onSimpleClick = [this](QObject *) { App::ShortcutSettingsShow(this); };
-        FSettings->setImageName(QStringLiteral("settings"));
-        FSettings->setBackgroundColor(0xFF000000);
-    }
-    FSettings->setGeometry(width() - 28 - 35, 2, 28, 28);
-    FSettings->setVisible(!FReadOnly);
     update();
 }
 
-void TShortcut::resizeEvent(QResizeEvent *) { Resize(); }
-
-void TShortcut::BackgroundDraw(uint32_t aColor, const QString &aOptions)
-{
-    TMyButton::BackgroundDraw(aColor, aOptions);
-    setGlyphColor(FGlyphColor);
-}
+void TShortcut::Resize() { update(); }
 
 // Titles and details are drawn here rather than as child labels: a map of thousands of
 // tiles rebuilds several times faster.
@@ -140,6 +117,92 @@ void TShortcut::Paint(QPainter &painter)
     const QRect detailsArea(x, titleHeight() - 7, textWidth, height() - titleHeight());
     painter.drawText(detailsArea, Qt::AlignLeft | Qt::AlignTop,
                      painter.fontMetrics().elidedText(FDetailsText, Qt::ElideRight, textWidth));
+
+    painter.save();
+    painter.translate(GlyphRect().topLeft());
+    TShortcutGlyph::paintGlyph(painter, GlyphSize, FGlyphColor, FBackgroundColorCur, FShortcutStr);
+    painter.restore();
+
+    TTank *tank = Tank();
+    if (SettingsVisible() && tank) {
+        QPainterPath square;
+        square.addRoundedRect(SettingsRect(), 2, 2);
+        painter.fillPath(square, Qt::black);
+        const QRect picture = SettingsRect().adjusted(2, 2, -2, -2);
+        painter.drawPixmap(picture.topLeft(),
+                           *tank->GetBitmapSized(QStringLiteral("settings"), picture.width()));
+    }
+}
+
+void TShortcut::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint position = event->position().toPoint();
+    FPressPosition = position;
+    if (GlyphRect().contains(position)) {
+        FPressed = Pressed::Glyph;
+    } else if (SettingsVisible() && SettingsRect().contains(position)) {
+        FPressed = Pressed::Settings;
+    } else {
+        FPressed = Pressed::Tile;
+        TMyButton::mousePressEvent(event);
+    }
+}
+
+void TShortcut::mouseMoveEvent(QMouseEvent *event)
+{
+    TMyButton::mouseMoveEvent(event);
+    if (FPressed != Pressed::Glyph || !(event->buttons() & Qt::LeftButton)
+        || (event->position().toPoint() - FPressPosition).manhattanLength()
+            < QApplication::startDragDistance())
+        return;
+    FPressed = Pressed::None;
+    auto *data = new QMimeData;
+    data->setData(QString::fromLatin1(TShortcutGlyph::MimeType), objectName().toUtf8());
+    auto *drag = new QDrag(this);
+    drag->setMimeData(data);
+    drag->setPixmap(grab(GlyphRect()));
+    drag->exec(Qt::MoveAction);
+}
+
+void TShortcut::mouseReleaseEvent(QMouseEvent *event)
+{
+    const Pressed pressed = std::exchange(FPressed, Pressed::None);
+    const bool inside = rect().contains(event->position().toPoint());
+    if (pressed == Pressed::Tile)
+        TMyButton::mouseReleaseEvent(event);
+    else if (pressed == Pressed::Settings && inside
+             && SettingsRect().contains(event->position().toPoint()))
+        App::ShortcutSettingsShow(this);
+}
+
+// Only a glyph takes a dropped glyph.
+void TShortcut::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasFormat(QString::fromLatin1(TShortcutGlyph::MimeType)))
+        event->acceptProposedAction();
+}
+
+void TShortcut::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (GlyphRect().contains(event->position().toPoint()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TShortcut::dropEvent(QDropEvent *event)
+{
+    if (!GlyphRect().contains(event->position().toPoint()))
+        return;
+    const QString sourceName =
+        QString::fromUtf8(event->mimeData()->data(QString::fromLatin1(TShortcutGlyph::MimeType)));
+    auto *source = qobject_cast<TShortcut *>(Tx::FmxObjectByName(sourceName, App::MainForm()));
+    if (!source)
+        return;
+    event->acceptProposedAction();
+    dropped(source, this);
 }
 
 bool TShortcut::parse(TJson &record) const

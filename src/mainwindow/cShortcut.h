@@ -4,7 +4,6 @@
 #include "toolkit/cMyButton.h"
 
 class TJson;
-class TShortcutGlyph;
 
 // One shortcut of the open map as a tile: glyph, bold title, details line and a settings
 // button. Clicking it or pressing its key runs the shortcut's chain of steps, each step
@@ -31,11 +30,13 @@ public:
     void setReadOnly(bool aReadOnly);
     QString ShortcutStr() const { return FShortcutStr; }
     void setShortcutStr(const QString &aShortcutStr) { FShortcutStr = aShortcutStr; }
-    TShortcutGlyph *Glyph() const { return FGlyph; }
-    TMyButton *SettingsButton() const { return FSettings; }
+    // The glyph and the settings button are painted and hit-tested by the tile itself: with
+    // child widgets a view of thousands of tiles rebuilds many times slower.
+    static QRect GlyphRect() { return QRect(4, 3, GlyphSize, GlyphSize); }
+    QRect SettingsRect() const { return QRect(width() - 28 - 35, 2, 28, 28); }
+    bool SettingsVisible() const { return !FReadOnly; }
 
     void Resize();
-    void BackgroundDraw(uint32_t aColor, const QString &aOptions) override;
     void selfClick(QObject *Sender) override;
     // A key combination was named; runs the shortcut when it is this one's.
     void Shortcut(const QString &aShortcutStr);
@@ -47,7 +48,12 @@ public:
 
 protected:
     void Paint(QPainter &painter) override;
-    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     // Parses the record after the 1 ms pause every step takes; false when there is none.
@@ -60,8 +66,9 @@ private:
     QString questionButtons(const QString &confirmProc, const QString &confirmKey,
                             const QString &cancelKey) const;
 
-    TShortcutGlyph *FGlyph = nullptr;
-    TMyButton *FSettings = nullptr;
+    enum class Pressed { None, Tile, Glyph, Settings };
+    Pressed FPressed = Pressed::None;
+    QPoint FPressPosition;
     QString FTitleText;
     QString FDetailsText;
     QString FJsonString;

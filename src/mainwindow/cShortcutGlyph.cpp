@@ -1,14 +1,8 @@
 #include "mainwindow/cShortcutGlyph.h"
 
-#include "core/cAppWindow.h"
-#include "mainwindow/cShortcut.h"
 #include "toolkit/cTank.h"
-#include "toolkit/cTxCommand.h"
 
-#include <QApplication>
-#include <QDrag>
-#include <QMimeData>
-#include <QMouseEvent>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -41,15 +35,6 @@ void drawLine(QPainter &painter, QFont &font, const QString &text, int startSize
 
 } // namespace
 
-TShortcutGlyph::TShortcutGlyph(TShortcut *tile)
-    : TMyButton(tile)
-{
-    setObjectName(QStringLiteral("Glyph"));
-    setAcceptDrops(true);
-}
-
-TShortcut *TShortcutGlyph::tile() const { return qobject_cast<TShortcut *>(parentWidget()); }
-
 void TShortcutGlyph::paintGlyph(QPainter &painter, int size, uint32_t color, uint32_t tileColor,
                                 const QString &keyName)
 {
@@ -61,11 +46,8 @@ void TShortcutGlyph::paintGlyph(QPainter &painter, int size, uint32_t color, uin
         painter.fillPath(square, pen);
         const QString picture =
             tileColor == OpaqueBlack ? QStringLiteral("shortcutblack") : QStringLiteral("shortcut");
-        if (TTank *tank = Tank()) {
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.drawPixmap(QRectF(0, 0, size, size), *tank->GetBitmapByName(picture),
-                               QRectF(0, 0, TTank::ImageSize, TTank::ImageSize));
-        }
+        if (TTank *tank = Tank())
+            painter.drawPixmap(0, 0, *tank->GetBitmapSized(picture, size));
         return;
     }
 
@@ -91,58 +73,4 @@ void TShortcutGlyph::paintGlyph(QPainter &painter, int size, uint32_t color, uin
     default:
         break;
     }
-}
-
-void TShortcutGlyph::Paint(QPainter &painter)
-{
-    if (const TShortcut *owner = tile())
-        paintGlyph(painter, width(), owner->GlyphColor(), owner->BackgroundColorCur(),
-                   owner->ShortcutStr());
-}
-
-// The glyph keeps its look whatever the mouse does.
-void TShortcutGlyph::selfMouseMove() { }
-void TShortcutGlyph::selfMouseDown() { }
-void TShortcutGlyph::selfMouseUp() { }
-void TShortcutGlyph::selfMouseLeave() { }
-
-void TShortcutGlyph::mousePressEvent(QMouseEvent *event)
-{
-    m_pressed = event->button() == Qt::LeftButton;
-    m_pressPosition = event->position().toPoint();
-}
-
-void TShortcutGlyph::mouseMoveEvent(QMouseEvent *event)
-{
-    if (!m_pressed || !(event->buttons() & Qt::LeftButton)
-        || (event->position().toPoint() - m_pressPosition).manhattanLength()
-            < QApplication::startDragDistance())
-        return;
-    m_pressed = false;
-    auto *data = new QMimeData;
-    data->setData(QString::fromLatin1(MimeType), tile()->objectName().toUtf8());
-    auto *drag = new QDrag(this);
-    drag->setMimeData(data);
-    drag->setPixmap(grab());
-    drag->exec(Qt::MoveAction);
-}
-
-void TShortcutGlyph::dragEnterEvent(QDragEnterEvent *event)
-{
-    if (event->mimeData()->hasFormat(QString::fromLatin1(MimeType))) {
-        event->setDropAction(Qt::MoveAction);
-        event->accept();
-    }
-}
-
-void TShortcutGlyph::dropEvent(QDropEvent *event)
-{
-    const QString sourceName =
-        QString::fromUtf8(event->mimeData()->data(QString::fromLatin1(MimeType)));
-    auto *source = qobject_cast<TShortcut *>(Tx::FmxObjectByName(sourceName, App::MainForm()));
-    if (!source || !tile())
-        return;
-    event->setDropAction(Qt::MoveAction);
-    event->accept();
-    TShortcut::dropped(source, tile());
 }

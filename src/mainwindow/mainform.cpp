@@ -348,6 +348,11 @@ bool TFmainform::MapShow(std::unique_ptr<TMap> aMap)
               startOffset);
     }
     FCommMenu = MenuProductTile(menu);
+    FMenuTiles.clear();
+    for (TMyButton *tile : menu) {
+        if (auto *command = qobject_cast<TMenuMain *>(tile))
+            FMenuTiles.append(command);
+    }
 
     const auto finish = [&] {
         FViewContent->resize(
@@ -504,9 +509,9 @@ bool TFmainform::MapShow(std::unique_ptr<TMap> aMap)
 
 void TFmainform::EnableManager()
 {
-    if (!FViewContent)
-        return;
-    for (TMenuMain *tile : FViewContent->findChildren<TMenuMain *>(Qt::FindDirectChildrenOnly)) {
+    for (TMenuMain *tile : std::as_const(FMenuTiles)) {
+        if (!tile)
+            continue;
         const QString id = tile->IdString();
         const bool needsMap = id == QStringLiteral("close") || id == QStringLiteral("shortcutnew")
             || id == QStringLiteral("save");

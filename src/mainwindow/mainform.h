@@ -2,6 +2,7 @@
 
 #include "toolkit/ICommandExecute.h"
 
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -83,5 +84,7 @@ private:
     std::unique_ptr<TMap> FMapCur;
     QString FMapLoadNowFullFilePath;
     TMenuMain *FCommMenu = nullptr;
+    // The command tiles of the current view, for EnableManager.
+    QList<QPointer<TMenuMain>> FMenuTiles;
     const QEvent *FLastKeyPress = nullptr;
 };

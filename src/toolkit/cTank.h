@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <array>
+#include <map>
 #include <optional>
 
 // The image bank: the interface's pictures by name, rendered at 48 x 48 and kept.
@@ -27,9 +28,12 @@ public:
     // Owned by the bank; null for an index outside the bank.
     const QPixmap *GetBitmap(int anIndex);
     const QPixmap *GetBitmapByName(const QString &AImageName);
+    // The picture rendered at another size, also kept: tiles draw thousands of them.
+    const QPixmap *GetBitmapSized(const QString &AImageName, int size);
 
 private:
     std::array<std::optional<QPixmap>, ImageCount> m_rendered;
+    std::map<std::pair<int, int>, QPixmap> m_sized;
 };
 
 // The one image bank of the run, or null before it is created.

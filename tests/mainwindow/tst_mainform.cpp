@@ -182,7 +182,7 @@ private slots:
         map.cleanupfileandsave();
         openAtStart();
         QCOMPARE(disabledEntries(), QStringList { QStringLiteral("shortcutnew") });
-        QVERIFY(!tiles().first()->SettingsButton()->isVisible());
+        QVERIFY(!tiles().first()->SettingsVisible());
     }
 
     void protectedMap_data()

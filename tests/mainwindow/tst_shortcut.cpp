@@ -7,6 +7,7 @@
 #include "documents/cMap.h"
 #include "execution/cTxClipboard.h"
 #include "localization/cLanguages.h"
+#include "mainwindow/cAppEditors.h"
 #include "mainwindow/cShortcut.h"
 #include "mainwindow/cShortcutGlyph.h"
 #include "toolkit/cAppModal.h"
@@ -283,7 +284,7 @@ private slots:
 
         // A click on the glyph does nothing.
         QTest::qWait(1000);
-        QTest::mouseClick(tile->Glyph(), Qt::LeftButton);
+        QTest::mouseClick(tile, Qt::LeftButton, {}, TShortcut::GlyphRect().center());
         QTest::qWait(300);
         QCOMPARE(calls().size(), 1);
     }
@@ -303,15 +304,18 @@ private slots:
         QMimeData data;
         data.setData(QString::fromLatin1(TShortcutGlyph::MimeType),
                      tiles[0]->objectName().toUtf8());
-        QDragEnterEvent enter(QPoint(10, 10), Qt::MoveAction, &data, Qt::LeftButton,
-                              Qt::NoModifier);
-        QApplication::sendEvent(tiles[2]->Glyph(), &enter);
-        QVERIFY(enter.isAccepted());
-        QDropEvent drop(QPointF(10, 10), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(tiles[2]->Glyph(), &drop);
+        // Dropped beside the glyph, it is refused; on the glyph it moves the record.
+        for (const QPoint at : { QPoint(150, 25), TShortcut::GlyphRect().center() }) {
+            QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(tiles[2], &enter);
+            QDragMoveEvent move(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(tiles[2], &move);
+            QDropEvent drop(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(tiles[2], &drop);
+            QCOMPARE(refreshed, at == QPoint(150, 25) ? 0 : 1);
+        }
         App::setMapViewRefreshHook(nullptr);
 
-        QCOMPARE(refreshed, 1);
         const TMap back(m_map->FullFilePath());
         QStringList titles;
         for (int i = 0; i < 4; ++i)
@@ -358,13 +362,28 @@ private slots:
         QCOMPARE(tile->Title(), QStringLiteral("Home ") + m_home->path());
         QCOMPARE(tile->Details(), QStringLiteral("on OS-LINUX"));
         QVERIFY(tile->objectName().startsWith(QStringLiteral("shortcut")));
-        QVERIFY(tile->SettingsButton()->isVisible());
+        QCOMPARE(TShortcut::GlyphRect(), QRect(4, 3, 44, 44));
+
+        // The settings button opens the editor for this tile; on a read-only map it is gone
+        // and a click there runs the shortcut like anywhere else on the tile.
+        TShortcut *edited = nullptr;
+        App::setShortcutSettingsShowHandler([&](TShortcut *source) { edited = source; });
+        QTest::mouseClick(tile, Qt::LeftButton, {}, tile->SettingsRect().center());
+        QCOMPARE(edited, tile);
         tile->setReadOnly(true);
-        QVERIFY(!tile->SettingsButton()->isVisible());
-        QCOMPARE(tile->Glyph()->geometry(), QRect(4, 3, 44, 44));
+        edited = nullptr;
+        tile->setJsonString(record(
+            { { "clipboardpastedo", on }, { "clipboardpastetext", QStringLiteral("ran") } }));
+        QTest::qWait(1000);
+        QTest::mouseClick(tile, Qt::LeftButton, {}, tile->SettingsRect().center());
+        App::setShortcutSettingsShowHandler(nullptr);
+        QCOMPARE(edited, nullptr);
+        QCOMPARE(Tx::ClipboardRead(), QStringLiteral("ran"));
 
         // The glyph follows the tile: dark icon at rest, light icon while hovered.
         tile->setGlyphColor(0xFF1E90FF);
+        tile->setReadOnly(false);
+        tile->BackgroundDraw(0xFF000000, QString());
         QVERIFY(qGray(tile->grab().toImage().pixel(4 + 9, 3 + 32)) < 160);
         tile->BackgroundDraw(TMyButton::HoverColor, QString());
         QVERIFY(qGray(tile->grab().toImage().pixel(4 + 9, 3 + 32)) > 160);
