@@ -26,7 +26,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(
             QFileInfo::exists(resources + QStringLiteral("french.keyloft-gui")), 30000);
         QVERIFY(QFileInfo::exists(resources + QStringLiteral("english.keyloft-gui")));
-        QVERIFY(QFileInfo(home.file(QStringLiteral(".local/share/Keyloft/temp"))).isDir());
+        // The pack comes first; the boot then prepares its folders.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QFileInfo(home.file(QStringLiteral(".local/share/Keyloft/temp"))).isDir(), 30000);
         QVERIFY(QFileInfo(home.file(QStringLiteral("Documents/Keyloft"))).isDir());
         QTest::qWait(500);
         QCOMPARE(keyloft.state(), QProcess::Running);
