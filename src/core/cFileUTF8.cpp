@@ -9,8 +9,6 @@ namespace FileUTF8 {
 
 namespace {
 
-const QByteArray byteOrderMark("\xEF\xBB\xBF", 3);
-
 WriteToFile_ write(const QString &text, const QString &path, bool withBom)
 {
     TFileUTF8Writer writer(path, withBom);
@@ -38,8 +36,8 @@ LoadFromFile_ loadFromFile(const QString &AFullFilePath, QString &ABack)
               + QStringLiteral("reading ") + AFullFilePath + QStringLiteral(": ") + message);
         return CantLoadFile;
     }
-    if (bytes.startsWith(byteOrderMark))
-        bytes.remove(0, byteOrderMark.size());
+    if (bytes.startsWith(ByteOrderMark))
+        bytes.remove(0, qsizetype(qstrlen(ByteOrderMark)));
     // Invalid bytes become U+FFFD; only our own files and the service's are read.
     ABack = Tx::fromUtf8Exact(bytes);
     return LoadFromFile_OK;

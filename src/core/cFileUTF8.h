@@ -5,6 +5,9 @@
 // Whole UTF-8 text files, with or without byte-order mark. Failures are result codes.
 namespace FileUTF8 {
 
+// The UTF-8 byte-order mark that writeToFile puts first and loadFromFile skips.
+inline constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
+
 enum LoadFromFile_ {
     LoadFromFile_OK = 0,
     CantLoadFile = 1,

@@ -20,7 +20,8 @@ FileUTF8::WriteToFile_ TFileUTF8Writer::open()
     }
     if (!m_file.open(QIODevice::WriteOnly))
         return fail();
-    if (m_withBom && m_file.write("\xEF\xBB\xBF", 3) != 3)
+    if (m_withBom
+        && m_file.write(FileUTF8::ByteOrderMark) != qint64(qstrlen(FileUTF8::ByteOrderMark)))
         return fail();
     return FileUTF8::WriteToFile_OK;
 }

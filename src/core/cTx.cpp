@@ -181,6 +181,15 @@ uint32_t GetTickCount()
     return uint32_t(clock.elapsed() + 100000);
 }
 
+bool clickAccepted(uint32_t &lastClickTick, bool noTimeout)
+{
+    const uint32_t now = GetTickCount();
+    if (!noTimeout && now < lastClickTick + 1000)
+        return false;
+    lastClickTick = now;
+    return true;
+}
+
 uint32_t NextUniqueTick()
 {
     static uint32_t last = 0;
@@ -192,10 +201,7 @@ uint32_t NextUniqueTick()
     return tick;
 }
 
-QString OSName()
-{
-    return QStringLiteral("OS-LINUX");
-}
+QString OSName() { return QStringLiteral("OS-LINUX"); }
 
 int intValue(const QString &AStr, int ADefaultValue)
 {

@@ -52,6 +52,9 @@ QString fromUtf8Exact(QByteArrayView bytes);
 
 // Milliseconds of a monotonic clock, as an unsigned 32-bit number that wraps.
 uint32_t GetTickCount();
+// The double-click guard of buttons: false for a click within a second of the last accepted
+// one (unless noTimeout); an accepted click becomes the last one.
+bool clickAccepted(uint32_t &lastClickTick, bool noTimeout);
 // The tick after a pause of 1 ms, so that two components named by it never share a name.
 uint32_t NextUniqueTick();
 

@@ -34,12 +34,8 @@ int ShortcutMapChanged(TMap &map, int ASourceId, int ATargetId)
 
     TJson list;
     int count = 0;
-    const auto append = [&](const QString &text) {
-        TJson record(text);
-        record.DataSet(QStringLiteral("id"), QString::number(count));
-        list.DataSet(QString::number(count), record.JSonString());
-        ++count;
-    };
+    // The full save below gives every record its new position as id.
+    const auto append = [&](const QString &text) { list.DataSet(QString::number(count++), text); };
     const int n = Tx::intValue(stored.DataGet(QStringLiteral("listcount")), 0);
     for (int i = 0; i < n; ++i) {
         const QString text = stored.DataGet(QString::number(i));

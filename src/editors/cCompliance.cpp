@@ -16,7 +16,7 @@
 TCompliance::TCompliance(QWidget *AOwner)
     : TModalBox(AOwner, Tx::NextUniqueTick())
 {
-    setObjectName(QStringLiteral("TCompliance") + objectName().mid(int(qstrlen("TModalBox"))));
+    NameAs(QStringLiteral("TCompliance"));
     onBeforeHide = [this](TModal *) { beforeHide(); };
 
     auto *area = new QVBoxLayout(WorkingArea());
@@ -38,15 +38,12 @@ TCompliance::TCompliance(QWidget *AOwner)
     FContainer->setWidget(form);
     area->addWidget(FContainer, 1);
 
-    FRecordButtons = new QWidget(WorkingArea());
-    FRecordButtons->setObjectName(QStringLiteral("FRecordButtons"));
-    FRecordButtons->setFixedHeight(App::Constant(QStringLiteral("btnstdheight")) + 19);
-    area->addWidget(FRecordButtons);
+    QWidget *bar = addRecordButtons(area);
 
     const int buttonWidth = App::Constant(QStringLiteral("btnstdwidth")) * 3 / 2;
-    const auto addButton = [this, buttonWidth](const QString &name, int caption,
-                                               const QString &key) {
-        auto *button = new TMyButtonStd(FRecordButtons);
+    const auto addButton = [bar, buttonWidth](const QString &name, int caption,
+                                              const QString &key) {
+        auto *button = new TMyButtonStd(bar);
         button->setObjectName(name);
         button->setFixedWidth(buttonWidth);
         button->setText(App::msg(caption));
@@ -58,7 +55,7 @@ TCompliance::TCompliance(QWidget *AOwner)
     FRecordSave = addButton(QStringLiteral("FRecordSave"), 94, QStringLiteral("RETURN"));
     FRecordSave->onSimpleClick = [this](QObject *) { RecordSave(); };
 
-    auto *strip = new QHBoxLayout(FRecordButtons);
+    auto *strip = new QHBoxLayout(bar);
     strip->setContentsMargins(0, 9, 10, 10);
     strip->setSpacing(10);
     strip->addStretch();
@@ -77,11 +74,6 @@ bool TCompliance::Required()
 }
 
 void TCompliance::CommandExecute(const QString &, const QString &, const QString &) { }
-
-void TCompliance::Shortcut(const QString &aShortcutStr)
-{
-    TMyButtonStd::PressMatching(FRecordButtons, aShortcutStr);
-}
 
 void TCompliance::ShowMe(const QString &) { }
 

@@ -25,7 +25,6 @@ public:
 
     void CommandExecute(const QString &aTargetName, const QString &aProcName,
                         const QString &aParam) override;
-    void Shortcut(const QString &aShortcutStr) override;
     // Editors appear at once, without the fade-in.
     void ShowMe(const QString &aOptions) override;
 
@@ -39,7 +38,6 @@ private:
 
     QScrollArea *FContainer = nullptr;
     QPlainTextEdit *FCompliance = nullptr;
-    QWidget *FRecordButtons = nullptr;
     TMyButtonStd *FRecordQuit = nullptr;
     TMyButtonStd *FRecordSave = nullptr;
 };

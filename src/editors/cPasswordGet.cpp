@@ -17,7 +17,7 @@ TPasswordGet::TPasswordGet(QWidget *AOwner, const QString &ajsonstr)
     : TModalBox(AOwner, Tx::NextUniqueTick())
     , CommandCur(std::make_unique<TJson>(ajsonstr))
 {
-    setObjectName(QStringLiteral("TPasswordGet") + objectName().mid(int(qstrlen("TModalBox"))));
+    NameAs(QStringLiteral("TPasswordGet"));
     setCaption(App::msg(70));
 
     auto *area = new QVBoxLayout(WorkingArea());
@@ -40,13 +40,10 @@ TPasswordGet::TPasswordGet(QWidget *AOwner, const QString &ajsonstr)
     FContainer->setWidget(form);
     area->addWidget(FContainer, 1);
 
-    FRecordButtons = new QWidget(WorkingArea());
-    FRecordButtons->setObjectName(QStringLiteral("FRecordButtons"));
-    FRecordButtons->setFixedHeight(App::Constant(QStringLiteral("btnstdheight")) + 19);
-    area->addWidget(FRecordButtons);
+    QWidget *bar = addRecordButtons(area);
 
     // The only button confirms; dismissing is left to the close button.
-    FRecordQuit = new TMyButtonStd(FRecordButtons);
+    FRecordQuit = new TMyButtonStd(bar);
     FRecordQuit->setObjectName(QStringLiteral("FRecordQuit"));
     FRecordQuit->setText(App::msg(15));
     FRecordQuit->setShortcut(QStringLiteral("RETURN"));
@@ -54,7 +51,7 @@ TPasswordGet::TPasswordGet(QWidget *AOwner, const QString &ajsonstr)
         if (RecordSave())
             CloseMe(QString());
     };
-    auto *strip = new QHBoxLayout(FRecordButtons);
+    auto *strip = new QHBoxLayout(bar);
     strip->setContentsMargins(0, 9, 10, 10);
     strip->addStretch();
     strip->addWidget(FRecordQuit);
@@ -67,11 +64,6 @@ TPasswordGet::TPasswordGet(QWidget *AOwner, const QString &ajsonstr)
 TPasswordGet::~TPasswordGet() = default;
 
 void TPasswordGet::CommandExecute(const QString &, const QString &, const QString &) { }
-
-void TPasswordGet::Shortcut(const QString &aShortcutStr)
-{
-    TMyButtonStd::PressMatching(FRecordButtons, aShortcutStr);
-}
 
 void TPasswordGet::ShowMe(const QString &) { }
 

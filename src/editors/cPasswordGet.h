@@ -27,7 +27,6 @@ public:
 
     void CommandExecute(const QString &aTargetName, const QString &aProcName,
                         const QString &aParam) override;
-    void Shortcut(const QString &aShortcutStr) override;
     // Editors appear at once, without the fade-in.
     void ShowMe(const QString &aOptions) override;
 
@@ -40,7 +39,6 @@ private:
     QScrollArea *FContainer = nullptr;
     std::unique_ptr<TJson> CommandCur;
     QLineEdit *FPassword = nullptr;
-    QWidget *FRecordButtons = nullptr;
     TMyButtonStd *FRecordQuit = nullptr;
     bool FDataChange = false;
 };

@@ -20,7 +20,7 @@ TPasswordSet::TPasswordSet(QWidget *AOwner, const QString &ajsonstr)
     : TModalBox(AOwner, Tx::NextUniqueTick())
     , CommandCur(std::make_unique<TJson>(ajsonstr))
 {
-    setObjectName(QStringLiteral("TPasswordSet") + objectName().mid(int(qstrlen("TModalBox"))));
+    NameAs(QStringLiteral("TPasswordSet"));
     setCaption(App::msg(70));
 
     auto *area = new QVBoxLayout(WorkingArea());
@@ -47,16 +47,13 @@ TPasswordSet::TPasswordSet(QWidget *AOwner, const QString &ajsonstr)
     FContainer->setWidget(form);
     area->addWidget(FContainer, 1);
 
-    FRecordButtons = new QWidget(WorkingArea());
-    FRecordButtons->setObjectName(QStringLiteral("FRecordButtons"));
-    FRecordButtons->setFixedHeight(App::Constant(QStringLiteral("btnstdheight")) + 19);
-    area->addWidget(FRecordButtons);
+    QWidget *bar = addRecordButtons(area);
 
     // Created in the order Escape presses them: Quit is hidden while Cancel acts, so one
     // Escape never both clears and closes.
-    const auto addButton = [this](const QString &name, int caption, const QString &key,
-                                  std::function<void()> action) {
-        auto *button = new TMyButtonStd(FRecordButtons);
+    const auto addButton = [bar](const QString &name, int caption, const QString &key,
+                                 std::function<void()> action) {
+        auto *button = new TMyButtonStd(bar);
         button->setObjectName(name);
         button->setText(App::msg(caption));
         button->setShortcut(key);
@@ -73,7 +70,7 @@ TPasswordSet::TPasswordSet(QWidget *AOwner, const QString &ajsonstr)
                               [this] { RecordShow(); });
 
     // Save and Quit share the right-hand place; only one of each pair is ever shown.
-    auto *strip = new QHBoxLayout(FRecordButtons);
+    auto *strip = new QHBoxLayout(bar);
     strip->setContentsMargins(0, 9, 10, 10);
     strip->setSpacing(20);
     strip->addStretch();
@@ -89,11 +86,6 @@ TPasswordSet::TPasswordSet(QWidget *AOwner, const QString &ajsonstr)
 TPasswordSet::~TPasswordSet() = default;
 
 void TPasswordSet::CommandExecute(const QString &, const QString &, const QString &) { }
-
-void TPasswordSet::Shortcut(const QString &aShortcutStr)
-{
-    TMyButtonStd::PressMatching(FRecordButtons, aShortcutStr);
-}
 
 void TPasswordSet::ShowMe(const QString &) { }
 

@@ -23,7 +23,6 @@ public:
 
     void CommandExecute(const QString &aTargetName, const QString &aProcName,
                         const QString &aParam) override;
-    void Shortcut(const QString &aShortcutStr) override;
     // Editors appear at once, without the fade-in.
     void ShowMe(const QString &aOptions) override;
 
@@ -43,7 +42,6 @@ private:
     std::unique_ptr<TJson> CommandCur;
     QLineEdit *FPassword = nullptr;
     QLineEdit *FPasswordConfirm = nullptr;
-    QWidget *FRecordButtons = nullptr;
     TMyButtonStd *FRecordSave = nullptr;
     TMyButtonStd *FRecordCancel = nullptr;
     TMyButtonStd *FRecordQuit = nullptr;

@@ -107,31 +107,33 @@ const QStringList insertOrder = {
 
 QStringList ParametersGlobalNameList()
 {
-    return { QStringLiteral("{OS}"),
-             QStringLiteral("{LANG}"),
-             QStringLiteral("{PATHSEPARATOR}"),
-             QStringLiteral("{HOMEPATH}"),
-             QStringLiteral("{DESKTOPPATH}"),
-             QStringLiteral("{TEMPPATH}"),
-             QStringLiteral("{CACHEPATH}"),
-             QStringLiteral("{DOCUMENTSPATH}"),
-             QStringLiteral("{SHAREDDOCUMENTSPATH}"),
-             QStringLiteral("{PUBLICPATH}"),
-             QStringLiteral("{DOWNLOADSPATH}"),
-             QStringLiteral("{SHAREDDOWNLOADSPATH}"),
-             QStringLiteral("{PICTURESPATH}"),
-             QStringLiteral("{SHAREDPICTURESPATH}"),
-             QStringLiteral("{CAMERAPATH}"),
-             QStringLiteral("{SHAREDCAMERAPATH}"),
-             QStringLiteral("{MUSICPATH}"),
-             QStringLiteral("{SHAREDMUSICPATH}"),
-             QStringLiteral("{MOVIESPATH}"),
-             QStringLiteral("{SHAREDMOVIESPATH}"),
-             QStringLiteral("{ALARMSPATH}"),
-             QStringLiteral("{SHAREDALARMSPATH}"),
-             QStringLiteral("{RINGTONESPATH}"),
-             QStringLiteral("{SHAREDRINGTONESPATH}"),
-             QStringLiteral("{USERFOLDERNAME}") };
+    // Built once: tiles check their title and details against it.
+    static const QStringList names = { QStringLiteral("{OS}"),
+                                       QStringLiteral("{LANG}"),
+                                       QStringLiteral("{PATHSEPARATOR}"),
+                                       QStringLiteral("{HOMEPATH}"),
+                                       QStringLiteral("{DESKTOPPATH}"),
+                                       QStringLiteral("{TEMPPATH}"),
+                                       QStringLiteral("{CACHEPATH}"),
+                                       QStringLiteral("{DOCUMENTSPATH}"),
+                                       QStringLiteral("{SHAREDDOCUMENTSPATH}"),
+                                       QStringLiteral("{PUBLICPATH}"),
+                                       QStringLiteral("{DOWNLOADSPATH}"),
+                                       QStringLiteral("{SHAREDDOWNLOADSPATH}"),
+                                       QStringLiteral("{PICTURESPATH}"),
+                                       QStringLiteral("{SHAREDPICTURESPATH}"),
+                                       QStringLiteral("{CAMERAPATH}"),
+                                       QStringLiteral("{SHAREDCAMERAPATH}"),
+                                       QStringLiteral("{MUSICPATH}"),
+                                       QStringLiteral("{SHAREDMUSICPATH}"),
+                                       QStringLiteral("{MOVIESPATH}"),
+                                       QStringLiteral("{SHAREDMOVIESPATH}"),
+                                       QStringLiteral("{ALARMSPATH}"),
+                                       QStringLiteral("{SHAREDALARMSPATH}"),
+                                       QStringLiteral("{RINGTONESPATH}"),
+                                       QStringLiteral("{SHAREDRINGTONESPATH}"),
+                                       QStringLiteral("{USERFOLDERNAME}") };
+    return names;
 }
 
 QStringList ParametersMapNameList()

@@ -205,16 +205,12 @@ void TShortcut::dropEvent(QDropEvent *event)
     dropped(source, this);
 }
 
-bool TShortcut::parse(TJson &record) const
+std::unique_ptr<TJson> TShortcut::parse() const
 {
     if (FJsonString.isEmpty())
-        return false;
+        return nullptr;
     QThread::msleep(1);
-    record.LoadFromString(FJsonString.startsWith(QLatin1Char('['))
-                                  && FJsonString.endsWith(QLatin1Char(']'))
-                              ? FJsonString.sliced(1, FJsonString.size() - 2)
-                              : FJsonString);
-    return true;
+    return std::make_unique<TJson>(FJsonString);
 }
 
 QString TShortcut::questionButtons(const QString &confirmProc, const QString &confirmKey,
@@ -235,9 +231,10 @@ void TShortcut::selfClick(QObject *)
 {
     if (!acceptClick() || FDisabled)
         return;
-    TJson record;
-    if (!parse(record))
+    const std::unique_ptr<TJson> parsed = parse();
+    if (!parsed)
         return;
+    const TJson &record = *parsed;
     // Return cancels here: a stray key must not confirm running a script.
     if (flag(record, "executeinbash") && securityMessagesOn())
         Tx::boxQuestion(
@@ -267,9 +264,10 @@ void TShortcut::CommandExecute(const QString &, const QString &aProcName, const 
 
 void TShortcut::ConfirmationShow()
 {
-    TJson record;
-    if (!parse(record))
+    const std::unique_ptr<TJson> parsed = parse();
+    if (!parsed)
         return;
+    const TJson &record = *parsed;
     if (!flag(record, "confirmationdialog")) {
         sendToSelf(QStringLiteral("execute"));
         return;
@@ -283,9 +281,10 @@ void TShortcut::ConfirmationShow()
 
 void TShortcut::execute()
 {
-    TJson record;
-    if (!parse(record))
+    const std::unique_ptr<TJson> parsed = parse();
+    if (!parsed)
         return;
+    const TJson &record = *parsed;
     if (flag(record, "localfileexecuteinbash") && securityMessagesOn()) {
         Tx::boxQuestion(App::msg(58),
                         questionButtons(QStringLiteral("executeshowinfo"), QStringLiteral("RETURN"),
@@ -306,9 +305,10 @@ void TShortcut::executeShowInfo()
 
 void TShortcut::ActionsExecute()
 {
-    TJson record;
-    if (!parse(record))
+    const std::unique_ptr<TJson> parsed = parse();
+    if (!parsed)
         return;
+    const TJson &record = *parsed;
 
     if (flag(record, "clipboardpastedo"))
         Tx::copyString(substitute(text(record, "clipboardpastetext")));

@@ -3,6 +3,8 @@
 #include "toolkit/ICommandExecute.h"
 #include "toolkit/cMyButton.h"
 
+#include <memory>
+
 class TJson;
 
 // One shortcut of the open map as a tile: glyph, bold title, details line and a settings
@@ -56,8 +58,8 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    // Parses the record after the 1 ms pause every step takes; false when there is none.
-    bool parse(TJson &record) const;
+    // Parses the record after the 1 ms pause every step takes; null when there is none.
+    std::unique_ptr<TJson> parse() const;
     void ConfirmationShow();
     void ActionsExecute();
     void execute();

@@ -27,7 +27,7 @@ TDialogBox::TDialogBox(QWidget *CurOwner, QWidget *CurParent, const QString &aCo
                        const QString &aCurCaption, const QString &CurHTML, BoxType_ BoxType)
     : TModalBox(CurOwner, Tx::NextUniqueTick())
 {
-    setObjectName(QStringLiteral("TDialogBox") + objectName().mid(int(qstrlen("TModalBox"))));
+    NameAs(QStringLiteral("TDialogBox"));
     if (CurParent && CurParent != parentWidget())
         setParent(CurParent);
     setCaption(aCurCaption);
@@ -78,21 +78,18 @@ TDialogBox::TDialogBox(QWidget *CurOwner, QWidget *CurParent, const QString &aCo
     msgLayout->addWidget(FMsg, 0, Qt::AlignVCenter);
     row->addWidget(LayoutMsg, 1);
 
-    FRecordButtons = new QWidget(WorkingArea());
-    FRecordButtons->setObjectName(QStringLiteral("RecordButtons"));
-    FRecordButtons->setFixedHeight(App::Constant(QStringLiteral("btnstdheight")) + 19);
-    auto *buttons = new QHBoxLayout(FRecordButtons);
+    QWidget *bar = addRecordButtons(area);
+    auto *buttons = new QHBoxLayout(bar);
     buttons->setContentsMargins(0, 10, 10, 9);
     buttons->setSpacing(10);
     buttons->addStretch();
-    area->addWidget(FRecordButtons);
 
     const TJson list(aCommands);
     for (int i = 0;; ++i) {
         const QString command = list.DataGet(QString::number(i));
         if (command.isEmpty())
             break;
-        auto *button = new TMyButtonStd(FRecordButtons);
+        auto *button = new TMyButtonStd(bar);
         button->setCommand(command);
         button->setShortcut(TJson(command).DataGet(QStringLiteral("shortcut")));
         button->setProperty("command", command);
@@ -128,12 +125,8 @@ int TDialogBox::neededHeight() const
     const int messageWidth = Width - 2 * FrameThickness - LayoutIcon->width() - 2 * MsgMarginX;
     const int text =
         FMsg->text().isEmpty() ? EmptyMessageHeight : FMsg->heightForWidth(messageWidth);
-    return 2 * FrameThickness + CaptionBarHeight + FRecordButtons->height() + text + 2 * MsgMarginY;
-}
-
-void TDialogBox::Shortcut(const QString &aShortcutStr)
-{
-    TMyButtonStd::PressMatching(FRecordButtons, aShortcutStr);
+    return 2 * FrameThickness + CaptionBarHeight + RecordButtons()->height() + text
+        + 2 * MsgMarginY;
 }
 
 void TDialogBox::selfButtonClick(QObject *Sender)

@@ -23,9 +23,7 @@ public:
 
     static QString BoxTypeName(BoxType_ BoxType);
     QLabel *Msg() const { return FMsg; }
-    QWidget *RecordButtons() const { return FRecordButtons; }
 
-    void Shortcut(const QString &aShortcutStr) override;
     void selfButtonClick(QObject *Sender);
 
 private:
@@ -36,5 +34,4 @@ private:
     TLabelHTML *LblCaption = nullptr;
     QWidget *LayoutIcon = nullptr;
     QWidget *LayoutMsg = nullptr;
-    QWidget *FRecordButtons = nullptr;
 };

@@ -9,7 +9,7 @@
 TMenuCombo::TMenuCombo(QWidget *aowner, const QString &MenuArray, bool ShowSearch, const QString &)
     : TModal(aowner, Tx::NextUniqueTick())
 {
-    setObjectName(QStringLiteral("TMenuCombo") + objectName().mid(int(qstrlen("TModal"))));
+    NameAs(QStringLiteral("TMenuCombo"));
 
     // The same green frame as the titled boxes, without their caption bar.
     constexpr int frame = TBoxFrame::Thickness;

@@ -12,8 +12,8 @@
 TModal::TModal(QWidget *AOwner, uint32_t CurTick)
     : QWidget(AOwner)
 {
-    const uint32_t tick = CurTick != 0 ? CurTick : Tx::NextUniqueTick();
-    setObjectName(QStringLiteral("TModal") + QString::number(tick));
+    FTick = CurTick != 0 ? CurTick : Tx::NextUniqueTick();
+    NameAs(QStringLiteral("TModal"));
     // Clicks outside the box never reach the window below.
     setAttribute(Qt::WA_NoMousePropagation);
 
@@ -64,6 +64,8 @@ TModal::TModal(QWidget *AOwner, uint32_t CurTick)
 }
 
 TModal::~TModal() = default;
+
+void TModal::NameAs(const QString &className) { setObjectName(className + QString::number(FTick)); }
 
 void TModal::Shortcut(const QString &) { }
 

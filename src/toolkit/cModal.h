@@ -43,6 +43,8 @@ public:
     void Free() override;
 
 protected:
+    // Names the panel after its class and the tick it was created with.
+    void NameAs(const QString &className);
     // Keeps the box in the middle of the panel until the user moves it.
     void centreBox();
     // Shows the controls a constructor added after the panel itself was shown.
@@ -55,6 +57,7 @@ protected:
 private:
     void releaseNow();
 
+    uint32_t FTick = 0;
     bool FCanFree = false;
     QTimer *FTimerCloseDelayed = nullptr;
     QWidget *FOverlay = nullptr;

@@ -1,8 +1,10 @@
 #include "toolkit/cModalBox.h"
 
+#include "core/cApp.h"
 #include "toolkit/cBoxFrame.h"
 #include "toolkit/cLabelHTML.h"
 #include "toolkit/cMyButton.h"
+#include "toolkit/cMyButtonStd.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -11,7 +13,7 @@
 TModalBox::TModalBox(QWidget *AOwner, uint32_t CurTick)
     : TModal(AOwner, CurTick)
 {
-    setObjectName(QStringLiteral("TModalBox") + objectName().mid(int(qstrlen("TModal"))));
+    NameAs(QStringLiteral("TModalBox"));
     Box()->installEventFilter(new TBoxFrame(Box()));
 
     auto *layout = new QVBoxLayout(Box());
@@ -54,6 +56,21 @@ void TModalBox::setCaptionHeight(int aHeight)
 {
     LblCaption->setFixedHeight(aHeight);
     LblCaption->setVisible(aHeight > 0);
+}
+
+QWidget *TModalBox::addRecordButtons(QBoxLayout *layout)
+{
+    FRecordButtons = new QWidget(FWorkingArea);
+    FRecordButtons->setObjectName(QStringLiteral("FRecordButtons"));
+    FRecordButtons->setFixedHeight(App::Constant(QStringLiteral("btnstdheight")) + 19);
+    layout->addWidget(FRecordButtons);
+    return FRecordButtons;
+}
+
+void TModalBox::Shortcut(const QString &aShortcutStr)
+{
+    if (FRecordButtons)
+        TMyButtonStd::PressMatching(FRecordButtons, aShortcutStr);
 }
 
 void TModalBox::BtnCloseClick(QObject *) { CloseMe(QString()); }

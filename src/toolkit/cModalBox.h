@@ -3,6 +3,7 @@
 #include "toolkit/cBoxFrame.h"
 #include "toolkit/cModal.h"
 
+class QBoxLayout;
 class TLabelHTML;
 class TMyButton;
 
@@ -29,11 +30,18 @@ public:
     QWidget *WorkingArea() const { return FWorkingArea; }
     TLabelHTML *CaptionBar() const { return LblCaption; }
 
+    // The bar of text buttons at the bottom of the working area, or null without one.
+    QWidget *RecordButtons() const { return FRecordButtons; }
+    // Presses every button of the bar bound to the key.
+    void Shortcut(const QString &aShortcutStr) override;
+
     virtual void BtnCloseClick(QObject *Sender);
     // Makes widget a handle that moves the box, within the panel, axis by axis.
     void addMoveHandle(QWidget *handle);
 
 protected:
+    // Creates the button bar and adds it to layout.
+    QWidget *addRecordButtons(QBoxLayout *layout);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -47,4 +55,5 @@ private:
     TMyButton *BtnClose = nullptr;
     TLabelHTML *LblCaption = nullptr;
     QWidget *FWorkingArea = nullptr;
+    QWidget *FRecordButtons = nullptr;
 };

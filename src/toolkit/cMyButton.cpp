@@ -65,14 +65,7 @@ void TMyButton::paintEvent(QPaintEvent *)
     Paint(painter);
 }
 
-bool TMyButton::acceptClick()
-{
-    const uint32_t now = Tx::GetTickCount();
-    if (!FNoTimeout && now < Flastclicktick + 1000)
-        return false;
-    Flastclicktick = now;
-    return true;
-}
+bool TMyButton::acceptClick() { return Tx::clickAccepted(Flastclicktick, FNoTimeout); }
 
 void TMyButton::selfClick(QObject *Sender)
 {

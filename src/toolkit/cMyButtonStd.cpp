@@ -35,11 +35,7 @@ void TMyButtonStd::selfClick(QObject *Sender)
 {
     if (!isVisible())
         return;
-    const uint32_t now = Tx::GetTickCount();
-    if (!FNoTimeout && now < Flastclicktick + 1000)
-        return;
-    Flastclicktick = now;
-    if (onSimpleClick)
+    if (Tx::clickAccepted(Flastclicktick, FNoTimeout) && onSimpleClick)
         onSimpleClick(Sender);
 }
 
