@@ -36,7 +36,9 @@ QString TempPath()
     return Tx::checkPath(Tx::getPath(Tx::getPath_::getPath_docs) + QStringLiteral("temp"));
 }
 
-QString IniRead(const QString &aKey)
+QString IniRead(const QString &aKey) { return IniRead(QStringList { aKey }).constFirst(); }
+
+QStringList IniRead(const QStringList &aKeys)
 {
     const QString path = SettingsFilePath();
     TJson settings;
@@ -44,7 +46,11 @@ QString IniRead(const QString &aKey)
         settings.LoadFromFile(path, QString());
     else
         settings.SaveToFile(path, QString());
-    return settings.DataGet(aKey).trimmed();
+    QStringList values;
+    values.reserve(aKeys.size());
+    for (const QString &key : aKeys)
+        values.append(settings.DataGet(key).trimmed());
+    return values;
 }
 
 void IniWrite(const QString &aKey, const QString &aValue) { IniWrite({ { aKey, aValue } }); }

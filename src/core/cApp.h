@@ -18,6 +18,8 @@ QString SettingsFilePath();
 QString TempPath();
 
 QString IniRead(const QString &aKey);
+// Several settings from one read of the file, in the order asked.
+QStringList IniRead(const QStringList &aKeys);
 void IniWrite(const QString &aKey, const QString &aValue);
 // Several settings in one rewrite of the file, in order.
 void IniWrite(const QList<std::pair<QString, QString>> &aPairs);

@@ -3,19 +3,29 @@
 #include "core/cApp.h"
 #include "core/cTx.h"
 
+#include <algorithm>
+
 namespace App {
 
 namespace {
 
 QString place(int index) { return QStringLiteral("lastfile") + QString::number(index); }
 
+// The ten places as stored, read at once.
+QStringList storedPlaces()
+{
+    QStringList keys;
+    for (int i = 0; i < LastFilesMax; ++i)
+        keys.append(place(i));
+    return IniRead(keys);
+}
+
 } // namespace
 
 QStringList LastFilesGetList()
 {
     QStringList list;
-    for (int i = 0; i < LastFilesMax; ++i) {
-        const QString path = IniRead(place(i));
+    for (const QString &path : storedPlaces()) {
         if (!path.isEmpty() && Tx::fileExists(path))
             list.append(path);
     }
@@ -26,13 +36,10 @@ QStringList LastFilesGetList()
 
 int LastFilesCount()
 {
-    int count = 0;
-    for (int i = 0; i < LastFilesMax; ++i) {
-        const QString path = IniRead(place(i));
-        if (!path.isEmpty() && Tx::fileExists(path))
-            ++count;
-    }
-    return count;
+    const QStringList stored = storedPlaces();
+    return int(std::count_if(stored.cbegin(), stored.cend(), [](const QString &path) {
+        return !path.isEmpty() && Tx::fileExists(path);
+    }));
 }
 
 void LastFilesListPush(const QString &aFullFilePath)
@@ -50,14 +57,12 @@ void LastFilesListPush(const QString &aFullFilePath)
             list[next++] = path;
     }
     // One write for all ten places, and none when nothing changed: views are rebuilt often.
+    if (storedPlaces() == list)
+        return;
     QList<std::pair<QString, QString>> places;
-    bool changed = false;
-    for (int i = 0; i < LastFilesMax; ++i) {
+    for (int i = 0; i < LastFilesMax; ++i)
         places.append({ place(i), list.at(i) });
-        changed = changed || IniRead(place(i)) != list.at(i);
-    }
-    if (changed)
-        IniWrite(places);
+    IniWrite(places);
 }
 
 } // namespace App

@@ -1,5 +1,7 @@
 #include "documents/cJsonObject.h"
 
+#include <algorithm>
+
 namespace {
 
 bool isBlankOrControl(QChar ch)
@@ -11,6 +13,12 @@ bool isBlankOrControl(QChar ch)
 
 QString TJsonObject::normaliseKey(const QString &key)
 {
+    // Keys are nearly always already lower-case ASCII without blanks: share them as they are.
+    const bool plain = std::all_of(key.cbegin(), key.cend(), [](QChar ch) {
+        return ch.unicode() > 0x20 && ch.unicode() < 0x7F && !ch.isUpper();
+    });
+    if (plain)
+        return key;
     qsizetype begin = 0;
     qsizetype end = key.size();
     while (begin < end && isBlankOrControl(key.at(begin)))

@@ -161,10 +161,13 @@ void TFmainform::WindowSetUp()
         centre(1.0);
         return;
     }
-    int w = Tx::intValue(App::IniRead(QStringLiteral("width")), 50);
-    int h = Tx::intValue(App::IniRead(QStringLiteral("height")), 50);
-    const int left = Tx::intValue(App::IniRead(QStringLiteral("left")), 0);
-    const int top = Tx::intValue(App::IniRead(QStringLiteral("top")), 0);
+    const QStringList stored =
+        App::IniRead(QStringList { QStringLiteral("width"), QStringLiteral("height"),
+                                   QStringLiteral("left"), QStringLiteral("top") });
+    int w = Tx::intValue(stored.at(0), 50);
+    int h = Tx::intValue(stored.at(1), 50);
+    const int left = Tx::intValue(stored.at(2), 0);
+    const int top = Tx::intValue(stored.at(3), 0);
     if (w > screen.width())
         w = qRound(screen.width() * 0.9);
     if (h > screen.height())
