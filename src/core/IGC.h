@@ -5,7 +5,8 @@
 class TiGC
 {
 public:
-    virtual ~TiGC() = default;
+    // Leaves the queue too: an owner may destroy a queued object before its release.
+    virtual ~TiGC();
 
     virtual bool getCanFree() const = 0;
     // True starts the release.

@@ -20,6 +20,13 @@ std::vector<TiGC *> &queue()
     return objects;
 }
 
+// The objects being released right now.
+std::vector<TiGC *> &batch()
+{
+    static std::vector<TiGC *> objects;
+    return objects;
+}
+
 QTimer *timer = nullptr;
 bool busy = false;
 
@@ -58,12 +65,14 @@ void GCTimerTimer(QObject *)
         timer->deleteLater();
         timer = nullptr;
     }
-    // Objects freed here may queue others; those wait for the next arming.
-    std::vector<TiGC *> objects = std::exchange(queue(), {});
-    for (TiGC *&object : objects) {
-        if (TiGC *current = std::exchange(object, nullptr))
+    // Objects freed here may queue others; those wait for the next arming. One may also
+    // destroy another of the batch, which then leaves it (see ~TiGC).
+    batch() = std::exchange(queue(), {});
+    for (std::size_t i = 0; i < batch().size(); ++i) {
+        if (TiGC *current = std::exchange(batch()[i], nullptr))
             current->Free();
     }
+    batch().clear();
     busy = false;
 }
 
@@ -76,3 +85,10 @@ void GCWaitForEnd(const QString &)
 bool GCBusy() { return busy; }
 
 } // namespace App
+
+TiGC::~TiGC()
+{
+    auto &queued = App::queue();
+    queued.erase(std::remove(queued.begin(), queued.end(), this), queued.end());
+    std::replace(App::batch().begin(), App::batch().end(), this, static_cast<TiGC *>(nullptr));
+}

@@ -1,5 +1,8 @@
 #include "mainwindow/cAppEditors.h"
 
+#include "core/cAppWindow.h"
+#include "editors/cShortcutSettings.h"
+
 namespace App {
 
 namespace {
@@ -50,6 +53,8 @@ void ShortcutSettingsShow(TShortcut *ASource)
 {
     if (shortcutSettingsShow())
         shortcutSettingsShow()(ASource);
+    else if (auto *window = qobject_cast<QWidget *>(MainForm()))
+        new TShortcutSettings(window, ASource);
 }
 
 void setShortcutSettingsShowHandler(std::function<void(TShortcut *)> handler)

@@ -7,8 +7,9 @@ class TShortcut;
 namespace App {
 
 // Opens the shortcut editor over the main window for a tile, or for a new shortcut when
-// ASource is null. The editor installs what opens it.
+// ASource is null.
 void ShortcutSettingsShow(TShortcut *ASource);
+// Opens something else instead of the editor; null restores the editor.
 void setShortcutSettingsShowHandler(std::function<void(TShortcut *)> handler);
 
 // Opens the application settings, and the open map's settings; the editors install these.

@@ -4,6 +4,7 @@
 #include "core/cAppLastFiles.h"
 #include "core/cAppWindow.h"
 #include "core/cTx.h"
+#include "core/cTxColor.h"
 #include "documents/cAppMap.h"
 #include "documents/cMap.h"
 #include "editors/cCompliance.h"
@@ -25,7 +26,6 @@
 #include "toolkit/cTxCommand.h"
 
 #include <QApplication>
-#include <QColor>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QScreen>
@@ -45,15 +45,11 @@ QRect screenArea()
     return screen ? screen->geometry() : QRect(0, 0, 1920, 1080);
 }
 
-// A colour as the shortcut editor stores it: a colour name (also with "cla" in front) or
-// "#AARRGGBB"; anything else is transparent.
-uint32_t colorFromText(QString text)
+// A colour the editor stored; unreadable ones are transparent.
+uint32_t colorFromText(const QString &text)
 {
-    text = text.trimmed();
-    if (text.startsWith(QStringLiteral("cla"), Qt::CaseInsensitive))
-        text = text.mid(3);
-    const QColor color(text);
-    return color.isValid() ? color.rgba() : 0;
+    uint32_t color = 0;
+    return Tx::ColorFromText(text, &color) ? color : 0;
 }
 
 bool flagOn(const TJson &record, const char *key)
@@ -281,6 +277,8 @@ bool TFmainform::MapShow(std::unique_ptr<TMap> aMap)
     }
     FBackgroundLayout = new QScrollArea(this);
     FBackgroundLayout->setObjectName(QStringLiteral("BackgroundLayout"));
+    // A rebuild while a panel is open stays beneath it.
+    FBackgroundLayout->lower();
     FBackgroundLayout->setFrameShape(QFrame::NoFrame);
     FBackgroundLayout->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FBackgroundLayout->setGeometry(0, 0, width() - (FTransparent ? 0 : 2), height());

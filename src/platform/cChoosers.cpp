@@ -7,17 +7,27 @@ namespace Choosers {
 
 namespace {
 
-QStringList &queued()
+QList<QStringList> &queued()
 {
-    static QStringList answers;
+    static QList<QStringList> answers;
     return answers;
 }
 
-bool takeQueued(QString *answer)
+bool takeQueued(QStringList *answer)
 {
     if (queued().isEmpty())
         return false;
     *answer = queued().takeFirst();
+    answer->removeAll(QString());
+    return true;
+}
+
+bool takeQueued(QString *answer)
+{
+    QStringList answers;
+    if (!takeQueued(&answers))
+        return false;
+    *answer = answers.value(0);
     return true;
 }
 
@@ -33,6 +43,15 @@ QString openFile(QWidget *parent, const QString &title, const QString &folder,
     if (takeQueued(&answer))
         return answer;
     return QFileDialog::getOpenFileName(parent, title, folder, filter, nullptr, options);
+}
+
+QStringList openFiles(QWidget *parent, const QString &title, const QString &folder,
+                      const QString &filter)
+{
+    QStringList answer;
+    if (takeQueued(&answer))
+        return answer;
+    return QFileDialog::getOpenFileNames(parent, title, folder, filter, nullptr, options);
 }
 
 QString saveFile(QWidget *parent, const QString &title, const QString &folder,
@@ -53,6 +72,8 @@ QString folder(QWidget *parent, const QString &title, const QString &startFolder
     return QFileDialog::getExistingDirectory(parent, title, startFolder);
 }
 
-void setNextFileName(const QString &answer) { queued().append(answer); }
+void setNextFileName(const QString &answer) { queued().append(QStringList { answer }); }
+
+void setNextFileNames(const QStringList &answer) { queued().append(answer); }
 
 } // namespace Choosers

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -10,11 +11,16 @@ namespace Choosers {
 
 QString openFile(QWidget *parent, const QString &title, const QString &folder,
                  const QString &filter);
+// Several existing files; an empty list is a cancel.
+QStringList openFiles(QWidget *parent, const QString &title, const QString &folder,
+                      const QString &filter);
 QString saveFile(QWidget *parent, const QString &title, const QString &folder,
                  const QString &filter);
 QString folder(QWidget *parent, const QString &title, const QString &startFolder);
 
 // The answer the next chooser gives without showing itself; an empty text is a cancel.
 void setNextFileName(const QString &answer);
+// The answer the next chooser of several files gives.
+void setNextFileNames(const QStringList &answer);
 
 } // namespace Choosers

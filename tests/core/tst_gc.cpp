@@ -19,8 +19,11 @@ public:
     void Free() override
     {
         m_journal->append(m_name + QStringLiteral(" freed"));
+        delete std::exchange(m_child, nullptr);
         delete this;
     }
+    // Destroyed with this one, as a widget destroys its children.
+    Releasable *m_child = nullptr;
 
 private:
     QStringList *m_journal;
@@ -51,6 +54,21 @@ private slots:
         QTRY_VERIFY(!App::GCBusy());
         QCOMPARE(journal.mid(3),
                  QStringList({ QStringLiteral("a freed"), QStringLiteral("b freed") }));
+    }
+
+    // An owner may destroy a queued object first: the queue forgets it.
+    void destroyedWhileQueued()
+    {
+        QStringList journal;
+        auto *gone = new Releasable(&journal, QStringLiteral("gone"));
+        App::GCAdd(gone, QString());
+        delete gone;
+        auto *parent = new Releasable(&journal, QStringLiteral("parent"));
+        parent->m_child = new Releasable(&journal, QStringLiteral("child"));
+        App::GCAdd(parent, QString());
+        App::GCAdd(parent->m_child, QString());
+        App::GCFreeAll(QStringLiteral("waitforend"));
+        QCOMPARE(journal.mid(3), QStringList { QStringLiteral("parent freed") });
     }
 
     void emptyQueueClearsBusyFlag()

@@ -1,5 +1,5 @@
 #include "common/TestFiles.h"
-#include "common/TestHome.h"
+#include "common/TestMainWindowHome.h"
 #include "core/cApp.h"
 #include "core/cAppLastFiles.h"
 #include "documents/cMap.h"
@@ -14,7 +14,6 @@
 #include "platform/cChoosers.h"
 #include "toolkit/cAppModal.h"
 #include "toolkit/cMenuCombo.h"
-#include "toolkit/cTank.h"
 
 #include <QPointer>
 #include <QScreen>
@@ -40,19 +39,10 @@ class TestMainform : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        m_home = std::make_unique<TestHome>();
-        m_home->installMessageFiles();
-        App::IniWrite(QStringLiteral("LanguageId"), QStringLiteral("english"));
-        App::IniWrite(QStringLiteral("compliance"), QStringLiteral("-1"));
-        m_tank = std::make_unique<TTank>();
-    }
+    void init() { m_home = std::make_unique<TestMainWindowHome>(); }
     void cleanup()
     {
         m_window.reset();
-        m_tank.reset();
-        App::LanguageTable().clear();
         m_home.reset();
     }
 
@@ -338,8 +328,7 @@ private:
         return ids;
     }
 
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<TTank> m_tank;
+    std::unique_ptr<TestMainWindowHome> m_home;
     std::unique_ptr<TFmainform> m_window;
     QStringList m_arguments;
 };

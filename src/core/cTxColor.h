@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <utility>
+
+// Colours of shortcuts as a map stores them: a capitalised web colour name ("Aliceblue"),
+// "Null" for transparent, or "#AARRGGBB".
+namespace Tx {
+
+// Every web colour keyword, capitalised, in alphabetical order, with its value (AARRGGBB).
+// Names sharing a value are all listed.
+const QList<std::pair<QString, uint32_t>> &NamedColors();
+
+// The text for a value: its name when it has one (the alphabetically first of names
+// sharing it), else "#AARRGGBB".
+QString ColorToText(uint32_t aColor);
+
+// Reads a name (also with "cla" in front, any case), "Null", or "#" / "x" followed by six
+// or eight hexadecimal digits. False for anything else, an empty text and "0".
+bool ColorFromText(const QString &aText, uint32_t *aColor);
+
+} // namespace Tx

@@ -1,0 +1,256 @@
+#include "editors/cRecordEditor.h"
+
+#include "localization/cLanguages.h"
+#include "toolkit/cMemo.h"
+#include "toolkit/cMyButtonStd.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QInputMethod>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPropertyAnimation>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+TRecordEditor::TRecordEditor(QWidget *AOwner, uint32_t CurTick)
+    : TModalBox(AOwner, CurTick)
+{
+    FAniheight = new QVariantAnimation(this);
+    FAniheight->setDuration(FadeMs);
+
+    auto *area = new QVBoxLayout(WorkingArea());
+    area->setContentsMargins(0, 0, 0, 0);
+    area->setSpacing(0);
+    FContainer = new QScrollArea(WorkingArea());
+    FContainer->setObjectName(QStringLiteral("FContainer"));
+    FContainer->setFrameShape(QFrame::NoFrame);
+    FContainer->setWidgetResizable(true);
+    FContainer->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FForm = new QWidget;
+    FForm->setObjectName(QStringLiteral("Form"));
+    FColumn = new QVBoxLayout(FForm);
+    FColumn->setContentsMargins(IndentLeft, 12, 0, 0);
+    FColumn->setSpacing(6);
+    FContainer->setWidget(FForm);
+    area->addWidget(FContainer, 1);
+
+    connect(QGuiApplication::inputMethod(), &QInputMethod::visibleChanged, this, [this] {
+        QInputMethod *keyboard = QGuiApplication::inputMethod();
+        if (keyboard->isVisible())
+            FormVirtualKeyboardShown(keyboard->keyboardRectangle().toRect());
+        else
+            FormVirtualKeyboardHidden();
+    });
+}
+
+TRecordEditor::~TRecordEditor() = default;
+
+void TRecordEditor::addRow(QWidget *aControl, int rightIndent)
+{
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, rightIndent, 0);
+    row->addWidget(aControl, 1);
+    FColumn->addLayout(row);
+}
+
+void TRecordEditor::addSpacing(int aHeight) { FColumn->addSpacing(aHeight); }
+
+QLabel *TRecordEditor::addLabel(int aMessage)
+{
+    auto *label = new QLabel(App::msg(aMessage), FForm);
+    label->setWordWrap(true);
+    addRow(label);
+    return label;
+}
+
+QLabel *TRecordEditor::addHeading(int aMessage)
+{
+    QLabel *heading = addLabel(aMessage);
+    QFont font = heading->font();
+    font.setPointSize(16);
+    heading->setFont(font);
+    heading->setAlignment(Qt::AlignCenter);
+    heading->setContentsMargins(0, 12, 0, 4);
+    return heading;
+}
+
+QLineEdit *TRecordEditor::addLineEdit(const QString &aName, int rightIndent)
+{
+    auto *field = new QLineEdit(FForm);
+    field->setObjectName(aName);
+    connect(field, &QLineEdit::textChanged, this, [this] { setDataChange(true); });
+    addRow(field, rightIndent);
+    return field;
+}
+
+TMemo *TRecordEditor::addMemo(const QString &aName, int aHeight)
+{
+    auto *memo = new TMemo(FForm);
+    memo->setObjectName(aName);
+    memo->setFixedHeight(aHeight);
+    connect(memo, &QPlainTextEdit::textChanged, this, [this] { setDataChange(true); });
+    addRow(memo);
+    return memo;
+}
+
+QCheckBox *TRecordEditor::addCheckBox(const QString &aName, int aMessage)
+{
+    auto *box = new QCheckBox(App::msg(aMessage), FForm);
+    box->setObjectName(aName);
+    connect(box, &QCheckBox::toggled, this, [this] { setDataChange(true); });
+    addRow(box);
+    return box;
+}
+
+QRadioButton *TRecordEditor::addRadioButton(const QString &aName, int aMessage,
+                                            QButtonGroup *aGroup)
+{
+    auto *button = new QRadioButton(App::msg(aMessage), FForm);
+    button->setObjectName(aName);
+    aGroup->addButton(button);
+    connect(button, &QRadioButton::toggled, this, [this] { setDataChange(true); });
+    addRow(button);
+    return button;
+}
+
+TMyButtonStd *TRecordEditor::addButton(const QString &aName, int aMessage,
+                                       std::function<void(QObject *)> onClick)
+{
+    auto *button = new TMyButtonStd(FForm);
+    button->setObjectName(aName);
+    button->setText(App::msg(aMessage));
+    button->setMinimumWidth(0);
+    button->setMaximumWidth(QWIDGETSIZE_MAX);
+    button->setFixedHeight(32);
+    button->onSimpleClick = std::move(onClick);
+    addRow(button);
+    return button;
+}
+
+void TRecordEditor::addRecordStrip(int aButtons)
+{
+    FColumn->addStretch();
+    QWidget *strip = addRecordButtons(static_cast<QBoxLayout *>(WorkingArea()->layout()));
+    strip->setAutoFillBackground(true);
+    QPalette white = strip->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    strip->setPalette(white);
+
+    const auto add = [this, strip, aButtons](RecordButton which, const QString &name, int caption,
+                                             const QString &key, std::function<void()> action) {
+        if (!(aButtons & which))
+            return;
+        auto *button = new TMyButtonStd(strip);
+        button->setObjectName(name);
+        button->setText(App::msg(caption));
+        button->setShortcut(key);
+        button->onSimpleClick = [action = std::move(action)](QObject *) { action(); };
+        FRecordButtonList.append({ which, button });
+    };
+    add(Quit, QStringLiteral("FRecordQuit"), 10, QStringLiteral("ESCAPE"),
+        [this] { CloseMe(QString()); });
+    add(New, QStringLiteral("FRecordNew"), 11, QString(), [this] { RecordNew(); });
+    add(Delete, QStringLiteral("FRecordDelete"), 14, QString(), [this] { RecordDelete(); });
+    add(Save, QStringLiteral("FRecordSave"), 12, QStringLiteral("RETURN"),
+        [this] { RecordSave(QString()); });
+    add(Cancel, QStringLiteral("FRecordCancel"), 13, QStringLiteral("ESCAPE"),
+        [this] { RecordCancel(); });
+
+    // From the right: Quit or Save, then New or Cancel 30 further, then Delete 15 further.
+    // Of each pair exactly one shows, so both share a place.
+    auto *places = new QHBoxLayout(strip);
+    places->setContentsMargins(0, 9, 10, 0);
+    places->setSpacing(0);
+    places->setAlignment(Qt::AlignTop);
+    places->addStretch();
+    const auto place = [this, places](RecordButton which) {
+        if (TMyButtonStd *button = RecordButtonOf(which))
+            places->addWidget(button, 0, Qt::AlignTop);
+    };
+    place(Delete);
+    places->addSpacing(15);
+    place(New);
+    place(Cancel);
+    places->addSpacing(30);
+    place(Quit);
+    place(Save);
+}
+
+TMyButtonStd *TRecordEditor::RecordButtonOf(RecordButton aButton) const
+{
+    for (const auto &[which, button] : FRecordButtonList) {
+        if (which == aButton)
+            return button;
+    }
+    return nullptr;
+}
+
+void TRecordEditor::setDataChange(bool aValue)
+{
+    FDataChange = aValue;
+    for (const auto &[which, button] : std::as_const(FRecordButtonList)) {
+        const bool forChanges = which == Save || which == Cancel;
+        button->setVisible(forChanges == aValue);
+    }
+    DataChangeApplied(aValue);
+}
+
+void TRecordEditor::Shortcut(const QString &aShortcutStr)
+{
+    if (aShortcutStr == QStringLiteral("RETURN")
+        && qobject_cast<QPlainTextEdit *>(QApplication::focusWidget()))
+        return;
+    TModalBox::Shortcut(aShortcutStr);
+}
+
+bool TRecordEditor::RecordSave(const QString &) { return true; }
+
+void TRecordEditor::animateMemoHeight(TMemo *aMemo, int aHeight)
+{
+    QPointer<TMemo> memo(aMemo);
+    QMetaObject::invokeMethod(
+        this,
+        [this, memo, aHeight] {
+            if (!memo)
+                return;
+            FAniheight->stop();
+            FAniheight->disconnect(this);
+            FAniheight->setStartValue(memo->height());
+            FAniheight->setEndValue(aHeight);
+            FAniheight->setEasingCurve(QEasingCurve::InOutSine);
+            connect(FAniheight, &QVariantAnimation::valueChanged, this,
+                    [memo](const QVariant &height) {
+                        if (memo)
+                            memo->setFixedHeight(height.toInt());
+                    });
+            FAniheight->start();
+        },
+        Qt::QueuedConnection);
+}
+
+void TRecordEditor::FormVirtualKeyboardShown(const QRect &)
+{
+    FHeightOriginal = float(Box()->height());
+    FWidthOriginal = float(Box()->width());
+    FBoxMoved = true;
+    const int room = height();
+    if (Box()->y() != 0 && Box()->y() + Box()->height() + 25 > room) {
+        auto *move = new QPropertyAnimation(Box(), "pos", this);
+        move->setDuration(FadeMs);
+        move->setEndValue(QPoint(Box()->x(), (room - Box()->height() - 25) / 2));
+        move->start(QAbstractAnimation::DeleteWhenStopped);
+    }
+}
+
+void TRecordEditor::FormVirtualKeyboardHidden()
+{
+    if (FWidthOriginal > 0)
+        Box()->resize(qRound(FWidthOriginal), qRound(FHeightOriginal));
+    FBoxMoved = false;
+    centreBox();
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "toolkit/cModalBox.h"
+
+#include <functional>
+
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QScrollArea;
+class QVBoxLayout;
+class QVariantAnimation;
+class TMemo;
+class TMyButtonStd;
+
+// The shape every editor shares: a scrolling form of one column, a strip of record buttons
+// along the bottom, and an unsaved-changes flag that switches the strip between Quit, New
+// and Delete (clean) and Save and Cancel (changed). Every change of a control made with
+// the add functions marks the form changed.
+class TRecordEditor : public TModalBox
+{
+    Q_OBJECT
+
+public:
+    enum RecordButton { Quit = 1, New = 2, Delete = 4, Save = 8, Cancel = 16 };
+
+    TRecordEditor(QWidget *AOwner, uint32_t CurTick);
+    ~TRecordEditor() override;
+
+    bool DataChange() const { return FDataChange; }
+    void setDataChange(bool aValue);
+    QScrollArea *Container() const { return FContainer; }
+    TMyButtonStd *RecordButtonOf(RecordButton aButton) const;
+
+    // Return in a multi-line field starts a new line rather than pressing Save.
+    void Shortcut(const QString &aShortcutStr) override;
+
+    virtual bool RecordSave(const QString &aOptions);
+    virtual void RecordNew() { }
+    virtual void RecordCancel() { }
+    virtual bool RecordDelete() { return true; }
+
+    // A desktop with an on-screen keyboard: the box makes room for it while it shows.
+    virtual void FormVirtualKeyboardShown(const QRect &aBounds);
+    virtual void FormVirtualKeyboardHidden();
+
+protected:
+    static constexpr int IndentLeft = 50;
+    static constexpr int IndentRight = 10;
+
+    // Row builders, top to bottom. Captions are message numbers; rightIndent narrows a row.
+    QLabel *addLabel(int aMessage);
+    QLabel *addHeading(int aMessage);
+    QLineEdit *addLineEdit(const QString &aName, int rightIndent = IndentRight);
+    TMemo *addMemo(const QString &aName, int aHeight);
+    QCheckBox *addCheckBox(const QString &aName, int aMessage);
+    QRadioButton *addRadioButton(const QString &aName, int aMessage, QButtonGroup *aGroup);
+    TMyButtonStd *addButton(const QString &aName, int aMessage,
+                            std::function<void(QObject *)> onClick);
+    void addRow(QWidget *aControl, int rightIndent = IndentRight);
+    void addSpacing(int aHeight);
+    QWidget *Form() const { return FForm; }
+
+    // The strip, with the buttons asked for, created in the order Quit, New, Delete, Save,
+    // Cancel (the order a key presses them in). Quit closes; the others call the virtuals.
+    void addRecordStrip(int aButtons);
+    // Called after each change of the flag, for buttons of the subclass.
+    virtual void DataChangeApplied(bool) { }
+    // Queues a height animation of the memo to aHeight (0.25 s), stopping a running one.
+    void animateMemoHeight(TMemo *aMemo, int aHeight);
+
+    bool FDataChange = false;
+    float FHeightOriginal = 0;
+    float FWidthOriginal = 0;
+
+private:
+    QScrollArea *FContainer = nullptr;
+    QWidget *FForm = nullptr;
+    QVBoxLayout *FColumn = nullptr;
+    QVariantAnimation *FAniheight = nullptr;
+    QList<std::pair<RecordButton, TMyButtonStd *>> FRecordButtonList;
+};

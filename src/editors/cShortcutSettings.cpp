@@ -1,0 +1,528 @@
+#include "editors/cShortcutSettings.h"
+
+#include "core/cApp.h"
+#include "core/cAppWindow.h"
+#include "core/cFileUTF8.h"
+#include "core/cTx.h"
+#include "core/cTxColor.h"
+#include "documents/cJson.h"
+#include "documents/cMap.h"
+#include "execution/cParameters.h"
+#include "execution/cTxClipboard.h"
+#include "execution/cTxKeyName.h"
+#include "execution/u_urlOpen.h"
+#include "localization/cLanguages.h"
+#include "mainwindow/cShortcut.h"
+#include "mainwindow/mainform.h"
+#include "platform/cChoosers.h"
+#include "toolkit/cColorPicker.h"
+#include "toolkit/cMemo.h"
+#include "toolkit/cMyButtonStd.h"
+#include "toolkit/cTxBox.h"
+#include "toolkit/cTxCommand.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace {
+
+void uncheckAll(QButtonGroup *group)
+{
+    group->setExclusive(false);
+    for (QAbstractButton *button : group->buttons())
+        button->setChecked(false);
+    group->setExclusive(true);
+}
+
+TMap *openMap()
+{
+    auto *window = qobject_cast<TFmainform *>(App::MainForm());
+    return window ? window->MapCur() : nullptr;
+}
+
+} // namespace
+
+TShortcutSettings::TShortcutSettings(QWidget *AOwner, TShortcut *aShortcut)
+    : TRecordEditor(AOwner, Tx::NextUniqueTick())
+{
+    NameAs(QStringLiteral("TFormSettings"));
+    onBeforeHide = [this](TModal *) { beforeHide(); };
+    FMyHeight = qRound(AOwner->height() * 0.95);
+    setCaption(App::msg(100));
+    buildForm();
+    addRecordStrip(Quit | New | Delete | Save | Cancel);
+    showNewContent();
+    Box()->resize(FMyWidth, FMyHeight);
+
+    RecordClear();
+    FCurShortcut = aShortcut;
+    RecordShow(QString());
+    setDataChange(false);
+}
+
+TShortcutSettings::~TShortcutSettings() = default;
+
+void TShortcutSettings::buildForm()
+{
+    const auto memoGrows = [this](TMemo *memo) {
+        memo->installEventFilter(this);
+        memo->setProperty("grows", true);
+    };
+    FBtnHelp = addButton(QStringLiteral("FBtnHelp"), 84, [this](QObject *) { ShowHelp(); });
+    FBtnDuplicate =
+        addButton(QStringLiteral("FBtnDuplicate"), 90, [this](QObject *) { ShortcutDuplicate(); });
+    FBtnExport =
+        addButton(QStringLiteral("FBtnExport"), 88, [this](QObject *) { ShortcutExport(); });
+    FBtnImport =
+        addButton(QStringLiteral("FBtnImport"), 89, [this](QObject *) { ShortcutImport(); });
+    addLabel(101);
+    FTitle = addLineEdit(QStringLiteral("FTitle"));
+    addLabel(102);
+    FDetails = addLineEdit(QStringLiteral("FDetails"));
+    addLabel(78);
+    addLabel(79);
+    FShortcut = addLineEdit(QStringLiteral("FShortcut"), 320);
+    FShortcut->setAlignment(Qt::AlignCenter);
+    FShortcut->installEventFilter(this);
+    FIsSeparator = addCheckBox(QStringLiteral("FIsSeparator"), 103);
+    FWithSeparator = addCheckBox(QStringLiteral("FWithSeparator"), 124);
+    FNewColumn = addCheckBox(QStringLiteral("FNewColumn"), 104);
+    FConfirmationDialog = addCheckBox(QStringLiteral("FConfirmationDialog"), 80);
+    addLabel(105);
+    FColorGroup = new QButtonGroup(this);
+    FColorAuto = addRadioButton(QStringLiteral("FColorAuto"), 106, FColorGroup);
+    FColorManual = addRadioButton(QStringLiteral("FColorManual"), 107, FColorGroup);
+    FColorChoose = new TColorPicker(Form());
+    FColorChoose->setObjectName(QStringLiteral("FColorChoose"));
+    addRow(FColorChoose);
+    connect(FColorChoose, &QComboBox::currentIndexChanged, this, [this] { selfColorClick(); });
+
+    const auto switchButton = [this](const QString &name) {
+        return addButton(name, 125, [this](QObject *sender) { SwitchParameters(sender); });
+    };
+    addHeading(109);
+    FClipboardPasteDo = addCheckBox(QStringLiteral("FClipboardPasteDo"), 110);
+    FClipboardPasteText = addMemo(QStringLiteral("FClipboardPasteText"), 80);
+    memoGrows(FClipboardPasteText);
+    FClipboardPastePasteText = addButton(QStringLiteral("FClipboardPastePasteText"), 127,
+                                         [this](QObject *sender) { TextPaste(sender); });
+    FClipboardPasteSwitchParameters =
+        switchButton(QStringLiteral("FClipboardPasteSwitchParameters"));
+    FOpenDo = addCheckBox(QStringLiteral("FOpenDo"), 111);
+    FOpen = addMemo(QStringLiteral("FOpen"), 80);
+    FOpen->installEventFilter(this);
+    FOpenFileChoose =
+        addButton(QStringLiteral("FOpenFileChoose"), 115, [this](QObject *) { filechoose(); });
+    FOpenFolderChoose =
+        addButton(QStringLiteral("FOpenFolderChoose"), 123, [this](QObject *) { folderchoose(); });
+    FOpenSwitchParameters = switchButton(QStringLiteral("FOpenSwitchParameters"));
+    FOpenAppOpening = addCheckBox(QStringLiteral("FOpenAppOpening"), 113);
+    FOpenAppFullFilePath = addMemo(QStringLiteral("FOpenAppFullFilePath"), 50);
+    FOpenAppChoose = addButton(QStringLiteral("FOpenAppChoose"), 114,
+                               [this](QObject *sender) { appchoose(sender); });
+    FOpenAppSwitchParameters = switchButton(QStringLiteral("FOpenAppSwitchParameters"));
+    FLocalFileExecuteInBash = addCheckBox(QStringLiteral("FLocalFileExecuteInBash"), 122);
+    addLabel(129);
+    FLocalFileContent = addMemo(QStringLiteral("FLocalFileContent"), 80);
+    memoGrows(FLocalFileContent);
+    addLabel(126);
+    FLocalFileExtension = addLineEdit(QStringLiteral("FLocalFileExtension"), 300);
+    FLocalFileNoBom = addCheckBox(QStringLiteral("FLocalFileNoBom"), 128);
+    FLocalFilePasteText = addButton(QStringLiteral("FLocalFilePasteText"), 127,
+                                    [this](QObject *sender) { TextPaste(sender); });
+    FLocalFileContentSwitchParameters =
+        switchButton(QStringLiteral("FLocalFileContentSwitchParameters"));
+    FLocalFileAppOpening = addCheckBox(QStringLiteral("FLocalFileAppOpening"), 130);
+    FLocalFileAppFullFilePath = addMemo(QStringLiteral("FLocalFileAppFullFilePath"), 50);
+    FLocalFileAppChoose = addButton(QStringLiteral("FLocalFileAppChoose"), 114,
+                                    [this](QObject *sender) { appchoose(sender); });
+    FLocalFileAppSwitchParameters = switchButton(QStringLiteral("FLocalFileAppSwitchParameters"));
+    addHeading(132);
+    FShowInfo = addCheckBox(QStringLiteral("FShowInfo"), 133);
+    FShowInfoContent = addMemo(QStringLiteral("FShowInfoContent"), 70);
+    FShowInfoContent->setMaxLength(InfoMaxLength);
+    addHeading(116);
+    FAfterActionGroup = new QButtonGroup(this);
+    FAfterActionNothing =
+        addRadioButton(QStringLiteral("FAfterActionNothing"), 117, FAfterActionGroup);
+    FAfterActionMinimize =
+        addRadioButton(QStringLiteral("FAfterActionMinimize"), 118, FAfterActionGroup);
+    FAfterActionClose = addRadioButton(QStringLiteral("FAfterActionClose"), 119, FAfterActionGroup);
+    addSpacing(10);
+}
+
+void TShortcutSettings::ShowMe(const QString &) { }
+
+bool TShortcutSettings::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == FShortcut && event->type() == QEvent::KeyPress) {
+        // The typed character reaches the field first; the key's name then replaces it.
+        const QString name = Tx::ShorcutStrFromKeyEvent(static_cast<QKeyEvent *>(event));
+        QPointer<QLineEdit> field(FShortcut);
+        QMetaObject::invokeMethod(
+            this,
+            [field, name] {
+                if (field)
+                    field->setText(name);
+            },
+            Qt::QueuedConnection);
+    } else if (auto *memo = qobject_cast<TMemo *>(watched)) {
+        if (event->type() == QEvent::FocusIn && memo->property("grows").toBool())
+            animateMemoHeight(memo, 300);
+        else if (event->type() == QEvent::FocusOut)
+            animateMemoHeight(memo, 80);
+    }
+    return TRecordEditor::eventFilter(watched, event);
+}
+
+void TShortcutSettings::RecordClear()
+{
+    for (QLineEdit *field : Form()->findChildren<QLineEdit *>())
+        field->clear();
+    for (TMemo *memo : Form()->findChildren<TMemo *>())
+        memo->setText(QString());
+    for (QCheckBox *box : Form()->findChildren<QCheckBox *>())
+        box->setChecked(false);
+    uncheckAll(FColorGroup);
+    uncheckAll(FAfterActionGroup);
+    FColorFinal.clear();
+    if (!FCurShortcut) {
+        FColorAuto->setChecked(true);
+        FAfterActionMinimize->setChecked(true);
+    }
+    FTitle->setFocus();
+    setDataChange(false);
+}
+
+bool TShortcutSettings::RecordShow(const QString &aJsonStr)
+{
+    if (aJsonStr.isEmpty() && !FCurShortcut)
+        return true;
+    // A text that is no record fills nothing.
+    TJson record;
+    if (!record.LoadFromStringChecked(aJsonStr.isEmpty() ? FCurShortcut->JsonString() : aJsonStr))
+        return true;
+    for (const auto &[key, control] : Bindings()) {
+        const QString value = record.DataGet(key);
+        if (control == FColorChoose) {
+            uint32_t color = 0;
+            if (Tx::ColorFromText(value, &color))
+                FColorChoose->setColor(color);
+            FColorFinal = value;
+        } else if (auto *box = qobject_cast<QAbstractButton *>(control)) {
+            // Only "-1" checks; anything else leaves the control as the clearing left it.
+            if (value == QStringLiteral("-1"))
+                box->setChecked(true);
+        } else if (auto *memo = qobject_cast<TMemo *>(control)) {
+            memo->setText(value);
+        } else if (control == FShortcut) {
+            if (!value.trimmed().isEmpty())
+                FShortcut->setText(value.trimmed());
+        } else if (auto *field = qobject_cast<QLineEdit *>(control)) {
+            field->setText(value);
+        }
+    }
+
+    // Nudges the form so that it lays itself out at its new content.
+    QPointer<QScrollArea> container(Container());
+    QMetaObject::invokeMethod(
+        this,
+        [container] {
+            if (container)
+                container->verticalScrollBar()->setValue(container->verticalScrollBar()->value()
+                                                         + 1);
+        },
+        Qt::QueuedConnection);
+    setDataChange(false);
+    return true;
+}
+
+bool TShortcutSettings::DataOK()
+{
+    const auto fails = [](bool failed, int message, QWidget *focus) {
+        if (!failed)
+            return false;
+        Tx::boxAlert(App::msg(message));
+        focus->setFocus();
+        return true;
+    };
+    const auto blank = [](const TMemo *memo) { return memo->Text().trimmed().isEmpty(); };
+    if (fails(FTitle->text().trimmed().isEmpty(), 150, FTitle)
+        || fails(!FColorAuto->isChecked() && !FColorManual->isChecked(), 151, FColorAuto)
+        || fails(FColorManual->isChecked() && FColorFinal.isEmpty(), 151, FColorAuto)
+        || fails(FClipboardPasteDo->isChecked() && blank(FClipboardPasteText), 153,
+                 FClipboardPasteDo)
+        || fails(FOpenDo->isChecked() && blank(FOpen), 154, FOpen)
+        || fails(FOpenAppOpening->isChecked() && blank(FOpenAppFullFilePath), 155,
+                 FOpenAppFullFilePath)
+        || fails(FLocalFileAppOpening->isChecked() && blank(FLocalFileAppFullFilePath), 157,
+                 FLocalFileAppFullFilePath)
+        || fails(FAfterActionGroup->checkedButton() == nullptr, 156, FAfterActionNothing))
+        return false;
+
+    const QString info = FShowInfoContent->Text().trimmed();
+    if (info.size() > InfoMaxLength)
+        FShowInfoContent->setText(info.left(InfoMaxLength - 1));
+    FLocalFileExtension->setText(FLocalFileExtension->text().trimmed().remove(QLatin1Char('.')));
+    return true;
+}
+
+QList<std::pair<QString, QWidget *>> TShortcutSettings::Bindings() const
+{
+    return {
+        { QStringLiteral("title"), FTitle },
+        { QStringLiteral("details"), FDetails },
+        { QStringLiteral("withseparator"), FWithSeparator },
+        { QStringLiteral("isseparator"), FIsSeparator },
+        { QStringLiteral("newcolumn"), FNewColumn },
+        { QStringLiteral("confirmationdialog"), FConfirmationDialog },
+        { QStringLiteral("colorauto"), FColorAuto },
+        { QStringLiteral("colormanual"), FColorManual },
+        { QStringLiteral("colorfinal"), FColorChoose },
+        { QStringLiteral("clipboardpastedo"), FClipboardPasteDo },
+        { QStringLiteral("clipboardpastetext"), FClipboardPasteText },
+        { QStringLiteral("opendo"), FOpenDo },
+        { QStringLiteral("open"), FOpen },
+        { QStringLiteral("openappopening"), FOpenAppOpening },
+        { QStringLiteral("openappfullfilepath"), FOpenAppFullFilePath },
+        { QStringLiteral("localfileexecuteinbash"), FLocalFileExecuteInBash },
+        { QStringLiteral("localfilecontent"), FLocalFileContent },
+        { QStringLiteral("localfileextension"), FLocalFileExtension },
+        { QStringLiteral("localfilenobom"), FLocalFileNoBom },
+        { QStringLiteral("localfileappopening"), FLocalFileAppOpening },
+        { QStringLiteral("localfileappfullfilepath"), FLocalFileAppFullFilePath },
+        { QStringLiteral("showinfo"), FShowInfo },
+        { QStringLiteral("showinfocontent"), FShowInfoContent },
+        { QStringLiteral("afteractionnothing"), FAfterActionNothing },
+        // The key is spelled so in every stored map.
+        { QStringLiteral("afteractioninimize"), FAfterActionMinimize },
+        { QStringLiteral("afteractionclose"), FAfterActionClose },
+        { QStringLiteral("shortcut"), FShortcut },
+    };
+}
+
+QString TShortcutSettings::formRecord(const QString &aId) const
+{
+    TJson record;
+    record.DataSet(QStringLiteral("id"), aId);
+    for (const auto &[key, control] : Bindings()) {
+        QString value;
+        if (control == FColorChoose)
+            value = FColorFinal;
+        else if (auto *box = qobject_cast<QAbstractButton *>(control))
+            value = box->isChecked() ? QStringLiteral("-1") : QStringLiteral("0");
+        else if (auto *memo = qobject_cast<TMemo *>(control))
+            value = memo->Text().trimmed();
+        else if (auto *field = qobject_cast<QLineEdit *>(control))
+            value = field->text().trimmed();
+        record.DataSet(key, control == FShortcut ? value.toUpper() : value);
+    }
+    return record.JSonString();
+}
+
+bool TShortcutSettings::RecordSave(const QString &aOptions)
+{
+    if (!DataOK())
+        return false;
+    setDataChange(false);
+    if (aOptions.contains(QStringLiteral("export"))) {
+        const QByteArray line = formRecord(QString()).toUtf8().toBase64();
+        Tx::copyString(
+            QString::fromLatin1(line).remove(QLatin1Char('\r')).remove(QLatin1Char('\n')));
+        return true;
+    }
+    const QString record =
+        formRecord(FCurShortcut ? QString::number(FCurShortcut->Id()) : QStringLiteral("-1"));
+    if (TMap *map = openMap()) {
+        const int id = map->UpdateShortcut(record);
+        // A save that failed keeps the form open and changed, so nothing typed is lost.
+        if (map->LastSaveResult() != FileUTF8::WriteToFile_OK) {
+            Tx::boxAlert(App::msg(158));
+            setDataChange(true);
+            return false;
+        }
+        // The tile now stands for the stored record: a delete or a cancel that follows
+        // must find this one, not the record it was copied from.
+        if (FCurShortcut) {
+            FCurShortcut->setId(id);
+            FCurShortcut->setJsonString(formRecord(QString::number(id)));
+        }
+    }
+    setDataChange(false);
+    if (!aOptions.contains(QStringLiteral("duplicate")))
+        CloseMe(QString());
+    return true;
+}
+
+void TShortcutSettings::RecordNew()
+{
+    RecordClear();
+    FCurShortcut = nullptr;
+    setDataChange(false);
+}
+
+void TShortcutSettings::RecordCancel()
+{
+    RecordClear();
+    RecordShow(QString());
+    setDataChange(false);
+}
+
+bool TShortcutSettings::RecordDelete()
+{
+    TJson commands;
+    Tx::addcommand(commands, objectName(), QStringLiteral("deleteshortcutnow"), App::msg(16),
+                   QString(), QString());
+    Tx::addcommand(commands, objectName(), QString(), App::msg(17), QString(),
+                   QStringLiteral("RETURN"));
+    Tx::boxQuestion(App::msg(18), commands.JSonString());
+    return true;
+}
+
+void TShortcutSettings::CommandExecute(const QString &, const QString &aProcName, const QString &)
+{
+    if (aProcName != QStringLiteral("deleteshortcutnow") || !FCurShortcut)
+        return;
+    if (TMap *map = openMap())
+        map->DeleteShortcut(FCurShortcut->JsonString());
+    RecordClear();
+    setDataChange(false);
+    CloseMe(QString());
+}
+
+void TShortcutSettings::DataChangeApplied(bool aValue)
+{
+    if (!FBtnDuplicate)
+        return;
+    if (!FCurShortcut) {
+        FBtnDuplicate->setEnabled(false);
+        FBtnExport->setEnabled(false);
+        FBtnImport->setEnabled(!aValue);
+    } else {
+        FBtnDuplicate->setEnabled(FCurShortcut->Id() > 0);
+        FBtnImport->setEnabled(false);
+        FBtnExport->setEnabled(!aValue);
+    }
+}
+
+void TShortcutSettings::ShortcutExport()
+{
+    RecordSave(QStringLiteral("export"));
+    BtnCloseClick(GetBtnClose());
+}
+
+void TShortcutSettings::ShortcutImport()
+{
+    const QByteArray encoded = Tx::ClipboardRead().toLatin1();
+    const auto decoded =
+        QByteArray::fromBase64Encoding(encoded, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded) {
+        RecordClear();
+        return;
+    }
+    RecordShow(QString::fromUtf8(*decoded));
+    setDataChange(true);
+}
+
+void TShortcutSettings::ShortcutDuplicate()
+{
+    if (FCurShortcut) {
+        FCurShortcut->setId(-1);
+        setDataChange(true);
+    }
+    RecordSave(QStringLiteral("duplicate"));
+    Tx::boxInfo(App::msg(91));
+}
+
+void TShortcutSettings::appchoose(QObject *Sender)
+{
+    const QString chosen =
+        Choosers::openFile(this, App::msg(120), Tx::getPath(Tx::getPath_::getPath_applications),
+                           QString())
+            .trimmed();
+    if (chosen.isEmpty())
+        return;
+    if (Sender == FLocalFileAppChoose)
+        FLocalFileAppFullFilePath->setText(chosen);
+    else
+        FOpenAppFullFilePath->setText(chosen);
+}
+
+void TShortcutSettings::filechoose()
+{
+    const QStringList chosen = Choosers::openFiles(
+        this, App::msg(121), App::IniRead(QStringLiteral("lastopenpath")), QString());
+    if (chosen.isEmpty())
+        return;
+    for (const QString &path : chosen) {
+        const QString targets = FOpen->Text().trimmed();
+        FOpen->setText(targets.isEmpty() ? path : targets + QStringLiteral(";\r\n") + path);
+    }
+    App::IniWrite(QStringLiteral("lastopenpath"), QFileInfo(chosen.constLast()).absolutePath());
+    setDataChange(true);
+}
+
+void TShortcutSettings::folderchoose()
+{
+    QString start = App::IniRead(QStringLiteral("lastopenpath"));
+    if (!Tx::dirExists(start)) {
+        const QString documents = Tx::getStdPath(Tx::getStdPath_::documents);
+        const QString own = Tx::checkPath(documents + App::ProductName);
+        start = Tx::dirExists(own) ? own : documents;
+    }
+    const QString chosen = Choosers::folder(this, App::msg(38), start).trimmed();
+    if (chosen.isEmpty())
+        return;
+    const QString targets = FOpen->Text().trimmed();
+    FOpen->setText(targets.isEmpty() ? chosen : targets + QLatin1Char(';') + chosen);
+    setDataChange(true);
+}
+
+void TShortcutSettings::TextPaste(QObject *Sender)
+{
+    const QString text = Tx::ClipboardRead();
+    if (text.isEmpty())
+        return;
+    if (Sender == FClipboardPastePasteText)
+        FClipboardPasteText->setText(text);
+    else if (Sender == FLocalFilePasteText)
+        FLocalFileContent->setText(text);
+}
+
+void TShortcutSettings::SwitchParameters(QObject *Sender)
+{
+    const std::pair<TMyButtonStd *, TMemo *> targets[] = {
+        { FClipboardPasteSwitchParameters, FClipboardPasteText },
+        { FOpenSwitchParameters, FOpen },
+        { FOpenAppSwitchParameters, FOpenAppFullFilePath },
+        { FLocalFileContentSwitchParameters, FLocalFileContent },
+        { FLocalFileAppSwitchParameters, FLocalFileAppFullFilePath },
+    };
+    for (const auto &[button, memo] : targets) {
+        if (Sender != button)
+            continue;
+        const QString text = memo->Text();
+        memo->setText(App::ParameterExists(text) ? App::ParametersApply(text)
+                                                 : App::ParametersInsert(text));
+    }
+}
+
+void TShortcutSettings::ShowHelp() { urlOpen(App::msg(131)); }
+
+void TShortcutSettings::selfColorClick()
+{
+    FColorFinal = FColorChoose->ColorText();
+    setDataChange(true);
+}
+
+void TShortcutSettings::beforeHide()
+{
+    if (QObject *window = App::MainForm())
+        QMetaObject::invokeMethod(window, "refresh");
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "editors/cRecordEditor.h"
+#include "mainwindow/cShortcut.h"
+#include "toolkit/ICommandExecute.h"
+
+#include <QPointer>
+
+class QButtonGroup;
+class QCheckBox;
+class QLineEdit;
+class QRadioButton;
+class TColorPicker;
+class TMemo;
+
+// The editor of one shortcut record of the open map: create, change, duplicate, export,
+// import and delete. Opened over the main window for a tile, or with none for a new record.
+class TShortcutSettings : public TRecordEditor, public TiCommandExecute
+{
+    Q_OBJECT
+
+public:
+    static constexpr int InfoMaxLength = 270;
+
+    TShortcutSettings(QWidget *AOwner, TShortcut *aShortcut);
+    ~TShortcutSettings() override;
+
+    void CommandExecute(const QString &aTargetName, const QString &aProcName,
+                        const QString &aParam) override;
+    void ShowMe(const QString &aOptions) override;
+
+    bool RecordShow(const QString &aJsonStr);
+    bool RecordSave(const QString &aOptions) override;
+    bool RecordDelete() override;
+    void RecordNew() override;
+    void RecordCancel() override;
+    bool DataOK();
+
+    TShortcut *CurShortcut() const { return FCurShortcut; }
+
+    void ShortcutExport();
+    void ShortcutImport();
+    void ShortcutDuplicate();
+    void appchoose(QObject *Sender);
+    void filechoose();
+    void folderchoose();
+    void TextPaste(QObject *Sender);
+    void SwitchParameters(QObject *Sender);
+    void ShowHelp();
+
+protected:
+    void DataChangeApplied(bool aValue) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildForm();
+    void RecordClear();
+    void selfColorClick();
+    void beforeHide();
+    // The record the form holds, every key in the order it is stored.
+    QString formRecord(const QString &aId) const;
+    // Each key of a record after its id, in that order, with the control that shows it.
+    QList<std::pair<QString, QWidget *>> Bindings() const;
+
+    int FMyWidth = 500;
+    int FMyHeight = 0;
+    QPointer<TShortcut> FCurShortcut;
+    QString FColorFinal;
+
+    TMyButtonStd *FBtnHelp = nullptr;
+    TMyButtonStd *FBtnDuplicate = nullptr;
+    TMyButtonStd *FBtnExport = nullptr;
+    TMyButtonStd *FBtnImport = nullptr;
+    QLineEdit *FTitle = nullptr;
+    QLineEdit *FDetails = nullptr;
+    QCheckBox *FIsSeparator = nullptr;
+    QCheckBox *FWithSeparator = nullptr;
+    QCheckBox *FNewColumn = nullptr;
+    QCheckBox *FConfirmationDialog = nullptr;
+    QLineEdit *FShortcut = nullptr;
+    QButtonGroup *FColorGroup = nullptr;
+    QRadioButton *FColorAuto = nullptr;
+    QRadioButton *FColorManual = nullptr;
+    TColorPicker *FColorChoose = nullptr;
+    QCheckBox *FClipboardPasteDo = nullptr;
+    TMemo *FClipboardPasteText = nullptr;
+    TMyButtonStd *FClipboardPasteSwitchParameters = nullptr;
+    TMyButtonStd *FClipboardPastePasteText = nullptr;
+    TMemo *FOpen = nullptr;
+    TMyButtonStd *FOpenFileChoose = nullptr;
+    TMyButtonStd *FOpenSwitchParameters = nullptr;
+    TMyButtonStd *FOpenFolderChoose = nullptr;
+    QCheckBox *FOpenAppOpening = nullptr;
+    TMyButtonStd *FOpenAppChoose = nullptr;
+    TMyButtonStd *FOpenAppSwitchParameters = nullptr;
+    TMyButtonStd *FLocalFileContentSwitchParameters = nullptr;
+    TMemo *FOpenAppFullFilePath = nullptr;
+    QCheckBox *FOpenDo = nullptr;
+    QCheckBox *FLocalFileExecuteInBash = nullptr;
+    TMyButtonStd *FLocalFilePasteText = nullptr;
+    QCheckBox *FLocalFileAppOpening = nullptr;
+    TMemo *FLocalFileAppFullFilePath = nullptr;
+    TMemo *FLocalFileContent = nullptr;
+    TMyButtonStd *FLocalFileAppChoose = nullptr;
+    TMyButtonStd *FLocalFileAppSwitchParameters = nullptr;
+    QLineEdit *FLocalFileExtension = nullptr;
+    QCheckBox *FLocalFileNoBom = nullptr;
+    QCheckBox *FShowInfo = nullptr;
+    TMemo *FShowInfoContent = nullptr;
+    QButtonGroup *FAfterActionGroup = nullptr;
+    QRadioButton *FAfterActionNothing = nullptr;
+    QRadioButton *FAfterActionMinimize = nullptr;
+    QRadioButton *FAfterActionClose = nullptr;
+};

@@ -1,0 +1,54 @@
+#include "toolkit/cColorPicker.h"
+
+#include "core/cTxColor.h"
+
+#include <QPainter>
+#include <QPixmap>
+
+namespace {
+
+QIcon swatch(uint32_t color)
+{
+    QPixmap picture(16, 16);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setPen(Qt::gray);
+    if (color == 0) {
+        painter.drawLine(1, 14, 14, 1);
+    } else {
+        painter.setBrush(QColor::fromRgba(color));
+    }
+    painter.drawRect(0, 0, 15, 15);
+    return QIcon(picture);
+}
+
+} // namespace
+
+TColorPicker::TColorPicker(QWidget *AOwner)
+    : QComboBox(AOwner)
+{
+    setMaxVisibleItems(16);
+    addItem(swatch(0), Tx::ColorToText(0), 0u);
+    for (const auto &[name, value] : Tx::NamedColors())
+        addItem(swatch(value), name, value);
+}
+
+uint32_t TColorPicker::Color() const { return currentData().toUInt(); }
+
+void TColorPicker::setColor(uint32_t aColor)
+{
+    int index = findData(aColor);
+    if (index < 0 || index == FCustomIndex) {
+        if (FCustomIndex < 0) {
+            addItem(QIcon(), QString());
+            FCustomIndex = count() - 1;
+        }
+        setItemIcon(FCustomIndex, swatch(aColor));
+        setItemText(FCustomIndex, Tx::ColorToText(aColor));
+        setItemData(FCustomIndex, aColor);
+        index = FCustomIndex;
+    }
+    setCurrentIndex(index);
+}
+
+QString TColorPicker::ColorText() const { return Tx::ColorToText(Color()); }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QComboBox>
+
+#include <cstdint>
+
+// A drop-down of the named web colours, each with a swatch, and "Null" for transparent.
+// A value without a name gets an entry of its own at the end.
+class TColorPicker : public QComboBox
+{
+    Q_OBJECT
+
+public:
+    explicit TColorPicker(QWidget *AOwner = nullptr);
+
+    uint32_t Color() const;
+    // Selects the first entry with that value.
+    void setColor(uint32_t aColor);
+    QString ColorText() const;
+
+private:
+    int FCustomIndex = -1;
+};

@@ -1,0 +1,700 @@
+#include "common/TestFiles.h"
+#include "common/TestMainWindowHome.h"
+#include "core/cApp.h"
+#include "core/cTx.h"
+#include "documents/cJson.h"
+#include "documents/cMap.h"
+#include "editors/cShortcutSettings.h"
+#include "execution/cParameters.h"
+#include "execution/cTxClipboard.h"
+#include "localization/cLanguages.h"
+#include "mainwindow/cAppEditors.h"
+#include "mainwindow/cMenuMain.h"
+#include "mainwindow/cShortcut.h"
+#include "mainwindow/mainform.h"
+#include "platform/cChoosers.h"
+#include "toolkit/cAppModal.h"
+#include "toolkit/cColorPicker.h"
+#include "toolkit/cDialogBox.h"
+#include "toolkit/cMemo.h"
+#include "toolkit/cMyButtonStd.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString on = QStringLiteral("-1");
+
+QString record(const QList<std::pair<const char *, QString>> &pairs)
+{
+    TJson json;
+    json.DataSet(QStringLiteral("id"), QStringLiteral("-1"));
+    for (const auto &[key, value] : pairs)
+        json.DataSet(QString::fromLatin1(key), value);
+    return json.JSonString();
+}
+
+// Every key of a record as the editor stores it, in its order: a full shortcut.
+const QList<std::pair<const char *, QString>> &fullPairs()
+{
+    static const QList<std::pair<const char *, QString>> pairs = {
+        { "id", QStringLiteral("0") },
+        { "title", QStringLiteral("Weekly report") },
+        { "details", QStringLiteral("Mail and folder") },
+        { "withseparator", on },
+        { "isseparator", QStringLiteral("0") },
+        { "newcolumn", on },
+        { "confirmationdialog", on },
+        { "colorauto", QStringLiteral("0") },
+        { "colormanual", on },
+        { "colorfinal", QStringLiteral("Darkslategray") },
+        { "clipboardpastedo", on },
+        { "clipboardpastetext", QStringLiteral("Hello {USERNAME}\r\nsecond line") },
+        { "opendo", on },
+        { "open", QStringLiteral("/tmp/a b.txt;\r\nhttps://example.org") },
+        { "openappopening", on },
+        { "openappfullfilepath", QStringLiteral("/usr/bin/viewer") },
+        { "localfileexecuteinbash", on },
+        { "localfilecontent", QStringLiteral("echo hi") },
+        { "localfileextension", QStringLiteral("sh") },
+        { "localfilenobom", on },
+        { "localfileappopening", on },
+        { "localfileappfullfilepath", QStringLiteral("/usr/bin/editor") },
+        { "showinfo", on },
+        { "showinfocontent", QStringLiteral("Starting") },
+        { "afteractionnothing", QStringLiteral("0") },
+        { "afteractioninimize", QStringLiteral("0") },
+        { "afteractionclose", on },
+        { "shortcut", QStringLiteral("CTRL-MAJ-R") },
+    };
+    return pairs;
+}
+
+// The full shortcut as the editor stores it.
+QString fullRecordAsSaved()
+{
+    TJson json;
+    for (const auto &[key, value] : fullPairs())
+        json.DataSet(QString::fromLatin1(key), value);
+    return json.JSonString();
+}
+
+// The same shortcut as another program may have stored it: only the keys that are set.
+QString fullRecord()
+{
+    TJson json;
+    json.DataSet(QStringLiteral("id"), QStringLiteral("-1"));
+    for (const auto &[key, value] : fullPairs().mid(1)) {
+        if (value != QStringLiteral("0"))
+            json.DataSet(QString::fromLatin1(key), value);
+    }
+    return json.JSonString();
+}
+
+// A stored record without its id.
+QString withoutId(const QString &text)
+{
+    TJson json(text);
+    json.DataRemove(QStringLiteral("id"));
+    return json.JSonString();
+}
+
+} // namespace
+
+class TestShortcutSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_home = std::make_unique<TestMainWindowHome>(); }
+    void cleanup()
+    {
+        qunsetenv("KEYLOFT_OPENER");
+        qunsetenv("KEYLOFT_OPENED");
+        m_window.reset();
+        m_home.reset();
+    }
+
+    void newShortcutForm()
+    {
+        openMap({ record({ { "title", QStringLiteral("kept") } }) });
+        TShortcutSettings *editor = openEditor(nullptr);
+        QCOMPARE(editor->objectName().left(13), QStringLiteral("TFormSettings"));
+        QCOMPARE(editor->Box()->size(), QSize(500, qRound(m_window->height() * 0.95)));
+        QVERIFY(lineEdit(editor, "FTitle")->text().isEmpty());
+        QVERIFY(radio(editor, "FColorAuto")->isChecked());
+        QVERIFY(radio(editor, "FAfterActionMinimize")->isChecked());
+        QVERIFY(!radio(editor, "FColorManual")->isChecked());
+        QVERIFY(!checkBox(editor, "FOpenDo")->isChecked());
+        QCOMPARE(enabledTools(editor), QStringList { QStringLiteral("FBtnImport") });
+        QCOMPARE(shownRecordButtons(editor),
+                 QStringList({ QStringLiteral("FRecordQuit"), QStringLiteral("FRecordNew"),
+                               QStringLiteral("FRecordDelete") }));
+
+        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        QCOMPARE(App::ModalGetCurrent(), editor);
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!App::ModalGetCurrent());
+        QCOMPARE(storedRecords().size(), 1);
+    }
+
+    void changesSwitchTheButtons()
+    {
+        openMap({ record({ { "title", QStringLiteral("one") } }) });
+        TShortcutSettings *editor = openEditor(tiles().first());
+        QCOMPARE(enabledTools(editor), QStringList { QStringLiteral("FBtnExport") });
+        lineEdit(editor, "FDetails")->setText(QStringLiteral("typed"));
+        QVERIFY(editor->DataChange());
+        QCOMPARE(shownRecordButtons(editor),
+                 QStringList({ QStringLiteral("FRecordSave"), QStringLiteral("FRecordCancel") }));
+        QCOMPARE(enabledTools(editor), QStringList());
+
+        // Return in a multi-line field is a new line, not Save.
+        memo(editor, "FClipboardPasteText")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(editor->DataChange());
+        QCOMPARE(memo(editor, "FClipboardPasteText")->Text(), QStringLiteral("\n"));
+
+        lineEdit(editor, "FTitle")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(!App::ModalGetCurrent());
+        QCOMPARE(TJson(storedRecords().value(0)).DataGet(QStringLiteral("details")),
+                 QStringLiteral("typed"));
+    }
+
+    void validation_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("checked");
+        QTest::addColumn<QStringList>("unchecked");
+        QTest::addColumn<int>("message");
+        QTest::addColumn<QString>("focus");
+        const QStringList none;
+        QTest::newRow("title of spaces")
+            << QStringLiteral("   ") << none << none << 150 << QStringLiteral("FTitle");
+        QTest::newRow("no colour choice")
+            << QStringLiteral("t") << none << QStringList { QStringLiteral("FColorAuto") } << 151
+            << QStringLiteral("FColorAuto");
+        QTest::newRow("manual colour never picked")
+            << QStringLiteral("t") << QStringList { QStringLiteral("FColorManual") } << none << 151
+            << QStringLiteral("FColorAuto");
+        QTest::newRow("clipboard without text")
+            << QStringLiteral("t") << QStringList { QStringLiteral("FClipboardPasteDo") } << none
+            << 153 << QStringLiteral("FClipboardPasteDo");
+        QTest::newRow("open without targets")
+            << QStringLiteral("t") << QStringList { QStringLiteral("FOpenDo") } << none << 154
+            << QStringLiteral("FOpen");
+        QTest::newRow("open with no application")
+            << QStringLiteral("t") << QStringList { QStringLiteral("FOpenAppOpening") } << none
+            << 155 << QStringLiteral("FOpenAppFullFilePath");
+        QTest::newRow("local file with no application")
+            << QStringLiteral("t") << QStringList { QStringLiteral("FLocalFileAppOpening") } << none
+            << 157 << QStringLiteral("FLocalFileAppFullFilePath");
+        QTest::newRow("no after-action")
+            << QStringLiteral("t") << none << QStringList { QStringLiteral("FAfterActionMinimize") }
+            << 156 << QStringLiteral("FAfterActionNothing");
+    }
+    void validation()
+    {
+        QFETCH(QString, title);
+        QFETCH(QStringList, checked);
+        QFETCH(QStringList, unchecked);
+        QFETCH(int, message);
+        QFETCH(QString, focus);
+        openMap({});
+        TShortcutSettings *editor = openEditor(nullptr);
+        lineEdit(editor, "FTitle")->setText(title);
+        for (const QString &name : checked)
+            editor->findChild<QAbstractButton *>(name)->setChecked(true);
+        for (const QString &name : unchecked) {
+            auto *button = editor->findChild<QAbstractButton *>(name);
+            button->group()->setExclusive(false);
+            button->setChecked(false);
+            button->group()->setExclusive(true);
+        }
+        QVERIFY(!editor->RecordSave(QString()));
+        QCOMPARE(alertText(), App::msg(message));
+        QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+        QVERIFY(storedRecords().isEmpty());
+    }
+
+    void savedAsNormalised()
+    {
+        openMap({ record({ { "title", QStringLiteral("one") },
+                           { "afteractionnothing", on },
+                           { "colorauto", on },
+                           { "showinfocontent", QString(300, QLatin1Char('i')) } }) });
+        TShortcutSettings *editor = openEditor(tiles().first());
+        lineEdit(editor, "FLocalFileExtension")->setText(QStringLiteral(" .s.h "));
+        lineEdit(editor, "FShortcut")->setText(QStringLiteral("ctrl-k"));
+        QVERIFY(editor->RecordSave(QString()));
+        QCOMPARE(lineEdit(editor, "FLocalFileExtension")->text(), QStringLiteral("sh"));
+        const TJson stored(storedRecords().value(0));
+        QCOMPARE(stored.DataGet(QStringLiteral("id")), QStringLiteral("0"));
+        QCOMPARE(stored.DataGet(QStringLiteral("localfileextension")), QStringLiteral("sh"));
+        QCOMPARE(stored.DataGet(QStringLiteral("shortcut")), QStringLiteral("CTRL-K"));
+        QCOMPARE(stored.DataGet(QStringLiteral("showinfocontent")), QString(269, QLatin1Char('i')));
+        QCOMPARE(stored.DataGet(QStringLiteral("afteractioninimize")), QStringLiteral("0"));
+        QCOMPARE(stored.DataGet(QStringLiteral("afteractionnothing")), on);
+        // The editor closes after a save and the view shows the stored record.
+        QTRY_VERIFY(!App::ModalGetCurrent());
+        QTRY_COMPARE(tiles().first()->JsonString(), storedRecords().value(0));
+    }
+
+    void onlyMinusOneChecks_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("checked");
+        QTest::newRow("-1") << on << true;
+        QTest::newRow("1") << QStringLiteral("1") << false;
+        QTest::newRow("true") << QStringLiteral("true") << false;
+    }
+    void onlyMinusOneChecks()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, checked);
+        openMap({ record({ { "title", QStringLiteral("t") },
+                           { "opendo", value },
+                           { "afteractionclose", value } }) });
+        TShortcutSettings *editor = openEditor(tiles().first());
+        QCOMPARE(checkBox(editor, "FOpenDo")->isChecked(), checked);
+        QCOMPARE(radio(editor, "FAfterActionClose")->isChecked(), checked);
+        // The form opens cleared with the new-record defaults, and only "-1" overrides them.
+        QCOMPARE(radio(editor, "FAfterActionMinimize")->isChecked(), !checked);
+    }
+
+    void cancelShowsTheStoredRecord()
+    {
+        openMap(
+            { record({ { "title", QStringLiteral("t") }, { "shortcut", QStringLiteral("F5") } }) });
+        TShortcutSettings *editor = openEditor(tiles().first());
+        QCOMPARE(lineEdit(editor, "FShortcut")->text(), QStringLiteral("F5"));
+        checkBox(editor, "FNewColumn")->setChecked(true);
+        lineEdit(editor, "FShortcut")->clear();
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QVERIFY(!editor->DataChange());
+        QCOMPARE(App::ModalGetCurrent(), editor);
+        QVERIFY(!checkBox(editor, "FNewColumn")->isChecked());
+        QCOMPARE(lineEdit(editor, "FShortcut")->text(), QStringLiteral("F5"));
+    }
+
+    void keyCapture()
+    {
+        openMap({});
+        TShortcutSettings *editor = openEditor(nullptr);
+        QLineEdit *field = lineEdit(editor, "FShortcut");
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+        QTRY_COMPARE(field->text(), QStringLiteral("CTRL-MAJ-K"));
+        QTest::keyClick(field, Qt::Key_F7);
+        QTRY_COMPARE(field->text(), QStringLiteral("F7"));
+    }
+
+    void choosers()
+    {
+        openMap({});
+        TShortcutSettings *editor = openEditor(nullptr);
+        auto *targets = memo(editor, "FOpen");
+        const QString folder = m_home->file(QStringLiteral("picked"));
+        QDir().mkpath(folder);
+        Choosers::setNextFileNames(
+            { folder + QStringLiteral("/a.txt"), folder + QStringLiteral("/b c.txt") });
+        editor->filechoose();
+        QCOMPARE(targets->Text(),
+                 folder + QStringLiteral("/a.txt;\r\n") + folder + QStringLiteral("/b c.txt"));
+        QCOMPARE(App::IniRead(QStringLiteral("lastopenpath")), folder);
+
+        targets->clear();
+        Choosers::setNextFileName(QStringLiteral(" /srv/share "));
+        editor->folderchoose();
+        QCOMPARE(targets->Text(), QStringLiteral("/srv/share"));
+        Choosers::setNextFileName(QStringLiteral("/srv/other"));
+        editor->folderchoose();
+        QCOMPARE(targets->Text(), QStringLiteral("/srv/share;/srv/other"));
+
+        Choosers::setNextFileName(QString());
+        editor->folderchoose();
+        QCOMPARE(targets->Text(), QStringLiteral("/srv/share;/srv/other"));
+        Choosers::setNextFileName(QStringLiteral("/usr/bin/viewer"));
+        editor->appchoose(button(editor, "FLocalFileAppChoose"));
+        QCOMPARE(memo(editor, "FLocalFileAppFullFilePath")->Text(),
+                 QStringLiteral("/usr/bin/viewer"));
+        QVERIFY(memo(editor, "FOpenAppFullFilePath")->Text().isEmpty());
+    }
+
+    void exportThenImport()
+    {
+        openMap({ fullRecord() });
+        // Saved once through the editor, the record holds every key the editor writes.
+        QVERIFY(openEditor(tiles().first())->RecordSave(QString()));
+        QTRY_VERIFY(!App::ModalGetCurrent());
+        QTRY_COMPARE(tiles().first()->JsonString(), storedRecords().value(0));
+        QCOMPARE(withoutId(storedRecords()[0]), withoutId(fullRecordAsSaved()));
+
+        TShortcutSettings *source = openEditor(tiles().first());
+        source->ShortcutExport();
+        const QString line = Tx::ClipboardRead();
+        QVERIFY(!line.contains(QLatin1Char('\n')) && !line.contains(QLatin1Char('\r')));
+        QCOMPARE(TJson(QString::fromUtf8(QByteArray::fromBase64(line.toLatin1())))
+                     .DataGet(QStringLiteral("id")),
+                 QString());
+        QTRY_VERIFY(!App::ModalGetCurrent());
+        QCOMPARE(storedRecords().size(), 1);
+
+        TShortcutSettings *copy = openEditor(nullptr);
+        copy->ShortcutImport();
+        QVERIFY(copy->DataChange());
+        QVERIFY(copy->RecordSave(QString()));
+        const QStringList stored = storedRecords();
+        QCOMPARE(stored.size(), 2);
+        QCOMPARE(TJson(stored[1]).DataGet(QStringLiteral("id")), QStringLiteral("1"));
+        QCOMPARE(withoutId(stored[1]), withoutId(stored[0]));
+    }
+
+    void importOfNoRecord_data()
+    {
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("not Base64") << QStringLiteral("%%%") << QString();
+        QTest::newRow("Base64 of no record")
+            << QString::fromLatin1(QByteArray("plain words").toBase64()) << QStringLiteral("kept");
+    }
+    void importOfNoRecord()
+    {
+        QFETCH(QString, clipboard);
+        QFETCH(QString, title);
+        openMap({});
+        TShortcutSettings *editor = openEditor(nullptr);
+        lineEdit(editor, "FTitle")->setText(QStringLiteral("kept"));
+        editor->setDataChange(false);
+        Tx::copyString(clipboard);
+        editor->ShortcutImport();
+        QCOMPARE(lineEdit(editor, "FTitle")->text(), title);
+    }
+
+    void duplicate()
+    {
+        openMap({ record({ { "title", QStringLiteral("zero") } }),
+                  record({ { "title", QStringLiteral("one") },
+                           { "colorauto", on },
+                           { "afteractionnothing", on } }) });
+        QTRY_COMPARE(tiles().size(), 2);
+        TShortcutSettings *editor = openEditor(tiles()[1]);
+        const QString source = storedRecords()[1];
+        editor->ShortcutDuplicate();
+        auto *info = qobject_cast<TDialogBox *>(App::ModalGetCurrent());
+        QVERIFY(info);
+        QCOMPARE(info->Msg()->text(), App::msg(91));
+        const QStringList stored = storedRecords();
+        QCOMPARE(stored.size(), 3);
+        QCOMPARE(stored[1], source);
+        QCOMPARE(TJson(stored[2]).DataGet(QStringLiteral("title")), QStringLiteral("one"));
+        QCOMPARE(TJson(stored[2]).DataGet(QStringLiteral("afteractionnothing")), on);
+        QCOMPARE(editor->CurShortcut()->Id(), 2);
+        QVERIFY(editor->isVisible());
+
+        // The editor now stands for the copy: deleting removes the copy, not the source.
+        editor->CommandExecute(QString(), QStringLiteral("deleteshortcutnow"), QString());
+        QCOMPARE(storedRecords().size(), 2);
+        QCOMPARE(storedRecords()[1], source);
+    }
+
+    void duplicateNeedsIdAboveZero_data()
+    {
+        QTest::addColumn<int>("tile");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("id 0") << 0 << false;
+        QTest::newRow("id 1") << 1 << true;
+    }
+    void duplicateNeedsIdAboveZero()
+    {
+        QFETCH(int, tile);
+        QFETCH(bool, enabled);
+        openMap({ record({ { "title", QStringLiteral("zero") } }),
+                  record({ { "title", QStringLiteral("one") } }) });
+        QTRY_COMPARE(tiles().size(), 2);
+        TShortcutSettings *editor = openEditor(tiles()[tile]);
+        QCOMPARE(button(editor, "FBtnDuplicate")->isEnabled(), enabled);
+    }
+
+    void deleteAsksFirst()
+    {
+        openMap({ record({ { "title", QStringLiteral("zero") } }),
+                  record({ { "title", QStringLiteral("one") } }) });
+        QTRY_COMPARE(tiles().size(), 2);
+        TShortcutSettings *editor = openEditor(tiles()[0]);
+        button(editor, "FRecordDelete")->click();
+        QVERIFY(qobject_cast<TDialogBox *>(App::ModalGetCurrent()));
+        QCOMPARE(alertText(), App::msg(18));
+        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        QTRY_COMPARE(App::ModalGetCurrent(), editor);
+        QCOMPARE(storedRecords().size(), 2);
+
+        editor->CommandExecute(QString(), QStringLiteral("deleteshortcutnow"), QString());
+        QTRY_VERIFY(!App::ModalGetCurrent());
+        QCOMPARE(storedRecords().size(), 1);
+        QCOMPARE(TJson(storedRecords()[0]).DataGet(QStringLiteral("title")), QStringLiteral("one"));
+    }
+
+    void colours()
+    {
+        openMap({ record({ { "title", QStringLiteral("t") },
+                           { "colormanual", on },
+                           { "afteractionnothing", on },
+                           { "colorfinal", QStringLiteral("#80123456") } }) });
+        TShortcutSettings *editor = openEditor(tiles().first());
+        auto *picker = editor->findChild<TColorPicker *>(QStringLiteral("FColorChoose"));
+        QCOMPARE(picker->currentText(), QStringLiteral("#80123456"));
+        picker->setCurrentIndex(picker->findText(QStringLiteral("Cyan")));
+        QVERIFY(editor->DataChange());
+        QVERIFY(editor->RecordSave(QString()));
+        QCOMPARE(TJson(storedRecords()[0]).DataGet(QStringLiteral("colorfinal")),
+                 QStringLiteral("Aqua"));
+    }
+
+    void failedSaveKeepsTheForm()
+    {
+        openMap({ record({ { "title", QStringLiteral("t") },
+                           { "colorauto", on },
+                           { "afteractionnothing", on } }) });
+        TShortcutSettings *editor = openEditor(tiles().first());
+        lineEdit(editor, "FTitle")->setText(QStringLiteral("changed"));
+        // A folder where the map file was: nothing can be written there.
+        QVERIFY(QFile::remove(mapPath()));
+        QVERIFY(QDir().mkpath(mapPath()));
+        QVERIFY(!editor->RecordSave(QString()));
+        QCOMPARE(alertText(), App::msg(158));
+        QVERIFY(editor->isVisible());
+        QVERIFY(editor->DataChange());
+        QCOMPARE(lineEdit(editor, "FTitle")->text(), QStringLiteral("changed"));
+    }
+
+    void textButtons()
+    {
+        const QString opened = useRecordingOpener();
+        openMap({});
+        TShortcutSettings *editor = openEditor(nullptr);
+        TMemo *clip = memo(editor, "FClipboardPasteText");
+        TMemo *content = memo(editor, "FLocalFileContent");
+        Tx::copyString(QStringLiteral("from the clipboard"));
+        editor->TextPaste(button(editor, "FLocalFilePasteText"));
+        QCOMPARE(content->Text(), QStringLiteral("from the clipboard"));
+        QVERIFY(clip->Text().isEmpty());
+        Tx::copyString(QString());
+        editor->TextPaste(button(editor, "FLocalFilePasteText"));
+        QCOMPARE(content->Text(), QStringLiteral("from the clipboard"));
+
+        clip->setText(QStringLiteral("Built for {OS}"));
+        editor->SwitchParameters(button(editor, "FClipboardPasteSwitchParameters"));
+        QCOMPARE(clip->Text(), QStringLiteral("Built for OS-LINUX"));
+        QVERIFY(!clip->Text().contains(QLatin1Char('{')));
+        editor->SwitchParameters(button(editor, "FClipboardPasteSwitchParameters"));
+        QCOMPARE(clip->Text(), QStringLiteral("Built for {OS}"));
+        editor->SwitchParameters(button(editor, "FOpenSwitchParameters"));
+        QCOMPARE(clip->Text(), QStringLiteral("Built for {OS}"));
+
+        editor->ShowHelp();
+        QTRY_COMPARE(readBytes(opened), App::msg(131).toUtf8());
+    }
+
+    void memoSizes()
+    {
+        openMap({});
+        TShortcutSettings *editor = openEditor(nullptr);
+        TMemo *clip = memo(editor, "FClipboardPasteText");
+        clip->setFocus();
+        QTRY_COMPARE(clip->height(), 300);
+        TMemo *targets = memo(editor, "FOpen");
+        targets->setFocus();
+        QTRY_COMPARE(clip->height(), 80);
+        QTest::qWait(TModal::FadeMs + 100);
+        QCOMPARE(targets->height(), 80);
+
+        // Typing stops at 270 characters; a longer stored text is taken whole.
+        TMemo *info = memo(editor, "FShowInfoContent");
+        info->setFocus();
+        QTest::keyClicks(info, QString(280, QLatin1Char('a')));
+        QCOMPARE(info->Text().size(), 270);
+        info->setText(QString(300, QLatin1Char('b')));
+        QCOMPARE(info->Text().size(), 300);
+    }
+
+    // A new shortcut built in the window shows as a tile after the refresh and runs.
+    void newShortcutEndToEnd()
+    {
+        const QString opened = useRecordingOpener();
+        openMap({});
+        QVERIFY(tiles().isEmpty());
+
+        newShortcutTile()->selfClick(nullptr);
+        auto *editor = qobject_cast<TShortcutSettings *>(App::ModalGetCurrent());
+        QVERIFY(editor);
+        QTest::keyClicks(lineEdit(editor, "FTitle"), QStringLiteral("Project wiki"));
+        checkBox(editor, "FClipboardPasteDo")->setChecked(true);
+        memo(editor, "FClipboardPasteText")->setText(QStringLiteral("copied text"));
+        checkBox(editor, "FOpenDo")->setChecked(true);
+        memo(editor, "FOpen")->setText(QStringLiteral("https://example.org/wiki"));
+        radio(editor, "FAfterActionNothing")->setChecked(true);
+        button(editor, "FRecordSave")->click();
+        QTRY_VERIFY(!App::ModalGetCurrent());
+        QTRY_COMPARE(tiles().size(), 1);
+
+        TShortcut *tile = tiles().first();
+        QCOMPARE(tile->Title(), QStringLiteral("Project wiki"));
+        QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(150, 25));
+        QTRY_COMPARE(Tx::ClipboardRead(), QStringLiteral("copied text"));
+        QTRY_COMPARE(readBytes(opened), QByteArray("https://example.org/wiki"));
+    }
+
+    // The editor empty and filled, for looking at: renders/ in the build folder.
+    void renders()
+    {
+        openMap({ fullRecord() });
+        const QString folder =
+            QDir(QStringLiteral(KEYLOFT_BUILD_DIR)).filePath(QStringLiteral("renders"));
+        QDir().mkpath(folder);
+        TShortcutSettings *empty = openEditor(nullptr);
+        QTest::qWait(TModal::FadeMs + 100);
+        QVERIFY(m_window->grab().save(folder + QStringLiteral("/shortcut-editor-new.png")));
+        empty->CloseMe(QString());
+        QTRY_VERIFY(!App::ModalGetCurrent());
+        TShortcutSettings *filled = openEditor(tiles().first());
+        QTest::qWait(TModal::FadeMs + 100);
+        QVERIFY(m_window->grab().save(folder + QStringLiteral("/shortcut-editor-filled.png")));
+        filled->Container()->verticalScrollBar()->setValue(
+            filled->Container()->verticalScrollBar()->maximum());
+        QVERIFY(m_window->grab().save(folder + QStringLiteral("/shortcut-editor-filled-end.png")));
+    }
+
+private:
+    // An opener that writes the target it was given to the file whose path it returns.
+    QString useRecordingOpener() const
+    {
+        const QString opened = m_home->file(QStringLiteral("opened"));
+        const QString opener = m_home->file(QStringLiteral("bin/opener"));
+        writeBytes(opener, "#!/bin/sh\nprintf '%s' \"$1\" > \"$KEYLOFT_OPENED\"\n");
+        QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("KEYLOFT_OPENER", opener.toUtf8());
+        qputenv("KEYLOFT_OPENED", opened.toUtf8());
+        return opened;
+    }
+
+    QString mapPath() const { return m_home->file(QStringLiteral("maps/test.keyloft")); }
+
+    void openMap(const QStringList &records)
+    {
+        QDir().mkpath(m_home->file(QStringLiteral("maps")));
+        {
+            TMap map(mapPath());
+            map.cleanupfileandsave();
+            for (const QString &text : records)
+                map.UpdateShortcut(text);
+        }
+        m_window = std::make_unique<TFmainform>(QStringList { mapPath() });
+        QVERIFY(!m_window->StartFailed());
+        QTRY_VERIFY(m_window->MapCur());
+        QTRY_COMPARE(tiles().size(), records.size());
+    }
+
+    TShortcutSettings *openEditor(TShortcut *tile)
+    {
+        App::ShortcutSettingsShow(tile);
+        return qobject_cast<TShortcutSettings *>(App::ModalGetCurrent());
+    }
+
+    QList<TShortcut *> tiles() const
+    {
+        QWidget *content = m_window ? m_window->ViewContent() : nullptr;
+        QList<TShortcut *> found = content
+            ? content->findChildren<TShortcut *>(Qt::FindDirectChildrenOnly)
+            : QList<TShortcut *>();
+        std::sort(found.begin(), found.end(),
+                  [](const TShortcut *a, const TShortcut *b) { return a->Id() < b->Id(); });
+        return found;
+    }
+
+    TMenuMain *newShortcutTile() const
+    {
+        for (TMenuMain *tile : m_window->ViewContent()->findChildren<TMenuMain *>()) {
+            if (tile->IdString() == QStringLiteral("shortcutnew"))
+                return tile;
+        }
+        return nullptr;
+    }
+
+    // The records stored in the map file, in their order.
+    QStringList storedRecords() const
+    {
+        const TMap map(mapPath());
+        QStringList records;
+        const int count = Tx::intValue(map.DataGet(QStringLiteral("listcount")), 0);
+        for (int i = 0; i < count; ++i)
+            records.append(map.DataGet(QString::number(i)));
+        return records;
+    }
+
+    static QString alertText()
+    {
+        auto *box = qobject_cast<TDialogBox *>(App::ModalGetCurrent());
+        return box ? box->Msg()->text() : QString();
+    }
+
+    static QLineEdit *lineEdit(TShortcutSettings *editor, const char *name)
+    {
+        return editor->findChild<QLineEdit *>(QString::fromLatin1(name));
+    }
+    static QCheckBox *checkBox(TShortcutSettings *editor, const char *name)
+    {
+        return editor->findChild<QCheckBox *>(QString::fromLatin1(name));
+    }
+    static TMemo *memo(TShortcutSettings *editor, const char *name)
+    {
+        return editor->findChild<TMemo *>(QString::fromLatin1(name));
+    }
+    static TMyButtonStd *button(TShortcutSettings *editor, const char *name)
+    {
+        return editor->findChild<TMyButtonStd *>(QString::fromLatin1(name));
+    }
+    static QRadioButton *radio(TShortcutSettings *editor, const char *name)
+    {
+        return editor->findChild<QRadioButton *>(QString::fromLatin1(name));
+    }
+
+    static QStringList enabledTools(TShortcutSettings *editor)
+    {
+        QStringList names;
+        for (const char *name : { "FBtnDuplicate", "FBtnExport", "FBtnImport" }) {
+            if (editor->findChild<TMyButtonStd *>(QString::fromLatin1(name))->isEnabled())
+                names.append(QString::fromLatin1(name));
+        }
+        return names;
+    }
+
+    static QStringList shownRecordButtons(TShortcutSettings *editor)
+    {
+        QStringList names;
+        for (QObject *child : editor->RecordButtons()->children()) {
+            auto *button = qobject_cast<TMyButtonStd *>(child);
+            if (button && button->isVisible())
+                names.append(button->objectName());
+        }
+        return names;
+    }
+
+    std::unique_ptr<TestMainWindowHome> m_home;
+    std::unique_ptr<TFmainform> m_window;
+};
+
+QTEST_MAIN(TestShortcutSettings)
+#include "tst_shortcutsettings.moc"
