@@ -87,8 +87,10 @@ void TService::setUpRoutes()
                 return;
             }
             const QByteArray bytes = file.readAll();
-            response.set_content(bytes.constData(), size_t(bytes.size()),
-                                 "application/octet-stream");
+            // Help pages open in the user's browser; everything else is downloaded.
+            const char *type = path.endsWith(QStringLiteral(".html")) ? "text/html; charset=utf-8"
+                                                                      : "application/octet-stream";
+            response.set_content(bytes.constData(), size_t(bytes.size()), type);
         });
 }
 

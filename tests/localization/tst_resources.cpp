@@ -6,6 +6,7 @@
 #include "core/cFileUTF8.h"
 #include "core/cTx.h"
 #include "core/cTxMsgBox.h"
+#include "documents/cJson.h"
 #include "localization/cResources.h"
 #include "localization/cTxZip.h"
 #include "online/cTxWEB.h"
@@ -147,7 +148,10 @@ private slots:
         QVERIFY(Tx::fileExists(resources + QStringLiteral("english.keyloft-gui")));
         QVERIFY(Tx::fileExists(resources + QStringLiteral("french.keyloft-gui")));
         QVERIFY(Tx::fileExists(resources + QStringLiteral("resources.zip")));
-        QCOMPARE(App::IniRead(QStringLiteral("resources_version")), QStringLiteral("1"));
+        const TJson served(QString::fromUtf8(
+            readBytes(TestService::defaultContentFolder() + QStringLiteral("/settings.json"))));
+        QCOMPARE(App::IniRead(QStringLiteral("resources_version")),
+                 served.DataGet(QStringLiteral("resources_version")));
         QVERIFY(logText().contains(QStringLiteral("Update resources")));
         QVERIFY(m_boxes.isEmpty());
     }

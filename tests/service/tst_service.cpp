@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <memory>
@@ -114,6 +115,34 @@ private slots:
         if (status == 200)
             QCOMPARE(received, QByteArray("PK-data"));
         QVERIFY(!received.contains("secret"));
+    }
+
+    // The help address of each language's shortcut editor leads to a page.
+    void helpPages_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("english") << QStringLiteral("english");
+        QTest::newRow("french") << QStringLiteral("french");
+    }
+    void helpPages()
+    {
+        QFETCH(QString, language);
+        const QString messages =
+            QString::fromUtf8(readBytes(QStringLiteral(KEYLOFT_SOURCE_DIR "/resources/messages/")
+                                        + language + QStringLiteral(".keyloft-gui")));
+        const QRegularExpression line(QStringLiteral("^131=http://127\\.0\\.0\\.1:8470/1x/(\\S+)"),
+                                      QRegularExpression::MultilineOption);
+        const QRegularExpressionMatch match = line.match(messages);
+        QVERIFY(match.hasMatch());
+        ::TestService service;
+        QByteArray page;
+        const auto result =
+            TCurlTransfer::get(service.baseUrl() + match.captured(1), [&](QByteArrayView piece) {
+                page.append(piece);
+                return true;
+            });
+        QCOMPARE(result.status, 200L);
+        QVERIFY(page.startsWith("<!DOCTYPE html>"));
     }
 
 private:
