@@ -192,9 +192,13 @@ bool ParameterExists(const QString &aText)
         return !name.isEmpty() && aText.contains(name);
     };
     const QStringList mapNames = ParametersMapNameList();
+    if (std::any_of(mapNames.cbegin(), mapNames.cend(), occurs))
+        return true;
+    // Every global name is braced: a text without "{" holds none of them.
+    if (!aText.contains(QLatin1Char('{')))
+        return false;
     const QStringList globalNames = ParametersGlobalNameList();
-    return std::any_of(mapNames.cbegin(), mapNames.cend(), occurs)
-        || std::any_of(globalNames.cbegin(), globalNames.cend(), occurs);
+    return std::any_of(globalNames.cbegin(), globalNames.cend(), occurs);
 }
 
 QString ParametersApply(const QString &aText)

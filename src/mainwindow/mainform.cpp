@@ -435,6 +435,7 @@ bool TFmainform::MapShow(std::unique_ptr<TMap> aMap)
 
     if (withFile) {
         setMapCur(std::move(aMap));
+        const bool readOnly = FMapCur->ReadOnly();
         const int n = Tx::intValue(FMapCur->DataGet(QStringLiteral("listcount")), 0);
         for (int j = 0; j < n; ++j) {
             const QString text = FMapCur->DataGet(QString::number(j));
@@ -455,7 +456,7 @@ bool TFmainform::MapShow(std::unique_ptr<TMap> aMap)
                     reserve = true;
             }
             lastX = x;
-            TShortcut *tile = addShortcut(record, text, FMapCur->ReadOnly());
+            TShortcut *tile = addShortcut(record, text, readOnly);
             tile->move(qRound(x), qRound(y));
             tile->setId(Tx::intValue(record.DataGet(QStringLiteral("id")), 0));
             tile->Resize();

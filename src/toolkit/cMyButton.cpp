@@ -7,11 +7,11 @@
 #include <QPainter>
 #include <QPainterPath>
 
+// No mouse tracking: the hover look comes from enter and leave, and a view of thousands
+// of tiles builds measurably faster without it.
 TMyButton::TMyButton(QWidget *AOwner)
     : QWidget(AOwner)
-{
-    setMouseTracking(true);
-}
+{ }
 
 void TMyButton::setBackgroundColor(uint32_t aColor)
 {
