@@ -340,9 +340,12 @@ bool TShortcutSettings::RecordSave(const QString &aOptions)
     const QString record =
         formRecord(FCurShortcut ? QString::number(FCurShortcut->Id()) : QStringLiteral("-1"));
     if (TMap *map = openMap()) {
+        const QString before = map->JSonString();
         const int id = map->UpdateShortcut(record);
-        // A save that failed keeps the form open and changed, so nothing typed is lost.
+        // A save that failed keeps the form open and changed, so nothing typed is lost, and
+        // the map as it was, so that saving again stores the record once.
         if (map->LastSaveResult() != FileUTF8::WriteToFile_OK) {
+            map->LoadFromString(before);
             Tx::boxAlert(App::msg(158));
             setDataChange(true);
             return false;

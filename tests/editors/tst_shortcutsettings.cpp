@@ -465,10 +465,8 @@ private slots:
 
     void failedSaveKeepsTheForm()
     {
-        openMap({ record({ { "title", QStringLiteral("t") },
-                           { "colorauto", on },
-                           { "afteractionnothing", on } }) });
-        TShortcutSettings *editor = openEditor(tiles().first());
+        openMap({ record({ { "title", QStringLiteral("kept") } }) });
+        TShortcutSettings *editor = openEditor(nullptr);
         lineEdit(editor, "FTitle")->setText(QStringLiteral("changed"));
         // A folder where the map file was: nothing can be written there.
         QVERIFY(QFile::remove(mapPath()));
@@ -478,6 +476,14 @@ private slots:
         QVERIFY(editor->isVisible());
         QVERIFY(editor->DataChange());
         QCOMPARE(lineEdit(editor, "FTitle")->text(), QStringLiteral("changed"));
+
+        // Once the place can be written again, saving stores the new record once.
+        QVERIFY(QDir(mapPath()).removeRecursively());
+        QVERIFY(editor->RecordSave(QString()));
+        const QStringList stored = storedRecords();
+        QCOMPARE(stored.size(), 2);
+        QCOMPARE(TJson(stored[0]).DataGet(QStringLiteral("title")), QStringLiteral("kept"));
+        QCOMPARE(TJson(stored[1]).DataGet(QStringLiteral("title")), QStringLiteral("changed"));
     }
 
     void textButtons()
