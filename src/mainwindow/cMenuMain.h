@@ -24,7 +24,7 @@ public:
 
     explicit TMenuMain(QWidget *AOwner = nullptr);
 
-    QString Title() const { return FTitleText; }
+    QString Title() const override { return FTitleText; }
     void setTitle(const QString &aTitle);
     QString Details() const { return FDetailsText; }
     void setDetails(const QString &aDetails);

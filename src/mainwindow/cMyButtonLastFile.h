@@ -22,7 +22,7 @@ public:
     void setFullFilePath(const QString &aPath) { FFullFilePath = aPath; }
     bool IsCurrentFile() const { return FIsCurrentFile; }
     void setIsCurrentFile(bool aValue);
-    QString Title() const { return FTitleText; }
+    QString Title() const override { return FTitleText; }
     void setTitle(const QString &aTitle);
     // Created by the first layout.
     TMyButton *SettingsButton() const { return FSettings; }

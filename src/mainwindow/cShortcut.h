@@ -19,7 +19,7 @@ public:
 
     explicit TShortcut(QWidget *AOwner = nullptr);
 
-    QString Title() const { return FTitleText; }
+    QString Title() const override { return FTitleText; }
     // Placeholders are replaced when the text is set.
     void setTitle(const QString &aTitle);
     QString Details() const { return FDetailsText; }

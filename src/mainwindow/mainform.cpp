@@ -22,6 +22,7 @@
 #include "platform/cChoosers.h"
 #include "toolkit/cAppModal.h"
 #include "toolkit/cModal.h"
+#include "toolkit/cMyButtonAccessible.h"
 #include "toolkit/cTxBox.h"
 #include "toolkit/cTxCommand.h"
 
@@ -69,6 +70,7 @@ QString withExtension(QString name)
 
 TFmainform::TFmainform(const QStringList &arguments)
 {
+    TMyButtonAccessible::install();
     setObjectName(QStringLiteral("mainform") + QString::number(Tx::GetTickCount()));
     setWindowTitle(App::ProductName);
     App::setMainForm(this);

@@ -30,6 +30,8 @@ public:
     QString ImageName() const { return FImageName; }
     void setImageName(const QString &aName);
     QString Command() const { return FCommand; }
+    // The text the button stands for, as assistive technology names it.
+    virtual QString Title() const { return QString(); }
     std::function<void(QObject *)> onSimpleClick;
 
     // Remembers the colour to paint with and repaints.

@@ -12,6 +12,7 @@
 #include "mainwindow/cShortcutGlyph.h"
 #include "toolkit/cAppModal.h"
 #include "toolkit/cDialogBox.h"
+#include "toolkit/cMyButtonAccessible.h"
 #include "toolkit/cTank.h"
 
 #include <QDir>
@@ -102,6 +103,22 @@ private slots:
         m_tank.reset();
         App::LanguageTable().clear();
         m_home.reset();
+    }
+
+    // Screen readers see a push button named by the title, which their press action runs.
+    void assistiveTechnology()
+    {
+        TMyButtonAccessible::install();
+        TShortcut *tile = newTile(record(
+            { { "clipboardpastedo", on }, { "clipboardpastetext", QStringLiteral("sent") } }));
+        tile->setTitle(QStringLiteral("Mail the team"));
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(tile);
+        QVERIFY(face);
+        QCOMPARE(face->role(), QAccessible::Button);
+        QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Mail the team"));
+        QVERIFY(face->actionInterface());
+        face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(Tx::ClipboardRead(), QStringLiteral("sent"));
     }
 
     void noFlagsDoNothing()
