@@ -65,6 +65,7 @@ protected:
 
     // The strip, with the buttons asked for, created in the order Quit, New, Delete, Save,
     // Cancel (the order a key presses them in). Quit closes; the others call the virtuals.
+    // Called once the form's rows are all added: the form keeps them at its top.
     void addRecordStrip(int aButtons);
     // Called after each change of the flag, for buttons of the subclass.
     virtual void DataChangeApplied(bool) { }

@@ -5,6 +5,7 @@
 #include "core/cFileUTF8.h"
 #include "core/cTx.h"
 #include "core/cTxColor.h"
+#include "documents/cAppMap.h"
 #include "documents/cJson.h"
 #include "documents/cMap.h"
 #include "execution/cParameters.h"
@@ -13,7 +14,6 @@
 #include "execution/u_urlOpen.h"
 #include "localization/cLanguages.h"
 #include "mainwindow/cShortcut.h"
-#include "mainwindow/mainform.h"
 #include "platform/cChoosers.h"
 #include "toolkit/cColorPicker.h"
 #include "toolkit/cMemo.h"
@@ -38,12 +38,6 @@ void uncheckAll(QButtonGroup *group)
     for (QAbstractButton *button : group->buttons())
         button->setChecked(false);
     group->setExclusive(true);
-}
-
-TMap *openMap()
-{
-    auto *window = qobject_cast<TFmainform *>(App::MainForm());
-    return window ? window->MapCur() : nullptr;
 }
 
 } // namespace
@@ -339,7 +333,7 @@ bool TShortcutSettings::RecordSave(const QString &aOptions)
     }
     const QString record =
         formRecord(FCurShortcut ? QString::number(FCurShortcut->Id()) : QStringLiteral("-1"));
-    if (TMap *map = openMap()) {
+    if (TMap *map = App::CurrentMap()) {
         const QString before = map->JSonString();
         const int id = map->UpdateShortcut(record);
         // A save that failed keeps the form open and changed, so nothing typed is lost, and
@@ -392,7 +386,7 @@ void TShortcutSettings::CommandExecute(const QString &, const QString &aProcName
 {
     if (aProcName != QStringLiteral("deleteshortcutnow") || !FCurShortcut)
         return;
-    if (TMap *map = openMap())
+    if (TMap *map = App::CurrentMap())
         map->DeleteShortcut(FCurShortcut->JsonString());
     RecordClear();
     setDataChange(false);
