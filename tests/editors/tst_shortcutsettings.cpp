@@ -578,8 +578,11 @@ private slots:
         TShortcutSettings *filled = openEditor(tiles().first());
         QTest::qWait(TModal::FadeMs + 100);
         QVERIFY(m_window->grab().save(folder + QStringLiteral("/shortcut-editor-filled.png")));
-        filled->Container()->verticalScrollBar()->setValue(
-            filled->Container()->verticalScrollBar()->maximum());
+        QScrollBar *scroll = filled->Container()->verticalScrollBar();
+        scroll->setValue(scroll->maximum() / 2);
+        QVERIFY(
+            m_window->grab().save(folder + QStringLiteral("/shortcut-editor-filled-middle.png")));
+        scroll->setValue(scroll->maximum());
         QVERIFY(m_window->grab().save(folder + QStringLiteral("/shortcut-editor-filled-end.png")));
     }
 
