@@ -1,19 +1,17 @@
 #pragma once
 
+#include "editors/cRecordEditor.h"
 #include "toolkit/ICommandExecute.h"
-#include "toolkit/cModalBox.h"
 
 #include <memory>
 
 class QLineEdit;
-class QScrollArea;
 class TJson;
-class TMyButtonStd;
 
 // Asks for a new password twice and sends it, trimmed, to the receiver named by the
 // command record: {"targetname", "procname"}. The answer is {"procname": "passworcurset",
 // "password"}. Quitting sends nothing.
-class TPasswordSet : public TModalBox, public TiCommandExecute
+class TPasswordSet : public TRecordEditor, public TiCommandExecute
 {
     Q_OBJECT
 
@@ -26,24 +24,17 @@ public:
     // Editors appear at once, without the fade-in.
     void ShowMe(const QString &aOptions) override;
 
-    // False, with an alert, when the two entries differ; otherwise the answer is sent.
-    bool RecordSave();
+    // False, with an alert, when the two entries differ; otherwise the answer is sent and
+    // the dialog closes.
+    bool RecordSave(const QString &aOptions) override;
     bool RecordShow();
-    // Something was typed since the fields were last emptied.
-    bool DataChange() const { return FDataChange; }
+    void RecordCancel() override { RecordShow(); }
 
     static constexpr int MyWidth = 300;
     static constexpr int MyHeight = 250;
 
 private:
-    void setDataChange(bool aValue);
-
-    QScrollArea *FContainer = nullptr;
     std::unique_ptr<TJson> CommandCur;
     QLineEdit *FPassword = nullptr;
     QLineEdit *FPasswordConfirm = nullptr;
-    TMyButtonStd *FRecordSave = nullptr;
-    TMyButtonStd *FRecordCancel = nullptr;
-    TMyButtonStd *FRecordQuit = nullptr;
-    bool FDataChange = false;
 };

@@ -60,6 +60,12 @@ void TRecordEditor::addRow(QWidget *aControl, int rightIndent)
 
 void TRecordEditor::addSpacing(int aHeight) { FColumn->addSpacing(aHeight); }
 
+void TRecordEditor::setFormIndent(int aLeft)
+{
+    const QMargins margins = FColumn->contentsMargins();
+    FColumn->setContentsMargins(aLeft, margins.top(), margins.right(), margins.bottom());
+}
+
 QLabel *TRecordEditor::addLabel(int aMessage)
 {
     auto *label = new QLabel(App::msg(aMessage), FForm);
@@ -132,7 +138,7 @@ TMyButtonStd *TRecordEditor::addButton(const QString &aName, int aMessage,
     return button;
 }
 
-void TRecordEditor::addRecordStrip(int aButtons)
+void TRecordEditor::addRecordStrip(int aButtons, int aGap)
 {
     FColumn->addStretch();
     QWidget *strip = addRecordButtons(static_cast<QBoxLayout *>(WorkingArea()->layout()));
@@ -161,7 +167,7 @@ void TRecordEditor::addRecordStrip(int aButtons)
     add(Cancel, QStringLiteral("FRecordCancel"), 13, QStringLiteral("ESCAPE"),
         [this] { RecordCancel(); });
 
-    // From the right: Quit or Save, then New or Cancel 30 further, then Delete 15 further.
+    // From the right: Quit or Save, then New or Cancel aGap further, then Delete 15 further.
     // Of each pair exactly one shows, so both share a place.
     auto *places = new QHBoxLayout(strip);
     places->setContentsMargins(0, 9, 10, 0);
@@ -176,7 +182,7 @@ void TRecordEditor::addRecordStrip(int aButtons)
     places->addSpacing(15);
     place(New);
     place(Cancel);
-    places->addSpacing(30);
+    places->addSpacing(aGap);
     place(Quit);
     place(Save);
 }

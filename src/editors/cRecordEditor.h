@@ -62,11 +62,14 @@ protected:
     void addRow(QWidget *aControl, int rightIndent = IndentRight);
     void addSpacing(int aHeight);
     QWidget *Form() const { return FForm; }
+    // The form's left margin; IndentLeft unless a small dialog sets less.
+    void setFormIndent(int aLeft);
 
     // The strip, with the buttons asked for, created in the order Quit, New, Delete, Save,
     // Cancel (the order a key presses them in). Quit closes; the others call the virtuals.
-    // Called once the form's rows are all added: the form keeps them at its top.
-    void addRecordStrip(int aButtons);
+    // Called once the form's rows are all added: the form keeps them at its top. aGap
+    // separates the right-hand place from the middle one.
+    void addRecordStrip(int aButtons, int aGap = 30);
     // Called after each change of the flag, for buttons of the subclass.
     virtual void DataChangeApplied(bool) { }
     // Queues a height animation of the memo to aHeight (0.25 s), stopping a running one.

@@ -12,6 +12,7 @@
 #include "toolkit/cMyButtonStd.h"
 #include "toolkit/cTank.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -194,6 +195,26 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), password);
             QVERIFY(dialog->DataChange());
         }
+    }
+
+    // Both dialogs, for looking at: renders/ in the build folder.
+    void renders()
+    {
+        const QString folder =
+            QDir(QStringLiteral(KEYLOFT_BUILD_DIR)).filePath(QStringLiteral("renders"));
+        QDir().mkpath(folder);
+        QPointer<TPasswordSet> dialog = newPasswordSet();
+        QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("FPassword")),
+                         QStringLiteral("typed"));
+        QTest::qWait(TModal::FadeMs + 100);
+        QVERIFY(m_window->grab().save(folder + QStringLiteral("/password-set.png")));
+        dialog->CloseMe(QString());
+        QTRY_VERIFY(!dialog);
+        new TPasswordGet(m_window.get(),
+                         commandRecord(QStringLiteral("mainform1"),
+                                       QStringLiteral("passwordrequired"), QString()));
+        QTest::qWait(TModal::FadeMs + 100);
+        QVERIFY(m_window->grab().save(folder + QStringLiteral("/password-get.png")));
     }
 
     void setKeys()
