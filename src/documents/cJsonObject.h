@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 // An ordered list of unique keys with their values. Setting a key that exists moves it
@@ -16,7 +17,7 @@ public:
     // Lower case by the invariant rule, without blanks or control characters at either end.
     static QString normaliseKey(const QString &key);
 
-    int count() const { return int(m_index.size()); }
+    int count() const { return m_count; }
     const TJsonValue *value(const QString &key) const;
     void set(const QString &key, TJsonValue value);
     void remove(const QString &key);
@@ -39,8 +40,15 @@ private:
         bool live = true;
     };
 
+    // Small objects (most records) are searched in order and need no index.
+    static constexpr size_t IndexFrom = 16;
+
+    std::optional<size_t> find(const QString &key) const;
+    void buildIndex();
     void compact();
 
     std::vector<Slot> m_slots;
     QHash<QString, size_t> m_index;
+    bool m_indexed = false;
+    int m_count = 0;
 };

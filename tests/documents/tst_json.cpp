@@ -56,6 +56,50 @@ private slots:
         QVERIFY(store.JSonString().endsWith(QStringLiteral("\"49\":\"moved\"}")));
     }
 
+    // Small records are searched in order, longer ones through an index: both behave alike,
+    // also across the size where one turns into the other.
+    void churnMatchesModel_data()
+    {
+        QTest::addColumn<int>("size");
+        for (int size : { 5, 16, 17, 18, 40 })
+            QTest::newRow(qPrintable(QString::number(size))) << size;
+    }
+    void churnMatchesModel()
+    {
+        QFETCH(int, size);
+        TJson store;
+        QList<std::pair<QString, QString>> model;
+        const auto set = [&](const QString &key, const QString &value) {
+            store.DataSet(key, value);
+            model.removeIf([&](const auto &pair) { return pair.first == key; });
+            model.append({ key, value });
+        };
+        for (int i = 0; i < size; ++i)
+            set(QString::number(i), QString::number(i));
+        for (int i = 0; i < size; i += 2) {
+            store.DataRemove(QString::number(i));
+            model.removeIf([&](const auto &pair) { return pair.first == QString::number(i); });
+        }
+        for (int i = 1; i < size; i += 4)
+            set(QString::number(i), QStringLiteral("moved"));
+        set(QStringLiteral("0"), QStringLiteral("back"));
+
+        QString expected = QStringLiteral("{");
+        for (const auto &[key, value] : model)
+            expected +=
+                QLatin1Char('"') + key + QStringLiteral("\":\"") + value + QStringLiteral("\",");
+        expected.back() = QLatin1Char('}');
+        QCOMPARE(store.JSonString(), expected);
+        QCOMPARE(store.Count(), int(model.size()));
+        for (int i = 0; i < size; ++i) {
+            const auto found = std::find_if(model.cbegin(), model.cend(), [&](const auto &pair) {
+                return pair.first == QString::number(i);
+            });
+            QCOMPARE(store.DataGet(QString::number(i)),
+                     found == model.cend() ? QString() : found->second);
+        }
+    }
+
     void textForm_data()
     {
         QTest::addColumn<QString>("value");
