@@ -10,12 +10,17 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QScrollArea>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -72,6 +77,24 @@ void BM_MapViewRebuild(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The floor's rebuild: a new scroll area of n plain tiles replaces the last one.
+void floorRebuild(QWidget &window, QScrollArea *&area, int n)
+{
+    if (area) {
+        area->hide();
+        area->deleteLater();
+    }
+    area = new QScrollArea(&window);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setGeometry(0, 0, window.width() - 2, window.height());
+    auto *content = new QWidget;
+    FloorTile::fillColumns(content, n, area->height());
+    area->setWidget(content);
+    area->show();
+    settle(window);
+}
+
 void BM_FloorRebuild(benchmark::State &state)
 {
     const int n = int(state.range(0));
@@ -79,22 +102,59 @@ void BM_FloorRebuild(benchmark::State &state)
     window.resize(mainWindow->size());
     window.show();
     QScrollArea *area = nullptr;
-    for (auto _ : state) {
-        if (area) {
-            area->hide();
-            area->deleteLater();
-        }
-        area = new QScrollArea(&window);
-        area->setFrameShape(QFrame::NoFrame);
-        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        area->setGeometry(0, 0, window.width() - 2, window.height());
-        auto *content = new QWidget;
-        FloorTile::fillColumns(content, n, area->height());
-        area->setWidget(content);
-        area->show();
-        settle(window);
-    }
+    for (auto _ : state)
+        floorRebuild(window, area, n);
     state.SetItemsProcessed(state.iterations() * n);
+}
+
+// Both rebuilds in turn, each pair timed back to back: a shared machine's drift, which
+// moves separate runs by a quarter, cancels out of the ratio. Reports the medians.
+void BM_ViewOverFloor(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    const QString path = mapPath(n);
+    QWidget window;
+    window.resize(mainWindow->size());
+    window.show();
+    QScrollArea *area = nullptr;
+    std::vector<double> views, floors, ratios;
+    const auto timed = [](const std::function<void()> &work) {
+        QElapsedTimer clock;
+        clock.start();
+        work();
+        return double(clock.nsecsElapsed()) / 1e6;
+    };
+    bool viewFirst = true;
+    for (auto _ : state) {
+        auto map = std::make_unique<TMap>(path);
+        const auto viewRebuild = [&] {
+            mainWindow->MapShow(std::move(map));
+            settle(*mainWindow);
+        };
+        const auto floorOnce = [&] { floorRebuild(window, area, n); };
+        // Each goes first every other time, so neither always meets the other's leftovers.
+        double view = 0;
+        double floor = 0;
+        if (viewFirst) {
+            view = timed(viewRebuild);
+            floor = timed(floorOnce);
+        } else {
+            floor = timed(floorOnce);
+            view = timed(viewRebuild);
+        }
+        viewFirst = !viewFirst;
+        views.push_back(view);
+        floors.push_back(floor);
+        ratios.push_back(view / floor);
+        state.SetIterationTime((view + floor) / 1e3);
+    }
+    const auto median = [](std::vector<double> values) {
+        std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+        return values[values.size() / 2];
+    };
+    state.counters["view_ms"] = median(views);
+    state.counters["floor_ms"] = median(floors);
+    state.counters["ratio"] = median(ratios);
 }
 
 void sizes(benchmark::internal::Benchmark *benchmark)
@@ -106,6 +166,7 @@ void sizes(benchmark::internal::Benchmark *benchmark)
 
 BENCHMARK(BM_FloorRebuild)->Apply(sizes);
 BENCHMARK(BM_MapViewRebuild)->Apply(sizes);
+BENCHMARK(BM_ViewOverFloor)->Apply(sizes)->UseManualTime()->MinTime(5.0);
 
 int main(int argc, char *argv[])
 {
