@@ -2,7 +2,9 @@
 
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QTextBlock>
+#include <QTextCursor>
+
+#include <algorithm>
 
 TMemo::TMemo(QWidget *AOwner)
     : QPlainTextEdit(AOwner)

@@ -2,8 +2,8 @@
 
 #include <QPlainTextEdit>
 
-// A multi-line text field with word wrap. A maximum length limits what the user types or
-// pastes; text set by the program is taken whole.
+// A multi-line text field with word wrap; Tab moves on. A maximum length limits what the user types
+// or pastes; text set by the program is taken whole.
 class TMemo : public QPlainTextEdit
 {
     Q_OBJECT
