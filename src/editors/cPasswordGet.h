@@ -1,12 +1,11 @@
 #pragma once
 
+#include "editors/cRecordEditor.h"
 #include "toolkit/ICommandExecute.h"
-#include "toolkit/cModalBox.h"
 
 #include <memory>
 
 class QLineEdit;
-class QScrollArea;
 class TJson;
 class TMyButtonStd;
 
@@ -14,7 +13,7 @@ class TMyButtonStd;
 // record: {"targetname", "procname", "fullfilepath"}. The answer is {"procname":
 // "passwordrequired", "password", "fullfilepath"}, the path handed back unchanged. The
 // close button dismisses it without an answer.
-class TPasswordGet : public TModalBox, public TiCommandExecute
+class TPasswordGet : public TRecordEditor, public TiCommandExecute
 {
     Q_OBJECT
 
@@ -31,14 +30,11 @@ public:
     void ShowMe(const QString &aOptions) override;
 
     // Hides the prompt and sends the answer; never fails.
-    bool RecordSave();
+    bool RecordSave(const QString &aOptions) override;
     bool RecordShow();
-    bool DataChange() const { return FDataChange; }
 
 private:
-    QScrollArea *FContainer = nullptr;
     std::unique_ptr<TJson> CommandCur;
     QLineEdit *FPassword = nullptr;
     TMyButtonStd *FRecordQuit = nullptr;
-    bool FDataChange = false;
 };

@@ -138,7 +138,7 @@ TMyButtonStd *TRecordEditor::addButton(const QString &aName, int aMessage,
     return button;
 }
 
-void TRecordEditor::addRecordStrip(int aButtons, int aGap)
+QWidget *TRecordEditor::addButtonStrip()
 {
     FColumn->addStretch();
     QWidget *strip = addRecordButtons(static_cast<QBoxLayout *>(WorkingArea()->layout()));
@@ -146,17 +146,28 @@ void TRecordEditor::addRecordStrip(int aButtons, int aGap)
     QPalette white = strip->palette();
     white.setColor(QPalette::Window, Qt::white);
     strip->setPalette(white);
+    return strip;
+}
 
+TMyButtonStd *TRecordEditor::addStripButton(QWidget *aStrip, const QString &aName, int aCaption,
+                                            const QString &aKey, std::function<void()> action)
+{
+    auto *button = new TMyButtonStd(aStrip);
+    button->setObjectName(aName);
+    button->setText(App::msg(aCaption));
+    button->setShortcut(aKey);
+    button->onSimpleClick = [action = std::move(action)](QObject *) { action(); };
+    return button;
+}
+
+void TRecordEditor::addRecordStrip(int aButtons, int aGap)
+{
+    QWidget *strip = addButtonStrip();
     const auto add = [this, strip, aButtons](RecordButton which, const QString &name, int caption,
                                              const QString &key, std::function<void()> action) {
-        if (!(aButtons & which))
-            return;
-        auto *button = new TMyButtonStd(strip);
-        button->setObjectName(name);
-        button->setText(App::msg(caption));
-        button->setShortcut(key);
-        button->onSimpleClick = [action = std::move(action)](QObject *) { action(); };
-        FRecordButtonList.append({ which, button });
+        if (aButtons & which)
+            FRecordButtonList.append(
+                { which, addStripButton(strip, name, caption, key, std::move(action)) });
     };
     add(Quit, QStringLiteral("FRecordQuit"), 10, QStringLiteral("ESCAPE"),
         [this] { CloseMe(QString()); });

@@ -70,6 +70,12 @@ protected:
     // Called once the form's rows are all added: the form keeps them at its top. aGap
     // separates the right-hand place from the middle one.
     void addRecordStrip(int aButtons, int aGap = 30);
+    // The bare strip below the form, for dialogs with buttons of their own; also called
+    // once the rows are all added.
+    QWidget *addButtonStrip();
+    // A text button of the strip bound to a key name (empty for none).
+    static TMyButtonStd *addStripButton(QWidget *aStrip, const QString &aName, int aCaption,
+                                        const QString &aKey, std::function<void()> action);
     // Called after each change of the flag, for buttons of the subclass.
     virtual void DataChangeApplied(bool) { }
     // Queues a height animation of the memo to aHeight (0.25 s), stopping a running one.
