@@ -1,4 +1,4 @@
-#include "common/TestHome.h"
+#include "common/TestUiHome.h"
 #include "core/cAppWindow.h"
 #include "core/cTx.h"
 #include "documents/cJson.h"
@@ -10,7 +10,6 @@
 #include "toolkit/cDialogBox.h"
 #include "toolkit/cMyButton.h"
 #include "toolkit/cMyButtonStd.h"
-#include "toolkit/cTank.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,10 +65,8 @@ class TestPasswords : public QObject
 private slots:
     void init()
     {
-        m_home = std::make_unique<TestHome>();
-        m_home->installMessageFiles();
+        m_home = std::make_unique<TestUiHome>();
         QCOMPARE(Tx::LanguageManagement(), 0);
-        m_tank = std::make_unique<TTank>();
         m_window = std::make_unique<Receiver>(QStringLiteral("mainform1"));
         m_window->resize(800, 600);
         m_settings = new Receiver(QStringLiteral("TMapSettings7"), m_window.get());
@@ -95,8 +92,6 @@ private slots:
         }
         App::setMainForm(nullptr);
         m_window.reset();
-        m_tank.reset();
-        App::LanguageTable().clear();
         m_home.reset();
     }
 
@@ -337,8 +332,7 @@ private:
             commandRecord(m_settings->objectName(), QStringLiteral("passwordcurset"), {}));
     }
 
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<TTank> m_tank;
+    std::unique_ptr<TestUiHome> m_home;
     std::unique_ptr<Receiver> m_window;
     Receiver *m_settings = nullptr;
     QStringList m_typed;

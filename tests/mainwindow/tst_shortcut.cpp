@@ -1,5 +1,5 @@
 #include "common/TestFiles.h"
-#include "common/TestHome.h"
+#include "common/TestUiHome.h"
 #include "core/cApp.h"
 #include "core/cAppWindow.h"
 #include "core/cTx.h"
@@ -13,7 +13,6 @@
 #include "toolkit/cAppModal.h"
 #include "toolkit/cDialogBox.h"
 #include "toolkit/cMyButtonAccessible.h"
-#include "toolkit/cTank.h"
 
 #include <QDir>
 #include <QLabel>
@@ -68,10 +67,7 @@ class TestShortcut : public QObject
 private slots:
     void init()
     {
-        m_home = std::make_unique<TestHome>();
-        m_home->installMessageFiles();
-        Tx::LanguageManagement();
-        m_tank = std::make_unique<TTank>();
+        m_home = std::make_unique<TestUiHome>();
         m_window = std::make_unique<QWidget>();
         m_window->setObjectName(QStringLiteral("mainform1"));
         m_window->resize(800, 600);
@@ -100,8 +96,6 @@ private slots:
         App::setMainForm(nullptr);
         m_window.reset();
         m_map.reset();
-        m_tank.reset();
-        App::LanguageTable().clear();
         m_home.reset();
     }
 
@@ -441,8 +435,7 @@ private:
         return result;
     }
 
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<TTank> m_tank;
+    std::unique_ptr<TestUiHome> m_home;
     std::unique_ptr<QWidget> m_window;
     std::unique_ptr<TMap> m_map;
     QString m_calls;

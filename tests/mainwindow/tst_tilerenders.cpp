@@ -1,11 +1,10 @@
-#include "common/TestHome.h"
+#include "common/TestUiHome.h"
 #include "localization/cLanguages.h"
 #include "mainwindow/cMenuMain.h"
 #include "mainwindow/cMenuSeparator.h"
 #include "mainwindow/cMenuTiles.h"
 #include "mainwindow/cMyButtonLastFile.h"
 #include "mainwindow/cShortcut.h"
-#include "toolkit/cTank.h"
 
 #include <QDir>
 #include <QtTest>
@@ -35,10 +34,7 @@ private slots:
     }
     void init()
     {
-        m_home = std::make_unique<TestHome>();
-        m_home->installMessageFiles();
-        Tx::LanguageManagement();
-        m_tank = std::make_unique<TTank>();
+        m_home = std::make_unique<TestUiHome>();
         m_page = std::make_unique<QWidget>();
         QPalette dark = m_page->palette();
         dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
@@ -48,8 +44,6 @@ private slots:
     void cleanup()
     {
         m_page.reset();
-        m_tank.reset();
-        App::LanguageTable().clear();
         m_home.reset();
     }
 
@@ -203,8 +197,7 @@ private:
     }
 
     QString m_folder;
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<TTank> m_tank;
+    std::unique_ptr<TestUiHome> m_home;
     std::unique_ptr<QWidget> m_page;
 };
 

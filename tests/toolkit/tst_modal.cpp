@@ -1,4 +1,4 @@
-#include "common/TestHome.h"
+#include "common/TestUiHome.h"
 #include "core/cAppWindow.h"
 #include "documents/cJson.h"
 #include "localization/cLanguages.h"
@@ -7,7 +7,6 @@
 #include "toolkit/cDialogBox.h"
 #include "toolkit/cLabelHTML.h"
 #include "toolkit/cMyButtonStd.h"
-#include "toolkit/cTank.h"
 #include "toolkit/cTxBox.h"
 #include "toolkit/cTxCommand.h"
 
@@ -72,10 +71,7 @@ class TestModal : public QObject
 private slots:
     void init()
     {
-        m_home = std::make_unique<TestHome>();
-        m_home->installMessageFiles();
-        Tx::LanguageManagement();
-        m_tank = std::make_unique<TTank>();
+        m_home = std::make_unique<TestUiHome>();
         m_window = std::make_unique<Window>();
         m_window->show();
         App::setMainForm(m_window.get());
@@ -84,8 +80,6 @@ private slots:
     {
         App::setMainForm(nullptr);
         m_window.reset();
-        m_tank.reset();
-        App::LanguageTable().clear();
         m_home.reset();
     }
 
@@ -263,8 +257,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<TTank> m_tank;
+    std::unique_ptr<TestUiHome> m_home;
     std::unique_ptr<Window> m_window;
 };
 

@@ -1,4 +1,4 @@
-#include "common/TestHome.h"
+#include "common/TestUiHome.h"
 #include "core/cAppWindow.h"
 #include "documents/cJson.h"
 #include "localization/cLanguages.h"
@@ -6,7 +6,6 @@
 #include "toolkit/cDialogBox.h"
 #include "toolkit/cMenuCombo.h"
 #include "toolkit/cMyButton.h"
-#include "toolkit/cTank.h"
 #include "toolkit/cTxBox.h"
 #include "toolkit/cTxCommand.h"
 
@@ -30,10 +29,7 @@ private slots:
     }
     void init()
     {
-        m_home = std::make_unique<TestHome>();
-        m_home->installMessageFiles();
-        Tx::LanguageManagement();
-        m_tank = std::make_unique<TTank>();
+        m_home = std::make_unique<TestUiHome>();
         m_window = std::make_unique<QWidget>();
         m_window->setObjectName(QStringLiteral("mainform1"));
         m_window->resize(640, 560);
@@ -48,8 +44,6 @@ private slots:
     {
         App::setMainForm(nullptr);
         m_window.reset();
-        m_tank.reset();
-        App::LanguageTable().clear();
         m_home.reset();
     }
 
@@ -147,8 +141,7 @@ private:
     }
 
     QString m_folder;
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<TTank> m_tank;
+    std::unique_ptr<TestUiHome> m_home;
     std::unique_ptr<QWidget> m_window;
 };
 
