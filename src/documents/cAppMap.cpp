@@ -23,6 +23,12 @@ void setCurrentMap(TMap *aMap) { currentMap = aMap; }
 
 void setMapViewRefreshHook(std::function<void()> hook) { refreshHook() = std::move(hook); }
 
+void MapViewRefresh()
+{
+    if (refreshHook())
+        refreshHook()();
+}
+
 int ShortcutMapChanged(TMap &map, int ASourceId, int ATargetId)
 {
     if (ASourceId == ATargetId)
@@ -51,8 +57,7 @@ int ShortcutMapChanged(TMap &map, int ASourceId, int ATargetId)
     list.DataSet(QStringLiteral("listcount"), QString::number(count));
 
     map.cleanupfileandsave(&list);
-    if (refreshHook())
-        refreshHook()();
+    MapViewRefresh();
     return 0;
 }
 

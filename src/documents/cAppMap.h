@@ -10,8 +10,9 @@ namespace App {
 TMap *CurrentMap();
 void setCurrentMap(TMap *aMap);
 
-// Called after a move has been saved so that the map view is rebuilt; the main window
-// installs it.
+// Asks for the map view to be rebuilt from the stored map, through the hook the main
+// window installs (it rebuilds on its refresh timer); does nothing without one.
+void MapViewRefresh();
 void setMapViewRefreshHook(std::function<void()> hook);
 
 // Moves the shortcut at position ASourceId to just after the one at ATargetId, reading

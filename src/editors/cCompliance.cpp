@@ -1,8 +1,8 @@
 #include "editors/cCompliance.h"
 
 #include "core/cApp.h"
-#include "core/cAppWindow.h"
 #include "core/cTx.h"
+#include "documents/cAppMap.h"
 #include "localization/cLanguages.h"
 #include "toolkit/cMyButtonStd.h"
 
@@ -99,8 +99,4 @@ void TCompliance::Decline()
 }
 
 // The main window lays out its view again: without the notice once it was accepted.
-void TCompliance::beforeHide()
-{
-    if (QObject *window = App::MainForm())
-        QMetaObject::invokeMethod(window, "refresh");
-}
+void TCompliance::beforeHide() { App::MapViewRefresh(); }

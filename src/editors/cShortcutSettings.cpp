@@ -1,7 +1,6 @@
 #include "editors/cShortcutSettings.h"
 
 #include "core/cApp.h"
-#include "core/cAppWindow.h"
 #include "core/cFileUTF8.h"
 #include "core/cTx.h"
 #include "core/cTxColor.h"
@@ -518,8 +517,4 @@ void TShortcutSettings::selfColorClick()
     setDataChange(true);
 }
 
-void TShortcutSettings::beforeHide()
-{
-    if (QObject *window = App::MainForm())
-        QMetaObject::invokeMethod(window, "refresh");
-}
+void TShortcutSettings::beforeHide() { App::MapViewRefresh(); }

@@ -38,7 +38,7 @@ public:
 
     void CommandExecute(const QString &aTargetName, const QString &aProcName,
                         const QString &aParam) override;
-    Q_INVOKABLE void refresh();
+    void refresh();
     void MapLoadDeferred(const QString &aFullFilePath);
     // Builds the view for the map (taken over by the window) or, with none, for no map.
     bool MapShow(std::unique_ptr<TMap> aMap);

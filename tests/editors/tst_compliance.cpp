@@ -2,6 +2,7 @@
 #include "core/cApp.h"
 #include "core/cAppWindow.h"
 #include "core/cTx.h"
+#include "documents/cAppMap.h"
 #include "editors/cCompliance.h"
 #include "localization/cLanguages.h"
 #include "toolkit/ICommandExecute.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-// The main window as the notice sees it: a receiver that can be asked to refresh.
+// The main window as the notice sees it: a receiver whose map view can be refreshed.
 class Window : public QWidget, public TiCommandExecute
 {
     Q_OBJECT
@@ -29,9 +30,10 @@ public:
     {
         setObjectName(QStringLiteral("mainform1"));
         resize(800, 600);
+        App::setMapViewRefreshHook([this] { ++refreshes; });
     }
+    ~Window() override { App::setMapViewRefreshHook(nullptr); }
     void CommandExecute(const QString &, const QString &, const QString &) override { }
-    Q_INVOKABLE void refresh() { ++refreshes; }
     int refreshes = 0;
 };
 
