@@ -39,8 +39,6 @@ TPasswordGet::~TPasswordGet() = default;
 
 void TPasswordGet::CommandExecute(const QString &, const QString &, const QString &) { }
 
-void TPasswordGet::ShowMe(const QString &) { }
-
 bool TPasswordGet::RecordSave(const QString &)
 {
     TJson answer;

@@ -26,8 +26,6 @@ public:
 
     void CommandExecute(const QString &aTargetName, const QString &aProcName,
                         const QString &aParam) override;
-    // Editors appear at once, without the fade-in.
-    void ShowMe(const QString &aOptions) override;
 
     // Hides the prompt and sends the answer; never fails.
     bool RecordSave(const QString &aOptions) override;

@@ -31,8 +31,6 @@ TPasswordSet::~TPasswordSet() = default;
 
 void TPasswordSet::CommandExecute(const QString &, const QString &, const QString &) { }
 
-void TPasswordSet::ShowMe(const QString &) { }
-
 bool TPasswordSet::RecordSave(const QString &)
 {
     // Untrimmed: a stray blank in only one entry is a typing slip worth catching.

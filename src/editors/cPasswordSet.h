@@ -21,8 +21,6 @@ public:
 
     void CommandExecute(const QString &aTargetName, const QString &aProcName,
                         const QString &aParam) override;
-    // Editors appear at once, without the fade-in.
-    void ShowMe(const QString &aOptions) override;
 
     // False, with an alert, when the two entries differ; otherwise the answer is sent and
     // the dialog closes.

@@ -36,6 +36,8 @@ public:
 
     // Return in a multi-line field starts a new line rather than pressing Save.
     void Shortcut(const QString &aShortcutStr) override;
+    // Editors appear at once, without the fade-in.
+    void ShowMe(const QString &) override { }
 
     virtual bool RecordSave(const QString &aOptions);
     virtual void RecordNew() { }

@@ -150,8 +150,6 @@ void TShortcutSettings::buildForm()
     addSpacing(10);
 }
 
-void TShortcutSettings::ShowMe(const QString &) { }
-
 bool TShortcutSettings::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == FShortcut && event->type() == QEvent::KeyPress) {

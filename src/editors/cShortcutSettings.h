@@ -27,7 +27,6 @@ public:
 
     void CommandExecute(const QString &aTargetName, const QString &aProcName,
                         const QString &aParam) override;
-    void ShowMe(const QString &aOptions) override;
 
     bool RecordShow(const QString &aJsonStr);
     bool RecordSave(const QString &aOptions) override;
