@@ -13,6 +13,7 @@
 #include "localization/cChooseLanguage.h"
 #include "localization/cLanguages.h"
 #include "mainwindow/cAppEditors.h"
+#include "mainwindow/cKeyPressFilter.h"
 #include "mainwindow/cMenuMain.h"
 #include "mainwindow/cMenuSeparator.h"
 #include "mainwindow/cMenuTiles.h"
@@ -122,7 +123,8 @@ TFmainform::TFmainform(const QStringList &arguments)
         return;
     }
     App::setMapViewRefreshHook([this] { refresh(); });
-    qApp->installEventFilter(this);
+    FKeyPressFilter = std::make_unique<TKeyPressFilter>(
+        this, [this](const QKeyEvent *event) { FormKeyDown(event); });
     WindowSetUp();
     show();
     if (Tx::LanguageManagement() != 0) {
@@ -140,7 +142,7 @@ TFmainform::TFmainform(const QStringList &arguments)
 
 TFmainform::~TFmainform()
 {
-    qApp->removeEventFilter(this);
+    FKeyPressFilter.reset();
     App::setMapViewRefreshHook(nullptr);
     if (!FStartFailed && !FTransparent)
         GeometrySave();
@@ -539,22 +541,6 @@ void TFmainform::FormKeyDown(const QKeyEvent *event)
         return;
     for (TShortcut *tile : FViewContent->findChildren<TShortcut *>(Qt::FindDirectChildrenOnly))
         tile->Shortcut(name);
-}
-
-bool TFmainform::eventFilter(QObject *watched, QEvent *event)
-{
-    // A key press travels from the focused control up to the window, passing here at each
-    // step: name it once. Any other event ends its journey.
-    if (event->type() != QEvent::KeyPress) {
-        FLastKeyPress = nullptr;
-        return QWidget::eventFilter(watched, event);
-    }
-    auto *widget = qobject_cast<QWidget *>(watched);
-    if (event != FLastKeyPress && widget && (widget == this || isAncestorOf(widget))) {
-        FLastKeyPress = event;
-        FormKeyDown(static_cast<QKeyEvent *>(event));
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void TFmainform::resizeEvent(QResizeEvent *)

@@ -13,6 +13,7 @@ class TMap;
 class TMenuMain;
 class TMyButton;
 class TMyButtonLastFile;
+class TKeyPressFilter;
 class TShortcut;
 
 // The one window: it owns the open map, shows it as tiles in columns (menu, recent files,
@@ -57,7 +58,6 @@ public:
     void onLastFileClick(TMyButtonLastFile *tile);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
 
@@ -86,5 +86,5 @@ private:
     TMenuMain *FCommMenu = nullptr;
     // The command tiles of the current view, for EnableManager.
     QList<QPointer<TMenuMain>> FMenuTiles;
-    const QEvent *FLastKeyPress = nullptr;
+    std::unique_ptr<TKeyPressFilter> FKeyPressFilter;
 };

@@ -135,3 +135,14 @@ void TDialogBox::selfButtonClick(QObject *Sender)
         Tx::CommandExecute(button->TargetName(), button->ProcName(), button->Param(), QString());
     BtnCloseClick(Sender);
 }
+
+void TDialogBox::Shortcut(const QString &aShortcutStr)
+{
+    const QList<TMyButtonStd *> buttons =
+        RecordButtons()->findChildren<TMyButtonStd *>(Qt::FindDirectChildrenOnly);
+    if (aShortcutStr == QStringLiteral("ESCAPE") && buttons.size() == 1) {
+        buttons.first()->selfClick(buttons.first());
+        return;
+    }
+    TModalBox::Shortcut(aShortcutStr);
+}

@@ -25,6 +25,8 @@ public:
     QLabel *Msg() const { return FMsg; }
 
     void selfButtonClick(QObject *Sender);
+    // Escape answers a box of one button as that button does.
+    void Shortcut(const QString &aShortcutStr) override;
 
 private:
     int neededHeight() const;

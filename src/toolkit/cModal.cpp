@@ -2,9 +2,12 @@
 
 #include "core/cAppGC.h"
 #include "core/cTx.h"
+#include "toolkit/cModalFocusGuard.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
+#include <QHideEvent>
 #include <QPropertyAnimation>
 #include <QThread>
 #include <QTimer>
@@ -61,6 +64,10 @@ TModal::TModal(QWidget *AOwner, uint32_t CurTick)
 
     raise();
     show();
+    TModalFocusGuard::install();
+    FFocusBefore = QApplication::focusWidget();
+    // Keys typed while the panel has no field of its own must not reach the controls below.
+    setFocus();
 }
 
 TModal::~TModal() = default;
@@ -94,6 +101,23 @@ void TModal::CloseMe(const QString &)
     AnimationHide->setStartValue(FOpacity->opacity());
     AnimationHide->setEndValue(0.0);
     AnimationHide->start();
+}
+
+void TModal::TakeFocusFrom(QWidget *aWidget)
+{
+    FFocusBefore = aWidget;
+    QWidget *inner = focusWidget();
+    if (inner && inner != aWidget && isAncestorOf(inner) && inner->isVisible()
+        && inner->isEnabled())
+        inner->setFocus();
+    else
+        setFocus();
+}
+
+bool TModal::Closing() const
+{
+    return AnimationHide->state() == QAbstractAnimation::Running
+        || (FTimerCloseDelayed && FTimerCloseDelayed->isActive()) || FCanFree;
 }
 
 void TModal::CloseMeDelayed(const QString &)
@@ -164,4 +188,32 @@ void TModal::resizeEvent(QResizeEvent *)
 {
     FOverlay->setGeometry(rect());
     centreBox();
+}
+
+void TModal::hideEvent(QHideEvent *event)
+{
+    const QWidget *focus = QApplication::focusWidget();
+    if (!event->spontaneous() && FFocusBefore && FFocusBefore->isVisible()
+        && (!focus || focus == this || isAncestorOf(focus)))
+        FFocusBefore->setFocus();
+    QWidget::hideEvent(event);
+}
+
+bool TModal::focusNextPrevChild(bool next)
+{
+    if (!isVisible())
+        return QWidget::focusNextPrevChild(next);
+    QWidget *start = QApplication::focusWidget();
+    if (!start || !isAncestorOf(start))
+        start = this;
+    for (QWidget *widget = start;;) {
+        widget = next ? widget->nextInFocusChain() : widget->previousInFocusChain();
+        if (!widget || widget == start)
+            return true;
+        if (isAncestorOf(widget) && widget->isVisible() && widget->isEnabled()
+            && (widget->focusPolicy() & Qt::TabFocus)) {
+            widget->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
 }

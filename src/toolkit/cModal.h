@@ -2,6 +2,7 @@
 
 #include "core/IGC.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
@@ -36,6 +37,11 @@ public:
     virtual void ShowMe(const QString &aOptions);
     virtual void CloseMeDelayed(const QString &aOptions);
     void CloseMe(const QString &aOptions);
+    // Gives the keyboard back to the panel's own control; aWidget, outside the panel, gets
+    // it when the panel closes.
+    void TakeFocusFrom(QWidget *aWidget);
+    // Fading out or waiting for its delayed release: still visible, but on its way out.
+    bool Closing() const;
 
     bool getCanFree() const override { return FCanFree; }
     void setCanFree(bool aValue) override;
@@ -51,12 +57,16 @@ protected:
     void showNewContent();
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    // Tab and Shift+Tab go round the panel's own controls and never leave it.
+    bool focusNextPrevChild(bool next) override;
 
     bool FBoxMoved = false;
 
 private:
     void releaseNow();
 
+    QPointer<QWidget> FFocusBefore;
     uint32_t FTick = 0;
     bool FCanFree = false;
     QTimer *FTimerCloseDelayed = nullptr;

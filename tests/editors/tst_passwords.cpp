@@ -187,7 +187,10 @@ private slots:
             QCOMPARE(alert->Msg()->text(), App::msg(229));
             QVERIFY(dialog->isVisible());
             QCOMPARE(password->text(), first);
-            QCOMPARE(QApplication::focusWidget(), password);
+            // The alert holds the keyboard; once it is answered, the first field has it.
+            QCOMPARE(QApplication::focusWidget(), alert);
+            alert->Shortcut(QStringLiteral("ESCAPE"));
+            QTRY_COMPARE(QApplication::focusWidget(), password);
             QVERIFY(dialog->DataChange());
         }
     }

@@ -1,3 +1,4 @@
+#include "common/RecordingOpener.h"
 #include "common/TestFiles.h"
 #include "common/TestMainWindowHome.h"
 #include "core/cApp.h"
@@ -120,8 +121,6 @@ private slots:
     void init() { m_home = std::make_unique<TestMainWindowHome>(); }
     void cleanup()
     {
-        qunsetenv("KEYLOFT_OPENER");
-        qunsetenv("KEYLOFT_OPENED");
         m_window.reset();
         m_home.reset();
     }
@@ -225,7 +224,10 @@ private slots:
         }
         QVERIFY(!editor->RecordSave(QString()));
         QCOMPARE(alertText(), App::msg(message));
-        QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+        // The alert holds the keyboard; once it is answered, the control at fault has it.
+        QCOMPARE(QApplication::focusWidget(), App::ModalGetCurrent());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), focus);
         QVERIFY(storedRecords().isEmpty());
     }
 
@@ -488,7 +490,8 @@ private slots:
 
     void textButtons()
     {
-        const QString opened = useRecordingOpener();
+        const RecordingOpener opener(*m_home);
+        const QString opened = opener.Opened();
         openMap({});
         TShortcutSettings *editor = openEditor(nullptr);
         TMemo *clip = memo(editor, "FClipboardPasteText");
@@ -539,7 +542,8 @@ private slots:
     // A new shortcut built in the window shows as a tile after the refresh and runs.
     void newShortcutEndToEnd()
     {
-        const QString opened = useRecordingOpener();
+        const RecordingOpener opener(*m_home);
+        const QString opened = opener.Opened();
         openMap({});
         QVERIFY(tiles().isEmpty());
 
@@ -587,18 +591,6 @@ private slots:
     }
 
 private:
-    // An opener that writes the target it was given to the file whose path it returns.
-    QString useRecordingOpener() const
-    {
-        const QString opened = m_home->file(QStringLiteral("opened"));
-        const QString opener = m_home->file(QStringLiteral("bin/opener"));
-        writeBytes(opener, "#!/bin/sh\nprintf '%s' \"$1\" > \"$KEYLOFT_OPENED\"\n");
-        QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("KEYLOFT_OPENER", opener.toUtf8());
-        qputenv("KEYLOFT_OPENED", opened.toUtf8());
-        return opened;
-    }
-
     QString mapPath() const { return m_home->file(QStringLiteral("maps/test.keyloft")); }
 
     void openMap(const QStringList &records)

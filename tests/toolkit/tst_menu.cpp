@@ -151,7 +151,7 @@ private slots:
         QCOMPARE(menu->Box()->geometry(), QRect((800 - 300) / 2, (600 - height) / 2, 300, height));
         QCOMPARE(menu->Menu()->geometry(), QRect(7, 7, 286, height - 14));
         QVERIFY(!menu->Menu()->SearchBox()->isVisible());
-        QVERIFY(!m_window->focusWidget());
+        QVERIFY(!menu->Menu()->SearchBox()->hasFocus());
         // The entries fit exactly: no scroll bar takes their width.
         QVERIFY(!menu->Menu()->findChild<QScrollArea *>()->verticalScrollBar()->isVisible());
 

@@ -1,0 +1,32 @@
+#include "mainwindow/cKeyPressFilter.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+TKeyPressFilter::TKeyPressFilter(QWidget *aWindow,
+                                 std::function<void(const QKeyEvent *)> aOnKeyPress)
+    : FWindow(aWindow)
+    , FOnKeyPress(std::move(aOnKeyPress))
+{
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+TKeyPressFilter::~TKeyPressFilter() { QCoreApplication::instance()->removeEventFilter(this); }
+
+bool TKeyPressFilter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return false;
+    auto *widget = static_cast<QWidget *>(watched);
+    if (widget != FWindow && !FWindow->isAncestorOf(widget))
+        return false;
+    // The same event one level up is the press travelling on; an event at the same address
+    // that starts anywhere else is a new press.
+    const bool travelling =
+        event == FLastEvent && FLastReceiver && widget == FLastReceiver->parentWidget();
+    FLastEvent = event;
+    FLastReceiver = widget;
+    if (!travelling)
+        FOnKeyPress(static_cast<const QKeyEvent *>(event));
+    return false;
+}

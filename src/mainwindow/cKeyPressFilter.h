@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QKeyEvent;
+
+// Sees every key press aimed at a window's controls before the control does, and hands each
+// physical press on once. Qt gives an unaccepted press to each parent in turn; whatever the
+// first handling opens or closes meanwhile, those later steps are the same press.
+class TKeyPressFilter : public QObject
+{
+    Q_OBJECT
+
+public:
+    TKeyPressFilter(QWidget *aWindow, std::function<void(const QKeyEvent *)> aOnKeyPress);
+    ~TKeyPressFilter() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *FWindow;
+    std::function<void(const QKeyEvent *)> FOnKeyPress;
+    const QEvent *FLastEvent = nullptr;
+    QPointer<QWidget> FLastReceiver;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+class TestHome;
+
+// Stands in for the desktop's opener while it lives: the target it is given is written to
+// the file Opened() names.
+class RecordingOpener
+{
+public:
+    explicit RecordingOpener(const TestHome &home);
+    ~RecordingOpener();
+    RecordingOpener(const RecordingOpener &) = delete;
+    RecordingOpener &operator=(const RecordingOpener &) = delete;
+
+    QString Opened() const { return m_opened; }
+
+private:
+    QString m_opened;
+};

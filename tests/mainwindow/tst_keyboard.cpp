@@ -1,0 +1,254 @@
+#include "common/RecordingOpener.h"
+#include "common/TestFiles.h"
+#include "common/TestMainWindowHome.h"
+#include "core/cApp.h"
+#include "documents/cMap.h"
+#include "editors/cPasswordGet.h"
+#include "editors/cPasswordSet.h"
+#include "editors/cShortcutSettings.h"
+#include "execution/cTxClipboard.h"
+#include "localization/cLanguages.h"
+#include "mainwindow/cAppEditors.h"
+#include "mainwindow/cShortcut.h"
+#include "mainwindow/mainform.h"
+#include "toolkit/cAppModal.h"
+#include "toolkit/cDialogBox.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QString record(const QList<std::pair<const char *, QString>> &pairs)
+{
+    TJson json;
+    json.DataSet(QStringLiteral("id"), QStringLiteral("-1"));
+    json.DataSet(QStringLiteral("title"), QStringLiteral("Tile"));
+    json.DataSet(QStringLiteral("afteractionnothing"), QStringLiteral("-1"));
+    for (const auto &[key, value] : pairs)
+        json.DataSet(QString::fromLatin1(key), value);
+    return json.JSonString();
+}
+
+const QString on = QStringLiteral("-1");
+
+// A key press as the user makes it: to the focused control, or to the active window when
+// no control has the focus, which is where Qt delivers it.
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget *target = QApplication::focusWidget();
+    if (!target)
+        target = QApplication::activeWindow();
+    QVERIFY2(target, "no window to type into");
+    QTest::keyClick(target, key, modifiers);
+}
+
+void type(const QString &text)
+{
+    QWidget *target = QApplication::focusWidget();
+    QVERIFY2(target, "no focused control to type into");
+    QTest::keyClicks(target, text);
+}
+
+} // namespace
+
+// One key press does one thing, whichever control has the focus and whatever the press
+// opens or closes.
+class TestKeyboard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_home = std::make_unique<TestMainWindowHome>(); }
+    void cleanup()
+    {
+        m_window.reset();
+        m_home.reset();
+    }
+
+    // Confirmation, security question and information box each take their own Return.
+    void eachQuestionTakesItsOwnReturn()
+    {
+        const RecordingOpener opener(*m_home);
+        const QString opened = opener.Opened();
+        openMap({ record({ { "shortcut", QStringLiteral("F5") },
+                           { "confirmationdialog", on },
+                           { "localfileexecuteinbash", on },
+                           { "localfilecontent", QStringLiteral("echo hi") },
+                           { "localfileextension", QStringLiteral("txt") },
+                           { "showinfo", on },
+                           { "showinfocontent", QStringLiteral("Info seen") } }) },
+                true);
+
+        press(Qt::Key_F5);
+        QVERIFY(openBoxText().startsWith(QStringLiteral("Run the shortcut")));
+        press(Qt::Key_Return);
+        QCOMPARE(openBoxText(), App::msg(58));
+        QCOMPARE(tempFiles(), QStringList());
+        press(Qt::Key_Return);
+        QCOMPARE(openBoxText(), QStringLiteral("Info seen"));
+        QTRY_VERIFY(QFileInfo::exists(opened));
+        // Still there once every fade has ended.
+        QTest::qWait(TModal::FadeMs + 100);
+        QCOMPARE(openBoxText(), QStringLiteral("Info seen"));
+        press(Qt::Key_Return);
+        QTRY_VERIFY(!App::ModalGetCurrent());
+    }
+
+    void returnOnSaveShowsTheAlert()
+    {
+        openMap({}, false);
+        TShortcutSettings *editor = openEditor(nullptr);
+        editor->findChild<QLineEdit *>(QStringLiteral("FDetails"))->setFocus();
+        type(QStringLiteral("no title"));
+        press(Qt::Key_Return);
+        QCOMPARE(openBoxText(), App::msg(150));
+        QTest::qWait(TModal::FadeMs + 100);
+        QCOMPARE(openBoxText(), App::msg(150));
+    }
+
+    // The first Escape takes the changes back, the second closes the editor.
+    void escapeRevertsThenCloses()
+    {
+        openMap({ record({ { "details", QStringLiteral("stored") } }) }, false);
+        TShortcutSettings *editor = openEditor(tiles().first());
+        auto *details = editor->findChild<QLineEdit *>(QStringLiteral("FDetails"));
+        details->setFocus();
+        type(QStringLiteral(" and typed"));
+        QVERIFY(editor->DataChange());
+        press(Qt::Key_Escape);
+        QCOMPARE(openPanel(), static_cast<TModal *>(editor));
+        QCOMPARE(details->text(), QStringLiteral("stored"));
+        QVERIFY(!editor->DataChange());
+        press(Qt::Key_Escape);
+        QVERIFY(editor->Closing());
+    }
+
+    void escapeInTheNewPasswordDialog()
+    {
+        openMap({}, false);
+        TJson command;
+        command.DataSet(QStringLiteral("targetname"), m_window->objectName());
+        command.DataSet(QStringLiteral("procname"), QStringLiteral("passwordcurset"));
+        auto *dialog = new TPasswordSet(m_window.get(), command.JSonString());
+        type(QStringLiteral("abc"));
+        press(Qt::Key_Escape);
+        QCOMPARE(openPanel(), static_cast<TModal *>(dialog));
+        QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("FPassword"))->text(), QString());
+        press(Qt::Key_Escape);
+        QVERIFY(dialog->Closing());
+    }
+
+    // While an alert is open, typing reaches nothing behind it; once it is answered the
+    // control at fault has the keyboard.
+    void alertHoldsTheKeyboard()
+    {
+        openMap({}, false);
+        TShortcutSettings *editor = openEditor(nullptr);
+        auto *title = editor->findChild<QLineEdit *>(QStringLiteral("FTitle"));
+        auto *details = editor->findChild<QLineEdit *>(QStringLiteral("FDetails"));
+        details->setFocus();
+        type(QStringLiteral("d"));
+        press(Qt::Key_Return);
+        QCOMPARE(openBoxText(), App::msg(150));
+        type(QStringLiteral("zz"));
+        press(Qt::Key_Tab);
+        press(Qt::Key_Space);
+        press(Qt::Key_Backtab);
+        QCOMPARE(title->text(), QString());
+        QCOMPARE(details->text(), QStringLiteral("d"));
+        QCOMPARE(openBoxText(), App::msg(150));
+        press(Qt::Key_Escape);
+        QTRY_COMPARE(QApplication::focusWidget(), title);
+        QCOMPARE(openPanel(), static_cast<TModal *>(editor));
+        type(QStringLiteral("ok"));
+        QCOMPARE(title->text(), QStringLiteral("ok"));
+    }
+
+    // The Return that unlocks a map does not also run the map's tile bound to Return.
+    void returnThatUnlocksRunsNothing()
+    {
+        Tx::copyString(QStringLiteral("before"));
+        writeMap({ record({ { "shortcut", QStringLiteral("RETURN") },
+                            { "clipboardpastedo", on },
+                            { "clipboardpastetext", QStringLiteral("ran") } }) },
+                 false, QStringLiteral("s3cret"));
+        start();
+        QTRY_VERIFY(qobject_cast<TPasswordGet *>(App::ModalGetCurrent()));
+        type(QStringLiteral("s3cret"));
+        press(Qt::Key_Return);
+        QTRY_COMPARE(tiles().size(), 1);
+        QCOMPARE(Tx::ClipboardRead(), QStringLiteral("before"));
+    }
+
+private:
+    QString mapPath() const { return m_home->file(QStringLiteral("maps/keys.keyloft")); }
+
+    void writeMap(const QStringList &records, bool securityQuestions,
+                  const QString &password = QString())
+    {
+        QDir().mkpath(m_home->file(QStringLiteral("maps")));
+        TMap map(mapPath());
+        for (const QString &text : records)
+            map.UpdateShortcut(text);
+        if (securityQuestions)
+            map.DataSet(QStringLiteral("securitymessagesshow"), on);
+        if (!password.isEmpty())
+            QVERIFY(map.SetPassword(password));
+        map.cleanupfileandsave();
+    }
+
+    void start()
+    {
+        m_window = std::make_unique<TFmainform>(QStringList { mapPath() });
+        QVERIFY(!m_window->StartFailed());
+        QApplication::setActiveWindow(m_window.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    }
+
+    void openMap(const QStringList &records, bool securityQuestions)
+    {
+        writeMap(records, securityQuestions);
+        start();
+        QTRY_VERIFY(m_window->MapCur());
+        QTRY_COMPARE(tiles().size(), records.size());
+    }
+
+    TShortcutSettings *openEditor(TShortcut *tile)
+    {
+        App::ShortcutSettingsShow(tile);
+        return qobject_cast<TShortcutSettings *>(App::ModalGetCurrent());
+    }
+
+    QList<TShortcut *> tiles() const
+    {
+        QWidget *content = m_window ? m_window->ViewContent() : nullptr;
+        return content ? content->findChildren<TShortcut *>(Qt::FindDirectChildrenOnly)
+                       : QList<TShortcut *>();
+    }
+
+    // The panel keys go to, unless it is already on its way out.
+    static TModal *openPanel()
+    {
+        TModal *panel = App::ModalGetCurrent();
+        return panel && !panel->Closing() ? panel : nullptr;
+    }
+
+    static QString openBoxText()
+    {
+        auto *box = qobject_cast<TDialogBox *>(openPanel());
+        return box ? box->Msg()->text() : QString();
+    }
+
+    QStringList tempFiles() const { return QDir(App::TempPath()).entryList(QDir::Files); }
+
+    std::unique_ptr<TestMainWindowHome> m_home;
+    std::unique_ptr<TFmainform> m_window;
+};
+
+QTEST_MAIN(TestKeyboard)
+#include "tst_keyboard.moc"
