@@ -31,6 +31,29 @@
 
 namespace {
 
+// Moving on with Tab or Shift+Tab, or pressing the first keys of a combination, leaves the
+// key field as it was.
+bool leavesBindingAlone(const QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void uncheckAll(QButtonGroup *group)
 {
     group->setExclusive(false);
@@ -152,7 +175,8 @@ void TShortcutSettings::buildForm()
 
 bool TShortcutSettings::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == FShortcut && event->type() == QEvent::KeyPress) {
+    if (watched == FShortcut && event->type() == QEvent::KeyPress
+        && !leavesBindingAlone(static_cast<QKeyEvent *>(event))) {
         // The typed character reaches the field first; the key's name then replaces it.
         const QString name = Tx::ShorcutStrFromKeyEvent(static_cast<QKeyEvent *>(event));
         QPointer<QLineEdit> field(FShortcut);

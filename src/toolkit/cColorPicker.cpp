@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPixmap>
+#include <QWheelEvent>
 
 namespace {
 
@@ -28,6 +29,7 @@ TColorPicker::TColorPicker(QWidget *AOwner)
     : QComboBox(AOwner)
 {
     setMaxVisibleItems(16);
+    setFocusPolicy(Qt::StrongFocus);
     addItem(swatch(0), Tx::ColorToText(0), 0u);
     for (const auto &[name, value] : Tx::NamedColors())
         addItem(swatch(value), name, value);
@@ -49,6 +51,14 @@ void TColorPicker::setColor(uint32_t aColor)
         index = FCustomIndex;
     }
     setCurrentIndex(index);
+}
+
+void TColorPicker::wheelEvent(QWheelEvent *event)
+{
+    if (hasFocus())
+        QComboBox::wheelEvent(event);
+    else
+        event->ignore();
 }
 
 QString TColorPicker::ColorText() const { return Tx::ColorToText(Color()); }

@@ -18,6 +18,10 @@ public:
     void setColor(uint32_t aColor);
     QString ColorText() const;
 
+protected:
+    // Without the focus the wheel scrolls the form the list sits in, not the colour.
+    void wheelEvent(QWheelEvent *event) override;
+
 private:
     int FCustomIndex = -1;
 };

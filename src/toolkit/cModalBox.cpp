@@ -75,12 +75,17 @@ void TModalBox::Shortcut(const QString &aShortcutStr)
 
 void TModalBox::BtnCloseClick(QObject *) { CloseMe(QString()); }
 
-void TModalBox::addMoveHandle(QWidget *handle) { handle->installEventFilter(this); }
+void TModalBox::addMoveHandle(QWidget *handle)
+{
+    FMoveHandles.append(handle);
+    handle->installEventFilter(this);
+}
 
 bool TModalBox::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != parentWidget()
-        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove)) {
+    // Only the handles move the box: a drag on a label or a field is the control's own.
+    if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove)
+        && FMoveHandles.contains(watched)) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->buttons() & Qt::LeftButton) {
             if (event->type() == QEvent::MouseButtonPress)

@@ -54,6 +54,7 @@ private:
     QString FOptions;
     TMyButton *BtnClose = nullptr;
     TLabelHTML *LblCaption = nullptr;
+    QList<QObject *> FMoveHandles;
     QWidget *FWorkingArea = nullptr;
     QWidget *FRecordButtons = nullptr;
 };

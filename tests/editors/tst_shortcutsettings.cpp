@@ -301,6 +301,35 @@ private slots:
         QTRY_COMPARE(field->text(), QStringLiteral("CTRL-MAJ-K"));
         QTest::keyClick(field, Qt::Key_F7);
         QTRY_COMPARE(field->text(), QStringLiteral("F7"));
+        // Tab and Shift+Tab (Shift pressed first) move on and leave the binding as it was.
+        QTest::keyClick(field, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), checkBox(editor, "FIsSeparator"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), field);
+        QTest::keyClick(field, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTest::qWait(20);
+        QCOMPARE(field->text(), QStringLiteral("F7"));
+    }
+
+    // The colour changes under the wheel only while the list has the focus.
+    void wheelOverTheColours()
+    {
+        openMap({});
+        TShortcutSettings *editor = openEditor(nullptr);
+        auto *picker = editor->findChild<TColorPicker *>(QStringLiteral("FColorChoose"));
+        const int colour = picker->currentIndex();
+        const auto wheel = [picker] {
+            const QPoint inside = picker->rect().center();
+            QWheelEvent event(inside, picker->mapToGlobal(inside), QPoint(), QPoint(0, -120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(picker, &event);
+            return event.isAccepted();
+        };
+        QVERIFY(!wheel());
+        QCOMPARE(picker->currentIndex(), colour);
+        picker->setFocus();
+        QVERIFY(wheel());
+        QVERIFY(picker->currentIndex() != colour);
     }
 
     void choosers()

@@ -223,6 +223,35 @@ private slots:
         QCOMPARE(panel->Box()->pos(), QPoint(0, 250));
     }
 
+    // Only the top strip moves a message box; a drag anywhere else leaves it in place.
+    void onlyTheStripMoves_data()
+    {
+        QTest::addColumn<QString>("grabbed");
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("top strip") << QStringLiteral("strip") << true;
+        QTest::newRow("message") << QStringLiteral("message") << false;
+        QTest::newRow("blank box") << QStringLiteral("box") << false;
+    }
+    void onlyTheStripMoves()
+    {
+        QFETCH(QString, grabbed);
+        QFETCH(bool, moves);
+        m_window->show();
+        Tx::boxAlert(QStringLiteral("A message long enough to grab in the middle of it"));
+        auto *box = qobject_cast<TDialogBox *>(App::ModalGetCurrent());
+        QVERIFY(box);
+        QWidget *target = grabbed == QStringLiteral("message") ? box->Msg()
+            : grabbed == QStringLiteral("box")                 ? box->Box()
+                                                               : box->Box()->childAt(100, 15);
+        QVERIFY(target);
+        const QPoint start = box->Box()->pos();
+        const QPoint from(target->width() / 2, 8);
+        QTest::mousePress(target, Qt::LeftButton, {}, from);
+        QTest::mouseMove(target, from + QPoint(-30, 20));
+        QTest::mouseRelease(target, Qt::LeftButton, {}, from + QPoint(-30, 20));
+        QCOMPARE(box->Box()->pos() != start, moves);
+    }
+
     void currentPanel()
     {
         QCOMPARE(App::ModalGetCurrent(), nullptr);
