@@ -3,10 +3,13 @@
 #include "core/cTx.h"
 #include "documents/cJson.h"
 #include "localization/cLanguages.h"
+#include "toolkit/cMyButton.h"
 #include "toolkit/cMyButtonStd.h"
 #include "toolkit/cTxCommand.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 
 TPasswordGet::TPasswordGet(QWidget *AOwner, const QString &ajsonstr)
@@ -16,6 +19,13 @@ TPasswordGet::TPasswordGet(QWidget *AOwner, const QString &ajsonstr)
     NameAs(QStringLiteral("TPasswordGet"));
     setCaption(App::msg(70));
     setFormIndent(IndentRight);
+    const QString path = CommandCur->DataGet(QStringLiteral("fullfilepath"));
+    QLabel *map = nullptr;
+    if (!path.isEmpty()) {
+        map = addLabel(161);
+        map->setText(map->text().replace(QStringLiteral("[p1]"),
+                                         QFileInfo(path).fileName().toHtmlEscaped()));
+    }
     addLabel(227);
     FPassword = addLineEdit(QStringLiteral("FPassword"));
     FPassword->setEchoMode(QLineEdit::Password);
@@ -31,7 +41,8 @@ TPasswordGet::TPasswordGet(QWidget *AOwner, const QString &ajsonstr)
     place->addWidget(FRecordQuit);
 
     showNewContent();
-    Box()->resize(MyWidth, MyHeight);
+    const int formWidth = MyWidth - 2 * FrameThickness - 2 * IndentRight;
+    Box()->resize(MyWidth, MyHeight + (map ? map->heightForWidth(formWidth) + 6 : 0));
     RecordShow();
 }
 
@@ -54,6 +65,14 @@ bool TPasswordGet::RecordSave(const QString &)
     setDataChange(false);
     CloseMe(QString());
     return true;
+}
+
+void TPasswordGet::Shortcut(const QString &aShortcutStr)
+{
+    if (aShortcutStr == QStringLiteral("ESCAPE"))
+        BtnCloseClick(GetBtnClose());
+    else
+        TRecordEditor::Shortcut(aShortcutStr);
 }
 
 bool TPasswordGet::RecordShow()

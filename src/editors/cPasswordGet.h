@@ -12,7 +12,8 @@ class TMyButtonStd;
 // Asks for a password once and sends it, trimmed, to the receiver named by the command
 // record: {"targetname", "procname", "fullfilepath"}. The answer is {"procname":
 // "passwordrequired", "password", "fullfilepath"}, the path handed back unchanged. The
-// close button dismisses it without an answer.
+// prompt names the map it unlocks; the close button or Escape dismisses it without an
+// answer.
 class TPasswordGet : public TRecordEditor, public TiCommandExecute
 {
     Q_OBJECT
@@ -30,6 +31,7 @@ public:
     // Hides the prompt and sends the answer; never fails.
     bool RecordSave(const QString &aOptions) override;
     bool RecordShow();
+    void Shortcut(const QString &aShortcutStr) override;
 
 private:
     std::unique_ptr<TJson> CommandCur;

@@ -14,7 +14,7 @@
 
 namespace Tx {
 
-TMenuCombo *ChooseLanguage(const QString &aCommand)
+TMenuCombo *ChooseLanguage(const QString &aCommand, const QString &aOptions)
 {
     auto *owner = qobject_cast<QWidget *>(App::MainForm());
     if (!owner)
@@ -38,7 +38,7 @@ TMenuCombo *ChooseLanguage(const QString &aCommand)
         quit = QStringLiteral("Quit");
     addcommand(list, receiver, procName, quit, QString(), QStringLiteral("ESCAPE"));
 
-    return new TMenuCombo(owner, list.JSonString(), false, QString());
+    return new TMenuCombo(owner, list.JSonString(), false, aOptions);
 }
 
 } // namespace Tx

@@ -242,7 +242,12 @@ bool TFmainform::MapCheckPassword(const QString &aFullFilePath, const QString &a
     reply.DataSet(QStringLiteral("targetname"), objectName());
     reply.DataSet(QStringLiteral("procname"), QStringLiteral("passwordrequired"));
     reply.DataSet(QStringLiteral("fullfilepath"), aFullFilePath);
-    new TPasswordGet(this, reply.JSonString());
+    auto *prompt = new TPasswordGet(this, reply.JSonString());
+    // Dismissed before any view was built (a protected start map): show the menu at least.
+    prompt->onBeforeHide = [this](TModal *) {
+        if (!FBackgroundLayout)
+            MapLoadDeferred(QString());
+    };
     return true;
 }
 
@@ -266,6 +271,10 @@ void TFmainform::CommandExecute(const QString &, const QString &aProcName, const
             && map->PasswordMatches(answer.DataGet(QStringLiteral("password")))) {
             MapShow(std::move(map));
         } else {
+            // Say so, rather than leave the user wondering where the map went.
+            if (!map->FullFilePath().isEmpty())
+                Tx::boxAlert(App::msg(160).replace(QStringLiteral("[p1]"),
+                                                   QFileInfo(path).fileName().toHtmlEscaped()));
             setMapCur(nullptr);
             MapLoadDeferred(QString());
         }
@@ -374,7 +383,8 @@ bool TFmainform::MapShow(std::unique_ptr<TMap> aMap)
         TJson command;
         Tx::addcommand(command, objectName(), QStringLiteral("chooselanguage"), QString(),
                        QString(), QString());
-        Tx::ChooseLanguage(command.JSonString());
+        // Without a language Keyloft has no texts: the menu waits for a choice.
+        Tx::ChooseLanguage(command.JSonString(), QStringLiteral("mustchoose"));
         setMapCur(std::move(aMap));
         finish();
         return false;

@@ -6,8 +6,12 @@
 #include "toolkit/cMyButtonMenu.h"
 #include "toolkit/cMyListCommand.h"
 
-TMenuCombo::TMenuCombo(QWidget *aowner, const QString &MenuArray, bool ShowSearch, const QString &)
+#include <QKeyEvent>
+
+TMenuCombo::TMenuCombo(QWidget *aowner, const QString &MenuArray, bool ShowSearch,
+                       const QString &options)
     : TModal(aowner, Tx::NextUniqueTick())
+    , FMustChoose(options.contains(QStringLiteral("mustchoose")))
 {
     NameAs(QStringLiteral("TMenuCombo"));
 
@@ -28,9 +32,56 @@ TMenuCombo::TMenuCombo(QWidget *aowner, const QString &MenuArray, bool ShowSearc
         auto *entry = new TMyButtonMenu(box, FMenu->List(), command);
         entry->onSimpleClick = [this](QObject *sender) { onButtonClick(sender); };
         height += entry->height();
+        if (!entry->IsSeparator()) {
+            FEntries.append(entry);
+            entry->installEventFilter(this);
+        }
     }
     box->resize(MenuWidth, height);
     centreBox();
+    highlight(0);
 }
 
 void TMenuCombo::onButtonClick(QObject *) { CloseMeDelayed(QString()); }
+
+TMyButtonMenu *TMenuCombo::Highlighted() const { return FEntries.value(FHighlight); }
+
+void TMenuCombo::highlight(int aIndex)
+{
+    if (FEntries.isEmpty())
+        return;
+    if (TMyButtonMenu *before = Highlighted())
+        before->setHighlighted(false);
+    FHighlight = (aIndex + FEntries.size()) % FEntries.size();
+    Highlighted()->setHighlighted(true);
+}
+
+void TMenuCombo::Shortcut(const QString &aShortcutStr)
+{
+    if (aShortcutStr == QStringLiteral("RETURN")) {
+        if (TMyButtonMenu *entry = Highlighted())
+            entry->selfClick(entry);
+    } else if (aShortcutStr == QStringLiteral("ESCAPE") && !FMustChoose) {
+        CloseMeDelayed(QString());
+    }
+}
+
+// Up and Down have no key name: they are the menu's own keys.
+void TMenuCombo::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Down || event->key() == Qt::Key_Up)
+        highlight(FHighlight + (event->key() == Qt::Key_Down ? 1 : -1));
+    else
+        TModal::keyPressEvent(event);
+}
+
+// The pointer moves the highlight too, so that Return chooses what was pointed at last.
+bool TMenuCombo::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Enter) {
+        const int index = FEntries.indexOf(watched);
+        if (index >= 0)
+            highlight(index);
+    }
+    return TModal::eventFilter(watched, event);
+}

@@ -2,10 +2,13 @@
 
 #include "toolkit/cModal.h"
 
+class TMyButtonMenu;
 class TMyListCommand;
 
 // A pop-up menu over the main window built from a command list: choosing an entry runs
-// its command, then the menu vanishes at once and is released a moment later.
+// its command, then the menu vanishes at once and is released a moment later. From the
+// keyboard, Up and Down move the highlight, Return chooses and Escape closes the menu
+// without choosing, unless the options hold "mustchoose".
 class TMenuCombo : public TModal
 {
     Q_OBJECT
@@ -13,14 +16,25 @@ class TMenuCombo : public TModal
 public:
     static constexpr int MenuWidth = 300;
 
-    // options is accepted for callers and not read.
     TMenuCombo(QWidget *aowner, const QString &MenuArray, bool ShowSearch, const QString &options);
 
     TMyListCommand *Menu() const { return FMenu; }
+    // The entry Return chooses; null for a menu without entries to choose.
+    TMyButtonMenu *Highlighted() const;
 
     void onButtonClick(QObject *Sender);
+    void Shortcut(const QString &aShortcutStr) override;
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void highlight(int aIndex);
+
     TMyListCommand *FMenu = nullptr;
+    // The entries that can be chosen, separators left out.
+    QList<TMyButtonMenu *> FEntries;
+    int FHighlight = -1;
+    bool FMustChoose = false;
 };

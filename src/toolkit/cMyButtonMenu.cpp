@@ -34,6 +34,25 @@ void TMyButtonMenu::setDetailsText(const QString &aText)
     update();
 }
 
+void TMyButtonMenu::setHighlighted(bool aValue)
+{
+    FHighlighted = aValue;
+    if (!FMouseDown)
+        BackgroundDraw(aValue || FMouseOn ? HoverColor : FBackgroundColor, QString());
+}
+
+void TMyButtonMenu::selfMouseUp()
+{
+    TMyButton::selfMouseUp();
+    setHighlighted(FHighlighted);
+}
+
+void TMyButtonMenu::selfMouseLeave()
+{
+    TMyButton::selfMouseLeave();
+    setHighlighted(FHighlighted);
+}
+
 void TMyButtonMenu::selfClick(QObject *Sender)
 {
     // The command runs first, even for a click the guard refuses; the receiver may free

@@ -21,15 +21,20 @@ public:
     QString TargetName() const { return FTargetName; }
     QString ProcName() const { return FProcName; }
     QString Param() const { return FParam; }
-    QString TitleText() const { return FTitleText; }
     QString DetailsText() const { return FDetailsText; }
     void setDetailsText(const QString &aText);
     bool IsSeparator() const { return FTargetName.isEmpty(); }
+    QString Title() const override { return FTitleText; }
+    // The keyboard's choice: drawn in the hover colour while the pointer is elsewhere.
+    bool Highlighted() const { return FHighlighted; }
+    void setHighlighted(bool aValue);
 
     void selfClick(QObject *Sender) override;
 
 protected:
     void Paint(QPainter &painter) override;
+    void selfMouseUp() override;
+    void selfMouseLeave() override;
 
 private:
     QString FTitleText;
@@ -37,4 +42,5 @@ private:
     QString FTargetName;
     QString FProcName;
     QString FParam;
+    bool FHighlighted = false;
 };

@@ -64,7 +64,7 @@ void TMyListCommand::FilterChange()
     const QString text = m_Filter->text();
     for (TMyButtonMenu *entry :
          m_Content->findChildren<TMyButtonMenu *>(Qt::FindDirectChildrenOnly))
-        entry->setVisible(text.isEmpty() || entry->TitleText().contains(text, Qt::CaseInsensitive));
+        entry->setVisible(text.isEmpty() || entry->Title().contains(text, Qt::CaseInsensitive));
 }
 
 bool TMyListCommand::eventFilter(QObject *watched, QEvent *event)

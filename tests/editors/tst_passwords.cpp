@@ -307,8 +307,16 @@ private slots:
         QTRY_VERIFY(!prompt);
     }
 
+    // Escape or the close button dismisses the prompt without an answer.
+    void getDismissed_data()
+    {
+        QTest::addColumn<bool>("byEscape");
+        QTest::newRow("escape") << true;
+        QTest::newRow("close button") << false;
+    }
     void getDismissed()
     {
+        QFETCH(bool, byEscape);
         QPointer<TPasswordGet> prompt = new TPasswordGet(
             m_window.get(),
             commandRecord(QStringLiteral("mainform1"), QStringLiteral("passwordrequired"),
@@ -316,15 +324,26 @@ private slots:
         m_typed << QStringLiteral("Violet");
         QTest::keyClicks(prompt->findChild<QLineEdit *>(QStringLiteral("FPassword")),
                          m_typed.at(0));
-        // No cancel button: Escape changes nothing.
-        prompt->Shortcut(QStringLiteral("ESCAPE"));
-        // Long enough for a fade-out to end, had one begun.
-        QTest::qWait(TModal::FadeMs + 100);
-        QVERIFY(prompt && prompt->isVisible());
-
-        QTest::mouseClick(prompt->GetBtnClose(), Qt::LeftButton);
+        if (byEscape)
+            prompt->Shortcut(QStringLiteral("ESCAPE"));
+        else
+            QTest::mouseClick(prompt->GetBtnClose(), Qt::LeftButton);
         QTRY_VERIFY(!prompt);
         QVERIFY(m_window->received.isEmpty());
+    }
+
+    // The prompt names the map it unlocks, as a text and not as markup.
+    void getNamesTheMap()
+    {
+        auto *prompt = new TPasswordGet(
+            m_window.get(),
+            commandRecord(QStringLiteral("mainform1"), QStringLiteral("passwordrequired"),
+                          QStringLiteral("/maps/a<b>&c.keyloft")));
+        bool named = false;
+        for (const QLabel *label : prompt->findChildren<QLabel *>())
+            named |= label->isVisible()
+                && label->text().contains(QStringLiteral("a&lt;b&gt;&amp;c.keyloft"));
+        QVERIFY(named);
     }
 
 private:

@@ -112,7 +112,7 @@ private slots:
 
         QStringList built;
         for (const TMyButtonMenu *entry : ::entries(menu))
-            built.append(QStringList { entry->TargetName(), entry->ProcName(), entry->TitleText(),
+            built.append(QStringList { entry->TargetName(), entry->ProcName(), entry->Title(),
                                        entry->Param() }
                              .join(QLatin1Char('|')));
         QCOMPARE(

@@ -9,10 +9,12 @@
 #include "execution/cTxClipboard.h"
 #include "localization/cLanguages.h"
 #include "mainwindow/cAppEditors.h"
+#include "mainwindow/cMenuMain.h"
 #include "mainwindow/cShortcut.h"
 #include "mainwindow/mainform.h"
 #include "toolkit/cAppModal.h"
 #include "toolkit/cDialogBox.h"
+#include "toolkit/cMenuCombo.h"
 
 #include <QDir>
 #include <QLabel>
@@ -183,6 +185,45 @@ private slots:
         press(Qt::Key_Return);
         QTRY_COMPARE(tiles().size(), 1);
         QCOMPARE(Tx::ClipboardRead(), QStringLiteral("before"));
+    }
+
+    // At first start the language menu answers the keyboard; Escape cannot dismiss it there.
+    void firstStartLanguageFromTheKeyboard()
+    {
+        App::IniWrite(QStringLiteral("LanguageId"), QString());
+        start();
+        QTRY_VERIFY(qobject_cast<TMenuCombo *>(openPanel()));
+        press(Qt::Key_Escape);
+        QVERIFY(qobject_cast<TMenuCombo *>(openPanel()));
+        press(Qt::Key_Down);
+        press(Qt::Key_Return);
+        QCOMPARE(App::IniRead(QStringLiteral("LanguageId")), QStringLiteral("french"));
+        QTRY_VERIFY(!App::ModalGetCurrent());
+    }
+
+    void wrongPasswordIsSaid()
+    {
+        writeMap({ record({}) }, false, QStringLiteral("s3cret"));
+        start();
+        QTRY_VERIFY(qobject_cast<TPasswordGet *>(openPanel()));
+        type(QStringLiteral("guess"));
+        press(Qt::Key_Return);
+        QTRY_COMPARE(openBoxText(),
+                     App::msg(160).replace(QStringLiteral("[p1]"), QStringLiteral("keys.keyloft")));
+        QVERIFY(!m_window->MapCur());
+    }
+
+    // Escape dismisses the prompt; the window still offers its menu.
+    void escapeDismissesThePrompt()
+    {
+        writeMap({ record({}) }, false, QStringLiteral("s3cret"));
+        start();
+        QTRY_VERIFY(qobject_cast<TPasswordGet *>(openPanel()));
+        press(Qt::Key_Escape);
+        QTRY_VERIFY(!App::ModalGetCurrent());
+        QTRY_VERIFY(m_window->ViewContent());
+        QVERIFY(!m_window->ViewContent()->findChildren<TMenuMain *>().isEmpty());
+        QVERIFY(!m_window->MapCur());
     }
 
 private:

@@ -79,7 +79,7 @@ QStringList visibleTitles(const TMenuCombo *menu)
     QStringList titles;
     for (const TMyButtonMenu *entry : entries(menu)) {
         if (entry->isVisible())
-            titles.append(entry->TitleText());
+            titles.append(entry->Title());
     }
     return titles;
 }
@@ -172,7 +172,7 @@ private slots:
         QWidget host;
         TMyButtonMenu entry(nullptr, &host, command(ReceiverName, QStringLiteral("English")));
         TMyButtonMenu separator(nullptr, &host, command(QString(), QStringLiteral("English")));
-        QCOMPARE(separator.TitleText(), QStringLiteral("English"));
+        QCOMPARE(separator.Title(), QStringLiteral("English"));
 
         const auto render = [](TMyButtonMenu &button) {
             button.resize(286, button.height());
@@ -273,14 +273,52 @@ private slots:
         QCOMPARE(m_receiver->calls, QStringList { QStringLiteral("pick:en:shown") });
     }
 
-    // Key names carried by the entries have no effect on a menu.
-    void escapeChoosesNothing()
+    // Escape closes the menu without choosing, even the entry bound to it; a menu that
+    // must be answered stays.
+    void escape_data()
     {
-        QPointer<TMenuCombo> menu = new TMenuCombo(m_window, languages(), false, QString());
+        QTest::addColumn<QString>("options");
+        QTest::addColumn<bool>("stays");
+        QTest::newRow("closes") << QString() << false;
+        QTest::newRow("must choose") << QStringLiteral("mustchoose") << true;
+    }
+    void escape()
+    {
+        QFETCH(QString, options);
+        QFETCH(bool, stays);
+        QPointer<TMenuCombo> menu = new TMenuCombo(m_window, languages(), false, options);
         menu->Shortcut(QStringLiteral("ESCAPE"));
         settle();
         QVERIFY(m_receiver->calls.isEmpty());
-        QVERIFY(menu->isVisible());
+        QCOMPARE(menu->isVisible(), stays);
+    }
+
+    // The first entry starts highlighted; Up and Down move over the separator and round
+    // the ends; Return chooses; the pointer moves the highlight too.
+    void keyboard()
+    {
+        QTest::mouseMove(m_window, QPoint(1, 1));
+        QPointer<TMenuCombo> menu = new TMenuCombo(m_window, languages(), false, QString());
+        m_receiver->menu = menu;
+        const QList<TMyButtonMenu *> built = entries(menu);
+        QCOMPARE(menu->Highlighted(), built[0]);
+        QCOMPARE(QApplication::focusWidget(), menu.data());
+        QTest::keyClick(menu, Qt::Key_Down);
+        QCOMPARE(menu->Highlighted(), built[1]);
+        QTest::keyClick(menu, Qt::Key_Down);
+        QCOMPARE(menu->Highlighted(), built[3]);
+        QTest::keyClick(menu, Qt::Key_Down);
+        QCOMPARE(menu->Highlighted(), built[0]);
+        QTest::keyClick(menu, Qt::Key_Up);
+        QCOMPARE(menu->Highlighted(), built[3]);
+        QCOMPARE(built[3]->BackgroundColorCur(), TMyButton::HoverColor);
+        QCOMPARE(built[0]->BackgroundColorCur(), built[0]->BackgroundColor());
+
+        QTest::mouseMove(built[1]);
+        QTRY_COMPARE(menu->Highlighted(), built[1]);
+        menu->Shortcut(QStringLiteral("RETURN"));
+        QCOMPARE(m_receiver->calls, QStringList { QStringLiteral("pick:fr:shown") });
+        QVERIFY(!menu->isVisible());
     }
 
     void filter_data()
