@@ -4,6 +4,13 @@
 
 namespace Tx {
 
+namespace {
+
+constexpr quint32 DigitRowFirst = 10;
+constexpr quint32 DigitRowLast = 19;
+
+} // namespace
+
 QString ShorcutStrFromKeyDown(int Key, QChar KeyChar, unsigned Shift)
 {
     QString prefix;
@@ -40,6 +47,9 @@ QString ShorcutStrFromKeyDown(int Key, QChar KeyChar, unsigned Shift)
 
 QString ShorcutStrFromKeyEvent(const QKeyEvent *event)
 {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool chord =
+        modifiers.testAnyFlags(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     const int key = event->key();
     int code = 0;
     if (key == Qt::Key_Return || key == Qt::Key_Enter)
@@ -55,11 +65,17 @@ QString ShorcutStrFromKeyEvent(const QKeyEvent *event)
     else if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z))
         code = key;
 
+    // Under Shift, or on layouts that type symbols there (AZERTY), key() of a digit-row key is
+    // the symbol, so a chord names that key by its place instead. X and Wayland number the
+    // row 10 to 19 for 1..9 then 0; synthetic events carry no scan code and keep key().
+    const quint32 scanCode = event->nativeScanCode();
+    if (chord && scanCode >= DigitRowFirst && scanCode <= DigitRowLast)
+        code = Qt::Key_0 + int((scanCode - DigitRowFirst + 1) % 10);
+
     // The control character Ctrl+K types is no name: only printable text counts.
     const QString text = event->text();
     const QChar typed = text.size() == 1 && text.at(0).isPrint() ? text.at(0) : QChar();
 
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     unsigned shift = 0;
     if (modifiers & Qt::ShiftModifier)
         shift |= ssShift;

@@ -20,7 +20,8 @@ enum ShiftState : unsigned {
 // 112..135, digits 48..57 and letters 65..90; KeyChar is the typed character or 0.
 QString ShorcutStrFromKeyDown(int Key, QChar KeyChar, unsigned Shift);
 
-// The same for a Qt key event.
+// The same for a Qt key event. With Ctrl, Alt or Meta held, a digit-row key is named by its
+// place, whatever the layout and Shift make it type.
 QString ShorcutStrFromKeyEvent(const QKeyEvent *event);
 
 } // namespace Tx
