@@ -60,7 +60,8 @@ QString ShorcutStrFromKeyEvent(const QKeyEvent *event)
         code = 37;
     else if (key == Qt::Key_Right)
         code = 39;
-    else if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+    // In a chord the codes of F1..F11 would read as the letters p..z: no name instead.
+    else if (key >= Qt::Key_F1 && key <= Qt::Key_F24 && !chord)
         code = 112 + (key - Qt::Key_F1);
     else if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z))
         code = key;

@@ -39,6 +39,8 @@ private slots:
         QTest::newRow("escape") << int(Qt::Key_Escape) << 0 << 0 << QStringLiteral("\x1b")
                                 << QStringLiteral("ESCAPE");
         QTest::newRow("f12") << int(Qt::Key_F12) << 0 << 0 << QString() << QStringLiteral("F12");
+        QTest::newRow("ctrl f1 is no letter")
+            << int(Qt::Key_F1) << ctrl << 67 << QString() << QString();
         QTest::newRow("f24") << int(Qt::Key_F24) << 0 << 0 << QString() << QStringLiteral("F24");
         QTest::newRow("arrows") << int(Qt::Key_Left) << 0 << 0 << QString()
                                 << QStringLiteral("LEFT");
