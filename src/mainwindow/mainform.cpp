@@ -14,6 +14,7 @@
 #include "localization/cLanguages.h"
 #include "mainwindow/cAppEditors.h"
 #include "mainwindow/cKeyPressFilter.h"
+#include "mainwindow/cMapView.h"
 #include "mainwindow/cMenuMain.h"
 #include "mainwindow/cMenuSeparator.h"
 #include "mainwindow/cMenuTiles.h"
@@ -31,7 +32,6 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QScreen>
-#include <QScrollArea>
 #include <QScrollBar>
 
 namespace {
@@ -164,7 +164,7 @@ void TFmainform::WindowSetUp()
     const QStringList stored =
         App::IniRead(QStringList { QStringLiteral("width"), QStringLiteral("height"),
                                    QStringLiteral("left"), QStringLiteral("top") });
-    int w = Tx::intValue(stored.at(0), 50);
+    int w = stored.at(0).isEmpty() ? FirstWidth : Tx::intValue(stored.at(0), 50);
     int h = Tx::intValue(stored.at(1), 50);
     const int left = Tx::intValue(stored.at(2), 0);
     const int top = Tx::intValue(stored.at(3), 0);
@@ -288,12 +288,10 @@ bool TFmainform::MapShow(std::unique_ptr<TMap> aMap)
         FBackgroundLayout->hide();
         FBackgroundLayout->deleteLater();
     }
-    FBackgroundLayout = new QScrollArea(this);
+    FBackgroundLayout = new TMapView(this);
     FBackgroundLayout->setObjectName(QStringLiteral("BackgroundLayout"));
     // A rebuild while a panel is open stays beneath it.
     FBackgroundLayout->lower();
-    FBackgroundLayout->setFrameShape(QFrame::NoFrame);
-    FBackgroundLayout->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FBackgroundLayout->setGeometry(0, 0, width() - (FTransparent ? 0 : 2), height());
     FBackgroundLayout->setPalette(palette());
     FBackgroundLayout->viewport()->setAutoFillBackground(!FTransparent);
@@ -336,6 +334,12 @@ bool TFmainform::MapShow(std::unique_ptr<TMap> aMap)
         y += SeparatorHeight;
     };
 
+    const bool withFile = aMap && !aMap->FullFilePath().isEmpty();
+    FMapInView = false;
+    // The first-start menu and the notice show no map; the refresh their answer asks for
+    // reopens it. A map without a file is never the open one.
+    const auto keepForLater = [&] { setMapCur(withFile ? std::move(aMap) : nullptr); };
+
     const QList<TMyButton *> menu = CreateMenuTiles(FViewContent, [this](const QString &id) {
         if (id == QStringLiteral("shortcutnew"))
             onNewShortcut();
@@ -369,8 +373,10 @@ bool TFmainform::MapShow(std::unique_ptr<TMap> aMap)
     }
 
     const auto finish = [&] {
+        // The last tile's own transparent end is the margin: a scroll bar only when a tile
+        // is cut.
         FViewContent->resize(
-            std::max(qRound(lastX) + TileWidth + 30, FBackgroundLayout->width()),
+            std::max(qRound(lastX) + TileWidth, FBackgroundLayout->width()),
             std::max(qRound(maxY), FBackgroundLayout->height() - (reserve ? ScrollBarReserve : 0)));
         FBackgroundLayout->show();
         QMetaObject::invokeMethod(this, &TFmainform::EnableManager, Qt::QueuedConnection);
@@ -385,21 +391,20 @@ bool TFmainform::MapShow(std::unique_ptr<TMap> aMap)
                        QString(), QString());
         // Without a language Keyloft has no texts: the menu waits for a choice.
         Tx::ChooseLanguage(command.JSonString(), QStringLiteral("mustchoose"));
-        setMapCur(std::move(aMap));
+        keepForLater();
         finish();
         return false;
     }
-    if (App::IniRead(QStringLiteral("compliance")).isEmpty()) {
+    if (App::IniRead(QStringLiteral("compliance")).trimmed().isEmpty()) {
         centre(1.0);
         show();
         QMetaObject::invokeMethod(
             this, [this] { new TCompliance(this); }, Qt::QueuedConnection);
-        setMapCur(std::move(aMap));
+        keepForLater();
         finish();
         return false;
     }
 
-    const bool withFile = aMap && !aMap->FullFilePath().isEmpty();
     if (withFile)
         App::LastFilesListPush(aMap->FullFilePath());
     x += TileWidth;
@@ -449,6 +454,7 @@ bool TFmainform::MapShow(std::unique_ptr<TMap> aMap)
 
     if (withFile) {
         setMapCur(std::move(aMap));
+        FMapInView = true;
         const bool readOnly = FMapCur->ReadOnly();
         const int n = Tx::intValue(FMapCur->DataGet(QStringLiteral("listcount")), 0);
         for (int j = 0; j < n; ++j) {
@@ -531,7 +537,7 @@ void TFmainform::EnableManager()
         const QString id = tile->IdString();
         const bool needsMap = id == QStringLiteral("close") || id == QStringLiteral("shortcutnew")
             || id == QStringLiteral("save");
-        if (needsMap && !FMapCur)
+        if (needsMap && !FMapInView)
             tile->setDisabled(true);
         if (id == QStringLiteral("shortcutnew") && FMapCur && FMapCur->ReadOnly())
             tile->setDisabled(true);
@@ -551,6 +557,12 @@ void TFmainform::FormKeyDown(const QKeyEvent *event)
         return;
     for (TShortcut *tile : FViewContent->findChildren<TShortcut *>(Qt::FindDirectChildrenOnly))
         tile->Shortcut(name);
+}
+
+void TFmainform::keyPressEvent(QKeyEvent *event)
+{
+    if (App::ModalGetCurrent() || !FBackgroundLayout || !FBackgroundLayout->ScrollByKey(event))
+        QWidget::keyPressEvent(event);
 }
 
 void TFmainform::resizeEvent(QResizeEvent *)

@@ -8,12 +8,12 @@
 
 #include <memory>
 
-class QScrollArea;
 class TMap;
 class TMenuMain;
 class TMyButton;
 class TMyButtonLastFile;
 class TKeyPressFilter;
+class TMapView;
 class TShortcut;
 
 // The one window: it owns the open map, shows it as tiles in columns (menu, recent files,
@@ -25,6 +25,8 @@ class TFmainform : public QWidget, public TiCommandExecute
 public:
     static constexpr int MinWidth = 580;
     static constexpr int MinHeight = 790;
+    // Without a stored size: the commands, the recent maps and one column of shortcuts.
+    static constexpr int FirstWidth = 860;
 
     // arguments: the command line without the program name.
     explicit TFmainform(const QStringList &arguments);
@@ -35,6 +37,7 @@ public:
     bool StartFailed() const { return FStartFailed; }
     TMap *MapCur() const { return FMapCur.get(); }
     QWidget *ViewContent() const { return FViewContent; }
+    TMapView *View() const { return FBackgroundLayout; }
     bool Transparent() const { return FTransparent; }
 
     void CommandExecute(const QString &aTargetName, const QString &aProcName,
@@ -59,6 +62,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
@@ -79,9 +83,11 @@ private:
     bool FFormCreateDone = false;
     bool FStartFailed = false;
     bool FTransparent = false;
-    QScrollArea *FBackgroundLayout = nullptr;
+    TMapView *FBackgroundLayout = nullptr;
     QWidget *FViewContent = nullptr;
     std::unique_ptr<TMap> FMapCur;
+    // The view shows the open map's shortcuts (not the first-start menu or notice).
+    bool FMapInView = false;
     QString FMapLoadNowFullFilePath;
     TMenuMain *FCommMenu = nullptr;
     // The command tiles of the current view, for EnableManager.

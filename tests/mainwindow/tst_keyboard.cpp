@@ -9,6 +9,7 @@
 #include "execution/cTxClipboard.h"
 #include "localization/cLanguages.h"
 #include "mainwindow/cAppEditors.h"
+#include "mainwindow/cMapView.h"
 #include "mainwindow/cMenuMain.h"
 #include "mainwindow/cShortcut.h"
 #include "mainwindow/mainform.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QtTest>
 
 #include <memory>
@@ -224,6 +226,28 @@ private slots:
         QTRY_VERIFY(m_window->ViewContent());
         QVERIFY(!m_window->ViewContent()->findChildren<TMenuMain *>().isEmpty());
         QVERIFY(!m_window->MapCur());
+    }
+
+    // The page keys scroll the columns when no panel is open.
+    void pageKeysScrollTheView()
+    {
+        QStringList records;
+        for (int i = 0; i < 60; ++i)
+            records.append(record({}));
+        openMap(records, false);
+        QScrollBar *bar = m_window->View()->horizontalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        press(Qt::Key_PageDown);
+        QCOMPARE(bar->value(), bar->pageStep());
+        press(Qt::Key_End);
+        QCOMPARE(bar->value(), bar->maximum());
+        press(Qt::Key_PageUp);
+        QCOMPARE(bar->value(), bar->maximum() - bar->pageStep());
+        press(Qt::Key_Home);
+        QCOMPARE(bar->value(), 0);
+        openEditor(nullptr);
+        press(Qt::Key_End);
+        QCOMPARE(bar->value(), 0);
     }
 
 private:

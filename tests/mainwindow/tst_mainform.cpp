@@ -7,6 +7,7 @@
 #include "editors/cPasswordGet.h"
 #include "execution/cTxClipboard.h"
 #include "localization/cLanguages.h"
+#include "mainwindow/cMapView.h"
 #include "mainwindow/cMenuMain.h"
 #include "mainwindow/cMenuSeparator.h"
 #include "mainwindow/cShortcut.h"
@@ -17,6 +18,7 @@
 
 #include <QPointer>
 #include <QScreen>
+#include <QScrollBar>
 #include <QtTest>
 
 #include <memory>
@@ -51,7 +53,7 @@ private slots:
         QTest::addColumn<QStringList>("stored"); // width, height, left, top
         QTest::addColumn<QSize>("size");
         QTest::addColumn<bool>("centred");
-        QTest::newRow("first start") << QStringList() << QSize(580, 790) << true;
+        QTest::newRow("first start") << QStringList() << QSize(860, 790) << true;
         QTest::newRow("larger than the screen")
             << QStringList({ QStringLiteral("9000"), QStringLiteral("9000"), QStringLiteral("5"),
                              QStringLiteral("6") })
@@ -95,12 +97,64 @@ private slots:
         QCOMPARE(App::msg(3), QStringLiteral("french"));
     }
 
-    void noticeUntilAccepted()
+    // While the language menu or the notice is shown, no map is open and the tiles that
+    // need one are greyed; the answer brings the start map back.
+    void firstStartGreysMapTiles_data()
     {
-        App::IniWrite(QStringLiteral("compliance"), QString());
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("compliance");
+        QTest::newRow("language menu") << QString() << QStringLiteral("-1");
+        QTest::newRow("notice") << QStringLiteral("english") << QString();
+        QTest::newRow("notice, blanks stored") << QStringLiteral("english") << QStringLiteral("  ");
+    }
+    void firstStartGreysMapTiles()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, compliance);
+        App::IniWrite(QStringLiteral("LanguageId"), language);
+        App::IniWrite(QStringLiteral("compliance"), compliance);
+        TMap map(mapPath());
+        map.UpdateShortcut(shortcut({ { "title", QStringLiteral("kept") } }));
+        m_arguments = { mapPath() };
         start();
-        QTRY_VERIFY(qobject_cast<TCompliance *>(App::ModalGetCurrent()));
+        QTRY_VERIFY(App::ModalGetCurrent());
+        QVERIFY(language.isEmpty()
+                    ? qobject_cast<TMenuCombo *>(App::ModalGetCurrent()) != nullptr
+                    : qobject_cast<TCompliance *>(App::ModalGetCurrent()) != nullptr);
         QVERIFY(tiles().isEmpty());
+        QCOMPARE(disabledEntries(),
+                 QStringList({ QStringLiteral("close"), QStringLiteral("save"),
+                               QStringLiteral("shortcutnew") }));
+
+        if (language.isEmpty())
+            m_window->CommandExecute(QString(), QStringLiteral("chooselanguage"),
+                                     QStringLiteral("english"));
+        else
+            App::IniWrite(QStringLiteral("compliance"), QStringLiteral("-1"));
+        App::ModalGetCurrent()->hide();
+        m_window->refresh();
+        QTRY_COMPARE(tiles().size(), 1);
+        QCOMPARE(disabledEntries(), QStringList());
+    }
+
+    // The first window shows the first shortcut whole, and no scroll bar when nothing is cut.
+    void firstWindowShowsTheFirstShortcut()
+    {
+        TMap map(mapPath());
+        map.UpdateShortcut(shortcut({ { "title", QStringLiteral("first") } }));
+        App::LastFilesListPush(m_home->file(QStringLiteral("maps/other.keyloft")));
+        openAtStart();
+        TShortcut *first = tiles().first();
+        const QRect shown(first->mapTo(m_window.get(), QPoint(0, 0)),
+                          first->size() - QSize(TMenuMain::RightGap, 0));
+        QVERIFY(m_window->rect().contains(shown));
+        QVERIFY(!m_window->View()->horizontalScrollBar()->isVisible());
+
+        m_window->resize(840, 790);
+        QTRY_VERIFY(tiles().first() != first);
+        QVERIFY(!m_window->View()->horizontalScrollBar()->isVisible());
+        m_window->resize(700, 790);
+        QTRY_VERIFY(m_window->View()->horizontalScrollBar()->isVisible());
     }
 
     void demonstrationTilesWithoutMap()

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QScrollArea>
+
+class QKeyEvent;
+
+// The main window's view of the tiles: columns side by side that scroll sideways only. The
+// mouse wheel and the page keys scroll it, whichever way the wheel turns.
+class TMapView : public QScrollArea
+{
+    Q_OBJECT
+
+public:
+    explicit TMapView(QWidget *aParent);
+
+    // Page Up and Down, Home and End; false for any other key.
+    bool ScrollByKey(const QKeyEvent *event);
+
+protected:
+    void wheelEvent(QWheelEvent *event) override;
+};
