@@ -153,7 +153,8 @@ void TShortcut::mousePressEvent(QMouseEvent *event)
 void TShortcut::mouseMoveEvent(QMouseEvent *event)
 {
     TMyButton::mouseMoveEvent(event);
-    if (FPressed != Pressed::Glyph || !(event->buttons() & Qt::LeftButton)
+    // A read-only map keeps its order.
+    if (FPressed != Pressed::Glyph || FReadOnly || !(event->buttons() & Qt::LeftButton)
         || (event->position().toPoint() - FPressPosition).manhattanLength()
             < QApplication::startDragDistance())
         return;
@@ -177,16 +178,16 @@ void TShortcut::mouseReleaseEvent(QMouseEvent *event)
         App::ShortcutSettingsShow(this);
 }
 
-// Only a glyph takes a dropped glyph.
+// Only a glyph takes a dropped glyph, and only on a map that may change.
 void TShortcut::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (event->mimeData()->hasFormat(QString::fromLatin1(TShortcutGlyph::MimeType)))
+    if (!FReadOnly && event->mimeData()->hasFormat(QString::fromLatin1(TShortcutGlyph::MimeType)))
         event->acceptProposedAction();
 }
 
 void TShortcut::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (GlyphRect().contains(event->position().toPoint()))
+    if (!FReadOnly && GlyphRect().contains(event->position().toPoint()))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -194,7 +195,7 @@ void TShortcut::dragMoveEvent(QDragMoveEvent *event)
 
 void TShortcut::dropEvent(QDropEvent *event)
 {
-    if (!GlyphRect().contains(event->position().toPoint()))
+    if (FReadOnly || !GlyphRect().contains(event->position().toPoint()))
         return;
     const QString sourceName =
         QString::fromUtf8(event->mimeData()->data(QString::fromLatin1(TShortcutGlyph::MimeType)));

@@ -9,7 +9,8 @@ class TJson;
 
 // One shortcut of the open map as a tile: glyph, bold title, details line and a settings
 // button. Clicking it or pressing its key runs the shortcut's chain of steps, each step
-// sending the next to the tile by name so that a question box can carry it.
+// sending the next to the tile by name so that a question box can carry it. Dragging a
+// glyph onto another moves the shortcut in the map, unless the map is read-only.
 class TShortcut : public TMyButton, public TiCommandExecute
 {
     Q_OBJECT

@@ -15,6 +15,7 @@
 #include "toolkit/cMyButtonAccessible.h"
 
 #include <QDir>
+#include <QDrag>
 #include <QLabel>
 #include <QMimeData>
 #include <QPainter>
@@ -302,38 +303,65 @@ private slots:
 
     void dropMovesRecord()
     {
-        QList<TShortcut *> tiles;
-        for (int i = 0; i < 4; ++i) {
-            m_map->UpdateShortcut(
-                record({ { "id", QStringLiteral("-1") }, { "title", QString::number(i) } }));
-            TShortcut *tile = newTile(m_map->DataGet(QString::number(i)));
-            tile->setId(i);
-            tiles.append(tile);
-        }
+        const QList<TShortcut *> tiles = mapTiles(4);
         int refreshed = 0;
         App::setMapViewRefreshHook([&] { ++refreshed; });
-        QMimeData data;
-        data.setData(QString::fromLatin1(TShortcutGlyph::MimeType),
-                     tiles[0]->objectName().toUtf8());
         // Dropped beside the glyph, it is refused; on the glyph it moves the record.
-        for (const QPoint at : { QPoint(150, 25), TShortcut::GlyphRect().center() }) {
-            QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(tiles[2], &enter);
-            QDragMoveEvent move(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(tiles[2], &move);
-            QDropEvent drop(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(tiles[2], &drop);
-            QCOMPARE(refreshed, at == QPoint(150, 25) ? 0 : 1);
-        }
+        QVERIFY(!dropGlyph(tiles[0], tiles[2], QPoint(150, 25)));
+        QCOMPARE(refreshed, 0);
+        QVERIFY(dropGlyph(tiles[0], tiles[2], TShortcut::GlyphRect().center()));
+        QCOMPARE(refreshed, 1);
         App::setMapViewRefreshHook(nullptr);
-
-        const TMap back(m_map->FullFilePath());
-        QStringList titles;
-        for (int i = 0; i < 4; ++i)
-            titles.append(TJson(back.DataGet(QString::number(i))).DataGet(QStringLiteral("title")));
-        QCOMPARE(titles,
+        QCOMPARE(storedTitles(),
                  QStringList({ QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("0"),
                                QStringLiteral("3") }));
+    }
+
+    // A map marked read-only keeps its order and its file: the tiles of such a map refuse the
+    // glyph, and should a tile take it all the same, the move itself refuses.
+    void readOnlyMapRefusesDrop_data()
+    {
+        QTest::addColumn<bool>("tilesReadOnly");
+        QTest::newRow("read-only tiles") << true;
+        QTest::newRow("tiles not told") << false;
+    }
+    void readOnlyMapRefusesDrop()
+    {
+        QFETCH(bool, tilesReadOnly);
+        m_map->DataSet(QStringLiteral("readonly"), on);
+        const QList<TShortcut *> tiles = mapTiles(2);
+        for (TShortcut *tile : tiles)
+            tile->setReadOnly(tilesReadOnly);
+        QVERIFY(TMap(m_map->FullFilePath()).ReadOnly());
+        const QByteArray before = readBytes(m_map->FullFilePath());
+        int refreshed = 0;
+        App::setMapViewRefreshHook([&] { ++refreshed; });
+        QCOMPARE(dropGlyph(tiles[0], tiles[1], TShortcut::GlyphRect().center()), !tilesReadOnly);
+        App::setMapViewRefreshHook(nullptr);
+        QCOMPARE(refreshed, 0);
+        QCOMPARE(readBytes(m_map->FullFilePath()), before);
+        QCOMPARE(storedTitles(), QStringList({ QStringLiteral("0"), QStringLiteral("1") }));
+    }
+
+    // Pulling a glyph away starts a drag, unless the map is read-only.
+    void dragOnlyOnWritableMaps_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("writable") << false;
+        QTest::newRow("read-only") << true;
+    }
+    void dragOnlyOnWritableMaps()
+    {
+        QFETCH(bool, readOnly);
+        TShortcut *tile = newTile(record({}));
+        tile->setReadOnly(readOnly);
+        const QPoint from = TShortcut::GlyphRect().center();
+        QTest::mouseMove(tile, from);
+        QTest::mousePress(tile, Qt::LeftButton, {}, from);
+        QTest::mouseMove(tile, from + QPoint(0, 3 * QApplication::startDragDistance()));
+        // The offscreen platform ends a drag at once; its QDrag is deleted later.
+        QCOMPARE(tile->findChildren<QDrag *>().size(), readOnly ? 0 : 1);
+        QTest::mouseRelease(tile, Qt::LeftButton, {}, from);
     }
 
     // The icon is dark on a black tile and light otherwise; a key name whose colour is the
@@ -410,6 +438,45 @@ private:
         tile->Resize();
         tile->show();
         return tile;
+    }
+
+    // Shortcuts titled 0, 1, ... added to the map, each with its tile.
+    QList<TShortcut *> mapTiles(int count)
+    {
+        QList<TShortcut *> tiles;
+        for (int i = 0; i < count; ++i) {
+            m_map->UpdateShortcut(
+                record({ { "id", QStringLiteral("-1") }, { "title", QString::number(i) } }));
+            TShortcut *tile = newTile(m_map->DataGet(QString::number(i)));
+            tile->setId(i);
+            tiles.append(tile);
+        }
+        return tiles;
+    }
+
+    // The titles in the map's file, in their order.
+    QStringList storedTitles() const
+    {
+        const TMap back(m_map->FullFilePath());
+        QStringList titles;
+        const int count = back.DataGet(QStringLiteral("listcount")).toInt();
+        for (int i = 0; i < count; ++i)
+            titles.append(TJson(back.DataGet(QString::number(i))).DataGet(QStringLiteral("title")));
+        return titles;
+    }
+
+    // Drags source's glyph over target and drops it at a point; true when target took it.
+    static bool dropGlyph(TShortcut *source, TShortcut *target, QPoint at)
+    {
+        QMimeData data;
+        data.setData(QString::fromLatin1(TShortcutGlyph::MimeType), source->objectName().toUtf8());
+        QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDragMoveEvent move(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+        QDropEvent drop(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        return enter.isAccepted() && drop.isAccepted();
     }
 
     QString fakeProgram(const QString &relative)
