@@ -364,6 +364,79 @@ private slots:
         QTest::mouseRelease(tile, Qt::LeftButton, {}, from);
     }
 
+    // Over the settings button only the button lights up, grey or, pressed on it, orange;
+    // elsewhere the whole tile does. The tile follows the pointer only while it is inside.
+    void settingsButtonLooks_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<uint>("tileColor");
+        QTest::addColumn<uint>("buttonColor");
+        QTest::addColumn<bool>("tracking");
+        const uint black = 0xFF000000;
+        const uint hover = TMyButton::HoverColor;
+        const uint pressed = TMyButton::PressedColor;
+        QTest::newRow("over the tile")
+            << QStringList { QStringLiteral("tile") } << false << hover << black << true;
+        QTest::newRow("tile, then button")
+            << QStringList { QStringLiteral("tile"), QStringLiteral("button") } << false << black
+            << hover << true;
+        QTest::newRow("button, then tile")
+            << QStringList { QStringLiteral("button"), QStringLiteral("tile") } << false << hover
+            << black << true;
+        QTest::newRow("pressed on the button")
+            << QStringList { QStringLiteral("tile"), QStringLiteral("button"),
+                             QStringLiteral("press") }
+            << false << black << pressed << true;
+        QTest::newRow("pressed on the button, dragged off it")
+            << QStringList { QStringLiteral("button"), QStringLiteral("press"),
+                             QStringLiteral("tile") }
+            << false << hover << black << true;
+        QTest::newRow("pressed on the tile")
+            << QStringList { QStringLiteral("tile"), QStringLiteral("press") } << false << pressed
+            << black << true;
+        QTest::newRow("left from the button")
+            << QStringList { QStringLiteral("tile"), QStringLiteral("button"),
+                             QStringLiteral("out") }
+            << false << black << black << false;
+        // No button: its place is part of the tile.
+        QTest::newRow("read-only, where the button was")
+            << QStringList { QStringLiteral("tile"), QStringLiteral("button") } << true << hover
+            << hover << true;
+    }
+    void settingsButtonLooks()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(bool, readOnly);
+        QFETCH(uint, tileColor);
+        QFETCH(uint, buttonColor);
+        QFETCH(bool, tracking);
+        TShortcut *tile = newTile(record({}));
+        tile->setReadOnly(readOnly);
+        QVERIFY(!tile->hasMouseTracking());
+        const QPoint onTile(150, 25);
+        const QPoint onButton = tile->SettingsRect().center();
+        QPoint at;
+        for (const QString &step : steps) {
+            if (step == QStringLiteral("press")) {
+                QTest::mousePress(tile, Qt::LeftButton, {}, at);
+            } else if (step == QStringLiteral("out")) {
+                QTest::mouseMove(m_window.get(), QPoint(400, 300));
+            } else {
+                at = step == QStringLiteral("tile") ? onTile : onButton;
+                QTest::mouseMove(tile, at);
+            }
+        }
+        const QImage picture = tile->grab().toImage();
+        // Below the button, clear of texts and glyph; and the button's frame, left of its
+        // picture.
+        QCOMPARE(picture.pixel(225, 45), QRgb(tileColor));
+        QCOMPARE(picture.pixel(tile->SettingsRect().left() + 1, onButton.y()), QRgb(buttonColor));
+        QCOMPARE(tile->hasMouseTracking(), tracking);
+        if (steps.contains(QStringLiteral("press")))
+            QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, QPoint(400, 300));
+    }
+
     // The icon is dark on a black tile and light otherwise; a key name whose colour is the
     // tile's is drawn white.
     void glyphLooks_data()
@@ -422,9 +495,9 @@ private slots:
         // The glyph follows the tile: dark icon at rest, light icon while hovered.
         tile->setGlyphColor(0xFF1E90FF);
         tile->setReadOnly(false);
-        tile->BackgroundDraw(0xFF000000, QString());
+        QTest::mouseMove(m_window.get(), QPoint(400, 300));
         QVERIFY(qGray(tile->grab().toImage().pixel(4 + 9, 3 + 32)) < 160);
-        tile->BackgroundDraw(TMyButton::HoverColor, QString());
+        QTest::mouseMove(tile, QPoint(150, 25));
         QVERIFY(qGray(tile->grab().toImage().pixel(4 + 9, 3 + 32)) > 160);
     }
 
