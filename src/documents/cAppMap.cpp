@@ -31,7 +31,7 @@ void MapViewRefresh()
 
 int ShortcutMapChanged(TMap &map, int ASourceId, int ATargetId)
 {
-    if (ASourceId == ATargetId)
+    if (ASourceId == ATargetId || map.ReadOnly())
         return 0;
 
     TJson stored;

@@ -16,7 +16,8 @@ void MapViewRefresh();
 void setMapViewRefreshHook(std::function<void()> hook);
 
 // Moves the shortcut at position ASourceId to just after the one at ATargetId, reading
-// the records from the map's file and the map-wide settings from memory. Always 0.
+// the records from the map's file and the map-wide settings from memory. A read-only map
+// is left as it is. Always 0.
 int ShortcutMapChanged(TMap &map, int ASourceId, int ATargetId);
 
 } // namespace App

@@ -31,10 +31,10 @@ void TMenuMain::Resize()
 
 void TMenuMain::setDisabled(bool aValue)
 {
-    TMyButton::setDisabled(aValue);
     // Yellow-green marks a tile that just became available again.
-    FTitleColor = aValue ? DisabledTitleColor : EnabledTitleColor;
-    update();
+    if (!aValue)
+        FTitleColor = EnabledTitleColor;
+    TMyButton::setDisabled(aValue);
 }
 
 void TMenuMain::setFlash(bool aOn)
@@ -69,8 +69,10 @@ void TMenuMain::Paint(QPainter &painter)
     TTank *tank = Tank();
     if (!FImageName.isEmpty() && tank && tank->GetImageId(FImageName) >= 0) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setOpacity(FDisabled ? DisabledPictureOpacity : 1.0);
         painter.drawPixmap(QRectF(2, 2, IconSize, IconSize), *tank->GetBitmapByName(FImageName),
                            QRectF(0, 0, TTank::ImageSize, TTank::ImageSize));
+        painter.setOpacity(1.0);
     }
 
     const int titleHeight = App::Constant(QStringLiteral("titleheight"));
@@ -81,14 +83,14 @@ void TMenuMain::Paint(QPainter &painter)
     font.setBold(true);
     font.setPointSizeF(TitleFontSize);
     painter.setFont(font);
-    painter.setPen(QColor::fromRgba(FTitleColor));
+    painter.setPen(QColor::fromRgba(TitleColorCur()));
     painter.drawText(QRect(x, -1, textWidth, titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
                      painter.fontMetrics().elidedText(FTitleText, Qt::ElideRight, textWidth));
 
     font.setBold(false);
     font.setPointSizeF(TitleFontSize * 0.8);
     painter.setFont(font);
-    painter.setPen(QColor::fromRgba(DetailsColor));
+    painter.setPen(QColor::fromRgba(FDisabled ? DisabledTextColor : DetailsColor));
     painter.drawText(QRect(x, titleHeight - 14, textWidth, height() - titleHeight / 2),
                      Qt::AlignLeft | Qt::AlignVCenter,
                      painter.fontMetrics().elidedText(FDetailsText, Qt::ElideRight, textWidth));

@@ -5,7 +5,7 @@
 class QTimer;
 
 // A command tile of the main menu: icon, bold title and a details line. It can be greyed
-// out and can flash to draw the eye.
+// out, with dimmed texts and icon and no hover look, and can flash to draw the eye.
 class TMenuMain : public TMyButton
 {
     Q_OBJECT
@@ -17,7 +17,9 @@ public:
     static constexpr uint32_t DisabledColor = 0xFF646464;
     static constexpr uint32_t FlashColor = 0xFF8B0000;
     static constexpr uint32_t TitleColor = 0xFFFFFFFF;
-    static constexpr uint32_t DisabledTitleColor = 0xFFFFFAF0;
+    // A disabled tile's title and details; its picture is drawn faded.
+    static constexpr uint32_t DisabledTextColor = 0xFFA9A9A9;
+    static constexpr qreal DisabledPictureOpacity = 0.4;
     static constexpr uint32_t EnabledTitleColor = 0xFFADFF2F;
     static constexpr uint32_t DetailsColor = 0xFFDDDDDD;
     static constexpr qreal TitleFontSize = 11;
@@ -31,7 +33,7 @@ public:
     QString IdString() const { return FidString; }
     void setIdString(const QString &aIdString) { FidString = aIdString; }
     // The colour the title is drawn in now.
-    uint32_t TitleColorCur() const { return FTitleColor; }
+    uint32_t TitleColorCur() const { return FDisabled ? DisabledTextColor : FTitleColor; }
 
     void setDisabled(bool aValue) override;
     // Blinks between the normal colour and dark red until switched off.

@@ -97,9 +97,12 @@ void TShortcut::Resize() { update(); }
 // tiles rebuilds several times faster.
 void TShortcut::Paint(QPainter &painter)
 {
+    // Over the settings button only the button lights up.
+    const bool settingsLit = settingsHovered();
+    const uint32_t tileColor = settingsLit ? FBackgroundColor : FBackgroundColorCur;
     QPainterPath background;
     background.addRoundedRect(QRectF(0, 0, width() - RightGap, height()), 2, 2);
-    painter.fillPath(background, QColor::fromRgba(FBackgroundColorCur));
+    painter.fillPath(background, QColor::fromRgba(tileColor));
 
     const int x = GlyphSize + 10;
     const int textWidth = width() - GlyphSize - 74;
@@ -120,18 +123,46 @@ void TShortcut::Paint(QPainter &painter)
 
     painter.save();
     painter.translate(GlyphRect().topLeft());
-    TShortcutGlyph::paintGlyph(painter, GlyphSize, FGlyphColor, FBackgroundColorCur, FShortcutStr);
+    TShortcutGlyph::paintGlyph(painter, GlyphSize, FGlyphColor, tileColor, FShortcutStr);
     painter.restore();
 
     TTank *tank = Tank();
     if (SettingsVisible() && tank) {
         QPainterPath square;
         square.addRoundedRect(SettingsRect(), 2, 2);
-        painter.fillPath(square, Qt::black);
+        uint32_t squareColor = 0xFF000000;
+        if (settingsLit)
+            squareColor = FPressed == Pressed::Settings ? PressedColor : HoverColor;
+        painter.fillPath(square, QColor::fromRgba(squareColor));
         const QRect picture = SettingsRect().adjusted(2, 2, -2, -2);
         painter.drawPixmap(picture.topLeft(),
                            *tank->GetBitmapSized(QStringLiteral("settings"), picture.width()));
     }
+}
+
+void TShortcut::settingsHoverTrack(const QPoint &position)
+{
+    const bool over = SettingsRect().contains(position);
+    if (over == FOverSettings)
+        return;
+    FOverSettings = over;
+    update();
+}
+
+// The settings button's look needs the pointer's position, so the tile tracks the mouse,
+// but only while the pointer is inside: tracking on every tile slows the view's rebuild.
+void TShortcut::enterEvent(QEnterEvent *event)
+{
+    setMouseTracking(true);
+    settingsHoverTrack(event->position().toPoint());
+    TMyButton::enterEvent(event);
+}
+
+void TShortcut::leaveEvent(QEvent *event)
+{
+    setMouseTracking(false);
+    FOverSettings = false;
+    TMyButton::leaveEvent(event);
 }
 
 void TShortcut::mousePressEvent(QMouseEvent *event)
@@ -140,10 +171,12 @@ void TShortcut::mousePressEvent(QMouseEvent *event)
         return;
     const QPoint position = event->position().toPoint();
     FPressPosition = position;
+    settingsHoverTrack(position);
     if (GlyphRect().contains(position)) {
         FPressed = Pressed::Glyph;
     } else if (SettingsVisible() && SettingsRect().contains(position)) {
         FPressed = Pressed::Settings;
+        update();
     } else {
         FPressed = Pressed::Tile;
         TMyButton::mousePressEvent(event);
@@ -152,8 +185,10 @@ void TShortcut::mousePressEvent(QMouseEvent *event)
 
 void TShortcut::mouseMoveEvent(QMouseEvent *event)
 {
+    settingsHoverTrack(event->position().toPoint());
     TMyButton::mouseMoveEvent(event);
-    if (FPressed != Pressed::Glyph || !(event->buttons() & Qt::LeftButton)
+    // A read-only map keeps its order.
+    if (FPressed != Pressed::Glyph || FReadOnly || !(event->buttons() & Qt::LeftButton)
         || (event->position().toPoint() - FPressPosition).manhattanLength()
             < QApplication::startDragDistance())
         return;
@@ -172,21 +207,23 @@ void TShortcut::mouseReleaseEvent(QMouseEvent *event)
     const bool inside = rect().contains(event->position().toPoint());
     if (pressed == Pressed::Tile)
         TMyButton::mouseReleaseEvent(event);
-    else if (pressed == Pressed::Settings && inside
-             && SettingsRect().contains(event->position().toPoint()))
+    if (pressed != Pressed::Settings)
+        return;
+    update();
+    if (inside && SettingsRect().contains(event->position().toPoint()))
         App::ShortcutSettingsShow(this);
 }
 
-// Only a glyph takes a dropped glyph.
+// Only a glyph takes a dropped glyph, and only on a map that may change.
 void TShortcut::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (event->mimeData()->hasFormat(QString::fromLatin1(TShortcutGlyph::MimeType)))
+    if (!FReadOnly && event->mimeData()->hasFormat(QString::fromLatin1(TShortcutGlyph::MimeType)))
         event->acceptProposedAction();
 }
 
 void TShortcut::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (GlyphRect().contains(event->position().toPoint()))
+    if (!FReadOnly && GlyphRect().contains(event->position().toPoint()))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -194,7 +231,7 @@ void TShortcut::dragMoveEvent(QDragMoveEvent *event)
 
 void TShortcut::dropEvent(QDropEvent *event)
 {
-    if (!GlyphRect().contains(event->position().toPoint()))
+    if (FReadOnly || !GlyphRect().contains(event->position().toPoint()))
         return;
     const QString sourceName =
         QString::fromUtf8(event->mimeData()->data(QString::fromLatin1(TShortcutGlyph::MimeType)));

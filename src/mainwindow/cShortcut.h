@@ -8,8 +8,10 @@
 class TJson;
 
 // One shortcut of the open map as a tile: glyph, bold title, details line and a settings
-// button. Clicking it or pressing its key runs the shortcut's chain of steps, each step
-// sending the next to the tile by name so that a question box can carry it.
+// button with its own hover and pressed look. Clicking it or pressing its key runs the
+// shortcut's chain of steps, each step sending the next to the tile by name so that a
+// question box can carry it. Dragging a glyph onto another moves the shortcut in the map,
+// unless the map is read-only.
 class TShortcut : public TMyButton, public TiCommandExecute
 {
     Q_OBJECT
@@ -50,6 +52,8 @@ public:
 
 protected:
     void Paint(QPainter &painter) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -67,10 +71,14 @@ private:
     void sendToSelf(const QString &aProcName);
     QString questionButtons(const QString &confirmProc, const QString &confirmKey,
                             const QString &cancelKey) const;
+    // Notes whether the pointer is over the settings button, repainting when that changes.
+    void settingsHoverTrack(const QPoint &position);
+    bool settingsHovered() const { return FOverSettings && SettingsVisible() && !FDisabled; }
 
     enum class Pressed { None, Tile, Glyph, Settings };
     Pressed FPressed = Pressed::None;
     QPoint FPressPosition;
+    bool FOverSettings = false;
     QString FTitleText;
     QString FDetailsText;
     QString FJsonString;

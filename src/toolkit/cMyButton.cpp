@@ -74,31 +74,38 @@ void TMyButton::selfClick(QObject *Sender)
         onSimpleClick(Sender);
 }
 
+// A disabled button keeps its resting look whatever the mouse does.
+void TMyButton::mouseLookDraw(uint32_t aColor)
+{
+    if (!FDisabled)
+        BackgroundDraw(aColor, QString());
+}
+
 void TMyButton::selfMouseMove()
 {
     if (FMouseOn)
         return;
     FMouseOn = true;
-    BackgroundDraw(HoverColor, QString());
+    mouseLookDraw(HoverColor);
 }
 
 void TMyButton::selfMouseDown()
 {
     FMouseDown = true;
-    BackgroundDraw(PressedColor, QString());
+    mouseLookDraw(PressedColor);
 }
 
 void TMyButton::selfMouseUp()
 {
     FMouseDown = false;
-    BackgroundDraw(FMouseOn ? HoverColor : FBackgroundColor, QString());
+    mouseLookDraw(FMouseOn ? HoverColor : FBackgroundColor);
 }
 
 void TMyButton::selfMouseLeave()
 {
     FMouseOn = false;
     FMouseDown = false;
-    BackgroundDraw(FBackgroundColor, QString());
+    mouseLookDraw(FBackgroundColor);
 }
 
 void TMyButton::enterEvent(QEnterEvent *) { selfMouseMove(); }

@@ -7,7 +7,8 @@
 #include <functional>
 
 // A button that paints itself: a background colour with a picture of the image bank,
-// grey while hovered, orange while pressed, and a guard against double clicks.
+// grey while hovered, orange while pressed (unless disabled), and a guard against double
+// clicks.
 class TMyButton : public QWidget
 {
     Q_OBJECT
@@ -65,4 +66,7 @@ protected:
     bool FNoTimeout = false;
     QString FImageName;
     uint32_t Flastclicktick = 0;
+
+private:
+    void mouseLookDraw(uint32_t aColor);
 };

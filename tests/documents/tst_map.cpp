@@ -182,7 +182,7 @@ private slots:
         TMap map(m_path);
         for (int i = 0; i < 4; ++i)
             map.UpdateShortcut(record(QStringLiteral("-1"), QString::number(i)));
-        map.DataSet(QStringLiteral("readonly"), QStringLiteral("-1"));
+        map.DataSet(QStringLiteral("securitymessagesshow"), QStringLiteral("0"));
 
         int refreshed = 0;
         App::setMapViewRefreshHook([&] { ++refreshed; });
@@ -193,7 +193,7 @@ private slots:
         const TMap back(m_path);
         QCOMPARE(titles(back).join(QLatin1Char(' ')), order);
         // Map-wide settings come from memory, records from the file.
-        QCOMPARE(back.ReadOnly(), source != target);
+        QCOMPARE(back.SecurityMessagesShow(), source == target);
     }
 
     void parameters()

@@ -20,6 +20,7 @@ const QPoint BackgroundPoint(230, 45);
 // The right strip that the tiles leave transparent.
 const QPoint GapPoint(250, 25);
 const QRect MenuTitleArea(57, 0, 171, 28);
+const QRect MenuDetailsArea(57, 30, 171, 20);
 const QRect RecentTitleArea(10, 7, 190, 30);
 
 // Without the window's background, so that what a tile leaves transparent stays so.
@@ -41,6 +42,16 @@ bool holds(const QImage &picture, const QRect &area, QRgb color)
             if (picture.pixel(x, y) == color)
                 return true;
     return false;
+}
+
+// Antialiased text blends its pen into the background, so no pixel is brighter than both.
+int brightest(const QImage &picture, const QRect &area)
+{
+    int result = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            result = std::max(result, qGray(picture.pixel(x, y)));
+    return result;
 }
 
 bool uniform(const QImage &picture, const QRect &area, QRgb color)
@@ -68,34 +79,45 @@ private slots:
     void init() { m_tank = std::make_unique<TTank>(); }
     void cleanup() { m_tank.reset(); }
 
+    // A disabled tile keeps its grey background but dims its texts and icon; re-enabled, its
+    // title is yellow-green until the texts are set again.
     void commandTileLook_data()
     {
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<uint>("background");
         QTest::addColumn<uint>("titleColor");
-        QTest::newRow("resting") << QStringList() << uint(Black) << uint(White);
+        QTest::addColumn<uint>("detailsColor");
+        QTest::addColumn<bool>("dimmed");
+        const uint dim = TMenuMain::DisabledTextColor;
+        const uint details = TMenuMain::DetailsColor;
+        QTest::newRow("resting") << QStringList() << uint(Black) << uint(White) << details << false;
         QTest::newRow("disabled") << QStringList { QStringLiteral("disable") }
-                                  << uint(TMenuMain::DisabledColor)
-                                  << uint(TMenuMain::DisabledTitleColor);
+                                  << uint(TMenuMain::DisabledColor) << dim << dim << true;
         QTest::newRow("re-enabled")
             << QStringList { QStringLiteral("disable"), QStringLiteral("enable") } << uint(Black)
-            << uint(TMenuMain::EnabledTitleColor);
+            << uint(TMenuMain::EnabledTitleColor) << details << false;
         QTest::newRow("re-enabled, title set")
             << QStringList { QStringLiteral("disable"), QStringLiteral("enable"),
                              QStringLiteral("title") }
-            << uint(Black) << uint(White);
+            << uint(Black) << uint(White) << details << false;
         QTest::newRow("re-enabled, details set")
             << QStringList { QStringLiteral("enable"), QStringLiteral("details") } << uint(Black)
-            << uint(White);
+            << uint(White) << details << false;
         QTest::newRow("disabled, title set")
             << QStringList { QStringLiteral("disable"), QStringLiteral("title") }
-            << uint(TMenuMain::DisabledColor) << uint(White);
+            << uint(TMenuMain::DisabledColor) << dim << dim << true;
+        QTest::newRow("disabled after being re-enabled")
+            << QStringList { QStringLiteral("disable"), QStringLiteral("enable"),
+                             QStringLiteral("disable") }
+            << uint(TMenuMain::DisabledColor) << dim << dim << true;
     }
     void commandTileLook()
     {
         QFETCH(QStringList, steps);
         QFETCH(uint, background);
         QFETCH(uint, titleColor);
+        QFETCH(uint, detailsColor);
+        QFETCH(bool, dimmed);
         TMenuMain tile;
         tile.resize(265, 50);
         tile.setImageName(QStringLiteral("open"));
@@ -117,32 +139,64 @@ private slots:
         QCOMPARE(picture.pixel(BackgroundPoint), QRgb(background));
         QCOMPARE(qAlpha(picture.pixel(GapPoint)), 0);
         QVERIFY(holds(picture, MenuTitleArea, titleColor));
+        QCOMPARE(brightest(picture, MenuTitleArea), qGray(titleColor));
         for (const uint other :
-             { White, TMenuMain::DisabledTitleColor, TMenuMain::EnabledTitleColor })
+             { White, TMenuMain::DisabledTextColor, TMenuMain::EnabledTitleColor })
             if (other != titleColor)
                 QVERIFY(!holds(picture, MenuTitleArea, other));
-        QVERIFY(holds(picture, QRect(57, 30, 171, 20), TMenuMain::DetailsColor));
+        QVERIFY(holds(picture, MenuDetailsArea, detailsColor));
+        QCOMPARE(brightest(picture, MenuDetailsArea), qGray(detailsColor));
+        // The white folder is faded into the grey, though still drawn.
+        const QRect icon(2, 2, TMenuMain::IconSize, TMenuMain::IconSize);
+        QVERIFY(!uniform(picture, icon, background));
+        QCOMPARE(brightest(picture, icon) < 200, dimmed);
     }
 
+    // Hovering and pressing change an enabled tile's look and nothing of a disabled one's.
+    void disabledTileIgnoresMouse_data()
+    {
+        QTest::addColumn<bool>("recentMap");
+        QTest::addColumn<bool>("disabled");
+        QTest::newRow("command, enabled") << false << false;
+        QTest::newRow("command, disabled") << false << true;
+        QTest::newRow("recent map, disabled") << true << true;
+    }
     void disabledTileIgnoresMouse()
     {
-        TMenuMain tile;
-        tile.resize(265, 50);
-        tile.setBackgroundColor(Black);
-        tile.setNoTimeout(true);
+        QFETCH(bool, recentMap);
+        QFETCH(bool, disabled);
+        std::unique_ptr<TMyButton> tile;
+        if (recentMap) {
+            auto recent = std::make_unique<TMyButtonLastFile>();
+            recent->setTitle(QStringLiteral("work.keyloft"));
+            tile = std::move(recent);
+        } else {
+            auto command = std::make_unique<TMenuMain>();
+            command->setImageName(QStringLiteral("open"));
+            command->setTitle(QStringLiteral("Open"));
+            command->setDetails(QStringLiteral("Open an existing map"));
+            tile = std::move(command);
+        }
+        tile->resize(265, 50);
+        tile->setBackgroundColor(Black);
+        tile->setNoTimeout(true);
         int clicks = 0;
-        tile.onSimpleClick = [&](QObject *) { ++clicks; };
-        tile.show();
-        tile.setDisabled(true);
-        sendEnter(tile);
-        QTest::mousePress(&tile, Qt::LeftButton, {}, QPoint(100, 25));
-        QCOMPARE(pixelAt(tile, BackgroundPoint), QRgb(TMenuMain::DisabledColor));
-        QTest::mouseRelease(&tile, Qt::LeftButton, {}, QPoint(100, 25));
-        QCOMPARE(clicks, 0);
+        tile->onSimpleClick = [&](QObject *) { ++clicks; };
+        tile->setDisabled(disabled);
+        tile->show();
+        const QImage resting = image(*tile);
+        QTest::mouseMove(tile.get(), QPoint(100, 25));
+        QCOMPARE(image(*tile) == resting, disabled);
+        QTest::mousePress(tile.get(), Qt::LeftButton, {}, QPoint(100, 25));
+        QCOMPARE(image(*tile) == resting, disabled);
+        QTest::mouseRelease(tile.get(), Qt::LeftButton, {}, QPoint(100, 25));
+        QCOMPARE(image(*tile) == resting, disabled);
+        QCOMPARE(clicks, disabled ? 0 : 1);
 
-        tile.setDisabled(false);
-        QTest::mouseClick(&tile, Qt::LeftButton, {}, QPoint(100, 25));
-        QCOMPARE(clicks, 1);
+        // Enabled again under the pointer, it takes clicks.
+        tile->setDisabled(false);
+        QTest::mouseClick(tile.get(), Qt::LeftButton, {}, QPoint(100, 25));
+        QCOMPARE(clicks, disabled ? 1 : 2);
     }
 
     void flashing()

@@ -15,6 +15,7 @@
 #include "toolkit/cMyButtonAccessible.h"
 
 #include <QDir>
+#include <QDrag>
 #include <QLabel>
 #include <QMimeData>
 #include <QPainter>
@@ -302,38 +303,138 @@ private slots:
 
     void dropMovesRecord()
     {
-        QList<TShortcut *> tiles;
-        for (int i = 0; i < 4; ++i) {
-            m_map->UpdateShortcut(
-                record({ { "id", QStringLiteral("-1") }, { "title", QString::number(i) } }));
-            TShortcut *tile = newTile(m_map->DataGet(QString::number(i)));
-            tile->setId(i);
-            tiles.append(tile);
-        }
+        const QList<TShortcut *> tiles = mapTiles(4);
         int refreshed = 0;
         App::setMapViewRefreshHook([&] { ++refreshed; });
-        QMimeData data;
-        data.setData(QString::fromLatin1(TShortcutGlyph::MimeType),
-                     tiles[0]->objectName().toUtf8());
         // Dropped beside the glyph, it is refused; on the glyph it moves the record.
-        for (const QPoint at : { QPoint(150, 25), TShortcut::GlyphRect().center() }) {
-            QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(tiles[2], &enter);
-            QDragMoveEvent move(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(tiles[2], &move);
-            QDropEvent drop(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(tiles[2], &drop);
-            QCOMPARE(refreshed, at == QPoint(150, 25) ? 0 : 1);
-        }
+        QVERIFY(!dropGlyph(tiles[0], tiles[2], QPoint(150, 25)));
+        QCOMPARE(refreshed, 0);
+        QVERIFY(dropGlyph(tiles[0], tiles[2], TShortcut::GlyphRect().center()));
+        QCOMPARE(refreshed, 1);
         App::setMapViewRefreshHook(nullptr);
-
-        const TMap back(m_map->FullFilePath());
-        QStringList titles;
-        for (int i = 0; i < 4; ++i)
-            titles.append(TJson(back.DataGet(QString::number(i))).DataGet(QStringLiteral("title")));
-        QCOMPARE(titles,
+        QCOMPARE(storedTitles(),
                  QStringList({ QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("0"),
                                QStringLiteral("3") }));
+    }
+
+    // A map marked read-only keeps its order and its file: the tiles of such a map refuse the
+    // glyph, and should a tile take it all the same, the move itself refuses.
+    void readOnlyMapRefusesDrop_data()
+    {
+        QTest::addColumn<bool>("tilesReadOnly");
+        QTest::newRow("read-only tiles") << true;
+        QTest::newRow("tiles not told") << false;
+    }
+    void readOnlyMapRefusesDrop()
+    {
+        QFETCH(bool, tilesReadOnly);
+        m_map->DataSet(QStringLiteral("readonly"), on);
+        const QList<TShortcut *> tiles = mapTiles(2);
+        for (TShortcut *tile : tiles)
+            tile->setReadOnly(tilesReadOnly);
+        QVERIFY(TMap(m_map->FullFilePath()).ReadOnly());
+        const QByteArray before = readBytes(m_map->FullFilePath());
+        int refreshed = 0;
+        App::setMapViewRefreshHook([&] { ++refreshed; });
+        QCOMPARE(dropGlyph(tiles[0], tiles[1], TShortcut::GlyphRect().center()), !tilesReadOnly);
+        App::setMapViewRefreshHook(nullptr);
+        QCOMPARE(refreshed, 0);
+        QCOMPARE(readBytes(m_map->FullFilePath()), before);
+        QCOMPARE(storedTitles(), QStringList({ QStringLiteral("0"), QStringLiteral("1") }));
+    }
+
+    // Pulling a glyph away starts a drag, unless the map is read-only.
+    void dragOnlyOnWritableMaps_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("writable") << false;
+        QTest::newRow("read-only") << true;
+    }
+    void dragOnlyOnWritableMaps()
+    {
+        QFETCH(bool, readOnly);
+        TShortcut *tile = newTile(record({}));
+        tile->setReadOnly(readOnly);
+        const QPoint from = TShortcut::GlyphRect().center();
+        QTest::mouseMove(tile, from);
+        QTest::mousePress(tile, Qt::LeftButton, {}, from);
+        QTest::mouseMove(tile, from + QPoint(0, 3 * QApplication::startDragDistance()));
+        // The offscreen platform ends a drag at once; its QDrag is deleted later.
+        QCOMPARE(tile->findChildren<QDrag *>().size(), readOnly ? 0 : 1);
+        QTest::mouseRelease(tile, Qt::LeftButton, {}, from);
+    }
+
+    // Over the settings button only the button lights up, grey or, pressed on it, orange;
+    // elsewhere the whole tile does. The tile follows the pointer only while it is inside.
+    void settingsButtonLooks_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<uint>("tileColor");
+        QTest::addColumn<uint>("buttonColor");
+        QTest::addColumn<bool>("tracking");
+        const uint black = 0xFF000000;
+        const uint hover = TMyButton::HoverColor;
+        const uint pressed = TMyButton::PressedColor;
+        QTest::newRow("over the tile")
+            << QStringList { QStringLiteral("tile") } << false << hover << black << true;
+        QTest::newRow("tile, then button")
+            << QStringList { QStringLiteral("tile"), QStringLiteral("button") } << false << black
+            << hover << true;
+        QTest::newRow("button, then tile")
+            << QStringList { QStringLiteral("button"), QStringLiteral("tile") } << false << hover
+            << black << true;
+        QTest::newRow("pressed on the button")
+            << QStringList { QStringLiteral("tile"), QStringLiteral("button"),
+                             QStringLiteral("press") }
+            << false << black << pressed << true;
+        QTest::newRow("pressed on the button, dragged off it")
+            << QStringList { QStringLiteral("button"), QStringLiteral("press"),
+                             QStringLiteral("tile") }
+            << false << hover << black << true;
+        QTest::newRow("pressed on the tile")
+            << QStringList { QStringLiteral("tile"), QStringLiteral("press") } << false << pressed
+            << black << true;
+        QTest::newRow("left from the button")
+            << QStringList { QStringLiteral("tile"), QStringLiteral("button"),
+                             QStringLiteral("out") }
+            << false << black << black << false;
+        // No button: its place is part of the tile.
+        QTest::newRow("read-only, where the button was")
+            << QStringList { QStringLiteral("tile"), QStringLiteral("button") } << true << hover
+            << hover << true;
+    }
+    void settingsButtonLooks()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(bool, readOnly);
+        QFETCH(uint, tileColor);
+        QFETCH(uint, buttonColor);
+        QFETCH(bool, tracking);
+        TShortcut *tile = newTile(record({}));
+        tile->setReadOnly(readOnly);
+        QVERIFY(!tile->hasMouseTracking());
+        const QPoint onTile(150, 25);
+        const QPoint onButton = tile->SettingsRect().center();
+        QPoint at;
+        for (const QString &step : steps) {
+            if (step == QStringLiteral("press")) {
+                QTest::mousePress(tile, Qt::LeftButton, {}, at);
+            } else if (step == QStringLiteral("out")) {
+                QTest::mouseMove(m_window.get(), QPoint(400, 300));
+            } else {
+                at = step == QStringLiteral("tile") ? onTile : onButton;
+                QTest::mouseMove(tile, at);
+            }
+        }
+        const QImage picture = tile->grab().toImage();
+        // Below the button, clear of texts and glyph; and the button's frame, left of its
+        // picture.
+        QCOMPARE(picture.pixel(225, 45), QRgb(tileColor));
+        QCOMPARE(picture.pixel(tile->SettingsRect().left() + 1, onButton.y()), QRgb(buttonColor));
+        QCOMPARE(tile->hasMouseTracking(), tracking);
+        if (steps.contains(QStringLiteral("press")))
+            QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, QPoint(400, 300));
     }
 
     // The icon is dark on a black tile and light otherwise; a key name whose colour is the
@@ -394,9 +495,9 @@ private slots:
         // The glyph follows the tile: dark icon at rest, light icon while hovered.
         tile->setGlyphColor(0xFF1E90FF);
         tile->setReadOnly(false);
-        tile->BackgroundDraw(0xFF000000, QString());
+        QTest::mouseMove(m_window.get(), QPoint(400, 300));
         QVERIFY(qGray(tile->grab().toImage().pixel(4 + 9, 3 + 32)) < 160);
-        tile->BackgroundDraw(TMyButton::HoverColor, QString());
+        QTest::mouseMove(tile, QPoint(150, 25));
         QVERIFY(qGray(tile->grab().toImage().pixel(4 + 9, 3 + 32)) > 160);
     }
 
@@ -410,6 +511,45 @@ private:
         tile->Resize();
         tile->show();
         return tile;
+    }
+
+    // Shortcuts titled 0, 1, ... added to the map, each with its tile.
+    QList<TShortcut *> mapTiles(int count)
+    {
+        QList<TShortcut *> tiles;
+        for (int i = 0; i < count; ++i) {
+            m_map->UpdateShortcut(
+                record({ { "id", QStringLiteral("-1") }, { "title", QString::number(i) } }));
+            TShortcut *tile = newTile(m_map->DataGet(QString::number(i)));
+            tile->setId(i);
+            tiles.append(tile);
+        }
+        return tiles;
+    }
+
+    // The titles in the map's file, in their order.
+    QStringList storedTitles() const
+    {
+        const TMap back(m_map->FullFilePath());
+        QStringList titles;
+        const int count = back.DataGet(QStringLiteral("listcount")).toInt();
+        for (int i = 0; i < count; ++i)
+            titles.append(TJson(back.DataGet(QString::number(i))).DataGet(QStringLiteral("title")));
+        return titles;
+    }
+
+    // Drags source's glyph over target and drops it at a point; true when target took it.
+    static bool dropGlyph(TShortcut *source, TShortcut *target, QPoint at)
+    {
+        QMimeData data;
+        data.setData(QString::fromLatin1(TShortcutGlyph::MimeType), source->objectName().toUtf8());
+        QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDragMoveEvent move(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+        QDropEvent drop(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        return enter.isAccepted() && drop.isAccepted();
     }
 
     QString fakeProgram(const QString &relative)

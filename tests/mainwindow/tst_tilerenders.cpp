@@ -176,6 +176,32 @@ private slots:
         save(QStringLiteral("shortcut-tiles"));
     }
 
+    // The settings button under the pointer, then pressed: two pages, as one pointer can
+    // light only one button.
+    void shortcutSettingsButton()
+    {
+        TShortcut *lit = nullptr;
+        for (int slot = 0; slot < 2; ++slot) {
+            auto *tile = new TShortcut(m_page.get());
+            place(tile, slot, 0);
+            tile->setShortcutStr(QStringLiteral("CTRL-K"));
+            tile->setBackgroundColor(0xFF000000);
+            tile->setTitle(slot == 0 ? QStringLiteral("Settings lit") : QStringLiteral("Resting"));
+            tile->setDetails(slot == 0 ? QStringLiteral("Pointer on its button")
+                                       : QStringLiteral("For comparison"));
+            tile->setGlyphColor(0xFF1E90FF);
+            if (slot == 0)
+                lit = tile;
+        }
+        m_page->show();
+        const QPoint button = lit->SettingsRect().center();
+        QTest::mouseMove(lit, button);
+        save(QStringLiteral("shortcut-settings-hover"));
+        QTest::mousePress(lit, Qt::LeftButton, {}, button);
+        save(QStringLiteral("shortcut-settings-pressed"));
+        QTest::mouseRelease(m_page.get(), Qt::LeftButton, {}, QPoint(1, 1));
+    }
+
 private:
     // Tiles sit in a grid of 265-wide columns; the 30 px each leaves transparent on its
     // right belongs to the tile.

@@ -48,7 +48,7 @@ private slots:
         button.setDisabled(true);
         QEvent enter(QEvent::Enter);
         QApplication::sendEvent(&button, &enter);
-        QCOMPARE(button.BackgroundColorCur(), TMyButton::HoverColor);
+        QCOMPARE(button.BackgroundColorCur(), 0xFF1E90FF);
         // Painted in its resting colour, corners square.
         QCOMPARE(pixelAt(button, QPoint(30, 20)), QColor(0xFF1E90FF).rgba());
         QCOMPARE(pixelAt(button, QPoint(0, 0)), QColor(0xFF1E90FF).rgba());
