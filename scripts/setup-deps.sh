@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev qt6-svg-dev libgl-dev
     libsimdjson-dev libsodium-dev libzip-dev zipcmp zipmerge ziptool libcurl4-openssl-dev
     libcpp-httplib-dev libbenchmark-dev
+    qt6-translations-l10n
     xvfb xauth libxtst-dev x11-xkb-utils
 )
 

@@ -3,6 +3,7 @@
 #include "localization/cLanguages.h"
 #include "toolkit/cMemo.h"
 #include "toolkit/cMyButtonStd.h"
+#include "toolkit/cWrapping.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -60,6 +61,16 @@ void TRecordEditor::addRow(QWidget *aControl, int rightIndent)
 
 void TRecordEditor::addSpacing(int aHeight) { FColumn->addSpacing(aHeight); }
 
+void TRecordEditor::nameByCaption(QWidget *aField)
+{
+    if (FCaptionLabel)
+        FCaptionLabel->setBuddy(aField);
+    else
+        aField->setAccessibleName(FCaption);
+    FCaptionLabel = nullptr;
+    FCaption.clear();
+}
+
 void TRecordEditor::setFormIndent(int aLeft)
 {
     const QMargins margins = FColumn->contentsMargins();
@@ -71,6 +82,7 @@ QLabel *TRecordEditor::addLabel(int aMessage)
     auto *label = new QLabel(App::msg(aMessage), FForm);
     label->setWordWrap(true);
     addRow(label);
+    FCaptionLabel = label;
     return label;
 }
 
@@ -91,6 +103,7 @@ QLineEdit *TRecordEditor::addLineEdit(const QString &aName, int rightIndent)
     field->setObjectName(aName);
     connect(field, &QLineEdit::textChanged, this, [this] { setDataChange(true); });
     addRow(field, rightIndent);
+    nameByCaption(field);
     return field;
 }
 
@@ -101,26 +114,31 @@ TMemo *TRecordEditor::addMemo(const QString &aName, int aHeight)
     memo->setFixedHeight(aHeight);
     connect(memo, &QPlainTextEdit::textChanged, this, [this] { setDataChange(true); });
     addRow(memo);
+    nameByCaption(memo);
     return memo;
 }
 
 QCheckBox *TRecordEditor::addCheckBox(const QString &aName, int aMessage)
 {
-    auto *box = new QCheckBox(App::msg(aMessage), FForm);
+    auto *box = new TCheckBox(App::msg(aMessage), FForm);
     box->setObjectName(aName);
     connect(box, &QCheckBox::toggled, this, [this] { setDataChange(true); });
     addRow(box);
+    FCaptionLabel = nullptr;
+    FCaption = box->Caption();
     return box;
 }
 
 QRadioButton *TRecordEditor::addRadioButton(const QString &aName, int aMessage,
                                             QButtonGroup *aGroup)
 {
-    auto *button = new QRadioButton(App::msg(aMessage), FForm);
+    auto *button = new TRadioButton(App::msg(aMessage), FForm);
     button->setObjectName(aName);
     aGroup->addButton(button);
     connect(button, &QRadioButton::toggled, this, [this] { setDataChange(true); });
     addRow(button);
+    FCaptionLabel = nullptr;
+    FCaption = button->Caption();
     return button;
 }
 
@@ -130,8 +148,10 @@ TMyButtonStd *TRecordEditor::addButton(const QString &aName, int aMessage,
     auto *button = new TMyButtonStd(FForm);
     button->setObjectName(aName);
     button->setText(App::msg(aMessage));
+    // The row decides the width: a long caption must not widen the form.
     button->setMinimumWidth(0);
     button->setMaximumWidth(QWIDGETSIZE_MAX);
+    button->setSizePolicy(QSizePolicy::Ignored, button->sizePolicy().verticalPolicy());
     button->setFixedHeight(32);
     button->onSimpleClick = std::move(onClick);
     addRow(button);

@@ -62,6 +62,9 @@ protected:
     TMyButtonStd *addButton(const QString &aName, int aMessage,
                             std::function<void(QObject *)> onClick);
     void addRow(QWidget *aControl, int rightIndent = IndentRight);
+    // Names a field added without a builder after the caption above it, as the builders do:
+    // the nearest label, else the check box or radio button just before it.
+    void nameByCaption(QWidget *aField);
     void addSpacing(int aHeight);
     QWidget *Form() const { return FForm; }
     // The form's left margin; IndentLeft unless a small dialog sets less.
@@ -92,5 +95,7 @@ private:
     QWidget *FForm = nullptr;
     QVBoxLayout *FColumn = nullptr;
     QVariantAnimation *FAniheight = nullptr;
+    QLabel *FCaptionLabel = nullptr;
+    QString FCaption;
     QList<std::pair<RecordButton, TMyButtonStd *>> FRecordButtonList;
 };

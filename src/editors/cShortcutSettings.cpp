@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -101,9 +102,13 @@ void TShortcutSettings::buildForm()
     FTitle = addLineEdit(QStringLiteral("FTitle"));
     addLabel(102);
     FDetails = addLineEdit(QStringLiteral("FDetails"));
-    addLabel(78);
-    addLabel(79);
+    QLabel *keyCaption = addLabel(78);
+    QLabel *keyHint = addLabel(79);
     FShortcut = addLineEdit(QStringLiteral("FShortcut"), 320);
+    // The caption names the key field; the hint between them describes it.
+    keyCaption->setBuddy(FShortcut);
+    keyHint->setBuddy(nullptr);
+    FShortcut->setAccessibleDescription(keyHint->text());
     FShortcut->setAlignment(Qt::AlignCenter);
     FShortcut->installEventFilter(this);
     FIsSeparator = addCheckBox(QStringLiteral("FIsSeparator"), 103);
@@ -117,6 +122,7 @@ void TShortcutSettings::buildForm()
     FColorChoose = new TColorPicker(Form());
     FColorChoose->setObjectName(QStringLiteral("FColorChoose"));
     addRow(FColorChoose);
+    nameByCaption(FColorChoose);
     connect(FColorChoose, &QComboBox::currentIndexChanged, this, [this] { selfColorClick(); });
 
     const auto switchButton = [this](const QString &name) {

@@ -4,6 +4,10 @@
 #include "core/cTx.h"
 #include "core/cTxMsgBox.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
 namespace App {
 
 std::vector<std::unique_ptr<TMsgs>> &LanguageTable()
@@ -30,6 +34,31 @@ void LanguagesRefreshAll()
 
 namespace Tx {
 
+namespace {
+
+// Qt's own texts in the language of the catalogue (message 4 holds its code): the desktop's
+// choosers and standard buttons then speak it too. English needs none.
+void loadQtTranslation(const QString &aCode)
+{
+    static QTranslator *translator = nullptr;
+    if (!QCoreApplication::instance())
+        return;
+    if (translator) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+        translator = nullptr;
+    }
+    auto loaded = std::make_unique<QTranslator>();
+    if (aCode.isEmpty()
+        || !loaded->load(QStringLiteral("qtbase_") + aCode,
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return;
+    translator = loaded.release();
+    QCoreApplication::installTranslator(translator);
+}
+
+} // namespace
+
 int LanguageManagement()
 {
     auto &table = App::LanguageTable();
@@ -49,6 +78,7 @@ int LanguageManagement()
         msgBox(error);
         return 1;
     }
+    loadQtTranslation(msgs->Msg(4));
     table.push_back(std::move(msgs));
     return 0;
 }

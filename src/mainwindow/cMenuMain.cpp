@@ -77,21 +77,39 @@ void TMenuMain::Paint(QPainter &painter)
 
     const int titleHeight = App::Constant(QStringLiteral("titleheight"));
     const int x = height() + 7;
-    const int textWidth = width() - IconSize - 50;
+    const int room = textWidth();
 
-    QFont font = painter.font();
-    font.setBold(true);
-    font.setPointSizeF(TitleFontSize);
-    painter.setFont(font);
+    painter.setFont(titleFont());
     painter.setPen(QColor::fromRgba(TitleColorCur()));
-    painter.drawText(QRect(x, -1, textWidth, titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                     painter.fontMetrics().elidedText(FTitleText, Qt::ElideRight, textWidth));
+    painter.drawText(QRect(x, -1, room, titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                     painter.fontMetrics().elidedText(FTitleText, Qt::ElideRight, room));
 
-    font.setBold(false);
-    font.setPointSizeF(TitleFontSize * 0.8);
-    painter.setFont(font);
+    painter.setFont(detailsFont());
     painter.setPen(QColor::fromRgba(FDisabled ? DisabledTextColor : DetailsColor));
-    painter.drawText(QRect(x, titleHeight - 14, textWidth, height() - titleHeight / 2),
+    painter.drawText(QRect(x, titleHeight - 14, room, height() - titleHeight / 2),
                      Qt::AlignLeft | Qt::AlignVCenter,
-                     painter.fontMetrics().elidedText(FDetailsText, Qt::ElideRight, textWidth));
+                     painter.fontMetrics().elidedText(FDetailsText, Qt::ElideRight, room));
+}
+
+bool TMenuMain::TextsFit() const
+{
+    return QFontMetrics(titleFont()).horizontalAdvance(FTitleText) <= textWidth()
+        && QFontMetrics(detailsFont()).horizontalAdvance(FDetailsText) <= textWidth();
+}
+
+int TMenuMain::textWidth() const { return width() - IconSize - 50; }
+
+QFont TMenuMain::titleFont() const
+{
+    QFont title = font();
+    title.setBold(true);
+    title.setPointSizeF(TitleFontSize);
+    return title;
+}
+
+QFont TMenuMain::detailsFont() const
+{
+    QFont details = font();
+    details.setPointSizeF(TitleFontSize * 0.8);
+    return details;
 }

@@ -38,6 +38,8 @@ public:
     void setDisabled(bool aValue) override;
     // Blinks between the normal colour and dark red until switched off.
     void setFlash(bool aOn);
+    // Title and details show whole, with no ellipsis.
+    bool TextsFit() const;
     // Back to the resting look of the texts: a white title.
     void Resize();
 
@@ -46,6 +48,9 @@ protected:
 
 private:
     void FlashTimerTimer();
+    int textWidth() const;
+    QFont titleFont() const;
+    QFont detailsFont() const;
 
     QString FTitleText;
     QString FDetailsText;

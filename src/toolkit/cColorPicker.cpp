@@ -1,6 +1,7 @@
 #include "toolkit/cColorPicker.h"
 
 #include "core/cTxColor.h"
+#include "localization/cLanguages.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -30,7 +31,9 @@ TColorPicker::TColorPicker(QWidget *AOwner)
 {
     setMaxVisibleItems(16);
     setFocusPolicy(Qt::StrongFocus);
-    addItem(swatch(0), Tx::ColorToText(0), 0u);
+    // Stored as "Null", shown in the user's language.
+    const QString none = App::msg(163);
+    addItem(swatch(0), none.isEmpty() ? Tx::ColorToText(0) : none, 0u);
     for (const auto &[name, value] : Tx::NamedColors())
         addItem(swatch(value), name, value);
 }

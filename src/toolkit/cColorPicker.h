@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-// A drop-down of the named web colours, each with a swatch, and "Null" for transparent.
+// A drop-down of the named web colours, each with a swatch, and an entry for no colour
+// (stored as "Null").
 // A value without a name gets an entry of its own at the end.
 class TColorPicker : public QComboBox
 {

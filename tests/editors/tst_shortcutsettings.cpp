@@ -494,6 +494,23 @@ private slots:
                  QStringLiteral("Aqua"));
     }
 
+    // The empty colour shows in the user's language and is stored as ever.
+    void noColourInFrench()
+    {
+        App::IniWrite(QStringLiteral("LanguageId"), QStringLiteral("french"));
+        openMap({ record({ { "title", QStringLiteral("t") },
+                           { "colormanual", on },
+                           { "afteractionnothing", on },
+                           { "colorfinal", QStringLiteral("Red") } }) });
+        TShortcutSettings *editor = openEditor(tiles().first());
+        auto *picker = editor->findChild<TColorPicker *>(QStringLiteral("FColorChoose"));
+        QCOMPARE(picker->itemText(0), App::msg(163));
+        picker->setCurrentIndex(0);
+        QVERIFY(editor->RecordSave(QString()));
+        QCOMPARE(TJson(storedRecords()[0]).DataGet(QStringLiteral("colorfinal")),
+                 QStringLiteral("Null"));
+    }
+
     void failedSaveKeepsTheForm()
     {
         openMap({ record({ { "title", QStringLiteral("kept") } }) });
@@ -597,26 +614,70 @@ private slots:
     }
 
     // The editor empty and filled, for looking at: renders/ in the build folder.
+    // In every language the form takes the box's width: long captions wrap whole, and a
+    // focused field never scrolls the form sideways.
+    void formFitsTheBox_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("english") << QStringLiteral("english");
+        QTest::newRow("french") << QStringLiteral("french");
+    }
+    void formFitsTheBox()
+    {
+        QFETCH(QString, language);
+        App::IniWrite(QStringLiteral("LanguageId"), language);
+        openMap({ fullRecord() });
+        TShortcutSettings *editor = openEditor(tiles().first());
+        QScrollArea *container = editor->Container();
+        QWidget *form = container->widget();
+        memo(editor, "FClipboardPasteText")->setFocus();
+        QTest::qWait(TModal::FadeMs + 100);
+        QVERIFY(form->width() <= container->viewport()->width());
+        QCOMPARE(container->horizontalScrollBar()->maximum(), 0);
+        QCOMPARE(form->x(), 0);
+        for (QWidget *control : form->findChildren<QWidget *>()) {
+            if (!control->isVisible() || !control->hasHeightForWidth())
+                continue;
+            QVERIFY2(control->height() >= control->heightForWidth(control->width()),
+                     qPrintable(control->objectName()));
+            QVERIFY2(control->geometry().right() < form->width(),
+                     qPrintable(control->objectName()));
+        }
+    }
+
+    void renders_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("english") << QStringLiteral("english") << QString();
+        QTest::newRow("french") << QStringLiteral("french") << QStringLiteral("-fr");
+    }
     void renders()
     {
+        QFETCH(QString, language);
+        QFETCH(QString, suffix);
+        App::IniWrite(QStringLiteral("LanguageId"), language);
         openMap({ fullRecord() });
         const QString folder =
             QDir(QStringLiteral(KEYLOFT_BUILD_DIR)).filePath(QStringLiteral("renders"));
         QDir().mkpath(folder);
+        const auto save = [&](const QString &name) {
+            return m_window->grab().save(folder + QStringLiteral("/shortcut-editor-") + name
+                                         + suffix + QStringLiteral(".png"));
+        };
         TShortcutSettings *empty = openEditor(nullptr);
         QTest::qWait(TModal::FadeMs + 100);
-        QVERIFY(m_window->grab().save(folder + QStringLiteral("/shortcut-editor-new.png")));
+        QVERIFY(save(QStringLiteral("new")));
         empty->CloseMe(QString());
         QTRY_VERIFY(!App::ModalGetCurrent());
         TShortcutSettings *filled = openEditor(tiles().first());
         QTest::qWait(TModal::FadeMs + 100);
-        QVERIFY(m_window->grab().save(folder + QStringLiteral("/shortcut-editor-filled.png")));
+        QVERIFY(save(QStringLiteral("filled")));
         QScrollBar *scroll = filled->Container()->verticalScrollBar();
         scroll->setValue(scroll->maximum() / 2);
-        QVERIFY(
-            m_window->grab().save(folder + QStringLiteral("/shortcut-editor-filled-middle.png")));
+        QVERIFY(save(QStringLiteral("filled-middle")));
         scroll->setValue(scroll->maximum());
-        QVERIFY(m_window->grab().save(folder + QStringLiteral("/shortcut-editor-filled-end.png")));
+        QVERIFY(save(QStringLiteral("filled-end")));
     }
 
 private:

@@ -23,8 +23,8 @@ const QList<int> requiredNumbers = {
     49,  50,  51,  52,  53,  58,  60,  62,  64,  66,  67,  68,  70,  78,  79,  80,  81,  84,  88,
     89,  90,  91,  92,  94,  95,  96,  97,  100, 101, 102, 103, 104, 105, 106, 107, 109, 110, 111,
     113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126, 127, 128, 129, 130, 131,
-    132, 133, 134, 140, 141, 142, 150, 151, 153, 154, 155, 156, 157, 200, 201, 202, 203, 204, 205,
-    206, 208, 209, 210, 220, 221, 222, 223, 224, 227, 228, 229, 230, 300
+    132, 133, 134, 140, 141, 142, 150, 151, 153, 154, 155, 156, 157, 158, 160, 161, 162, 163, 200,
+    201, 202, 203, 204, 205, 206, 208, 209, 210, 220, 221, 222, 223, 224, 227, 228, 229, 230, 300
 };
 
 } // namespace
@@ -156,14 +156,20 @@ private slots:
     {
         QTest::addColumn<QString>("setting");
         QTest::addColumn<QString>("loaded");
-        QTest::newRow("none chosen") << QString() << QStringLiteral("english");
-        QTest::newRow("french") << QStringLiteral("french") << QStringLiteral("french");
-        QTest::newRow("missing language") << QStringLiteral("klingon") << QStringLiteral("english");
+        // Qt's own texts (the desktop's choosers, standard buttons) follow the language.
+        QTest::addColumn<QString>("qtCancel");
+        QTest::newRow("none chosen")
+            << QString() << QStringLiteral("english") << QStringLiteral("Cancel");
+        QTest::newRow("french") << QStringLiteral("french") << QStringLiteral("french")
+                                << QStringLiteral("Annuler");
+        QTest::newRow("missing language")
+            << QStringLiteral("klingon") << QStringLiteral("english") << QStringLiteral("Cancel");
     }
     void languageChoice()
     {
         QFETCH(QString, setting);
         QFETCH(QString, loaded);
+        QFETCH(QString, qtCancel);
         QCOMPARE(App::msg(3), QString());
         m_home->installMessageFiles();
         App::IniWrite(QStringLiteral("LanguageId"), setting);
@@ -171,6 +177,7 @@ private slots:
         QCOMPARE(App::msg(3), loaded);
         QCOMPARE(App::LanguageTable().size(), size_t(1));
         QCOMPARE(App::IniRead(QStringLiteral("languageid")), setting);
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), qtCancel);
     }
 
     void noEnglishFile()

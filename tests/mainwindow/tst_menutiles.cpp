@@ -1,4 +1,5 @@
 #include "common/TestHome.h"
+#include "core/cApp.h"
 #include "localization/cLanguages.h"
 #include "mainwindow/cMenuMain.h"
 #include "mainwindow/cMenuSeparator.h"
@@ -77,7 +78,11 @@ class TestMenuTiles : public QObject
 
 private slots:
     void init() { m_tank = std::make_unique<TTank>(); }
-    void cleanup() { m_tank.reset(); }
+    void cleanup()
+    {
+        m_tank.reset();
+        App::LanguageTable().clear();
+    }
 
     // A disabled tile keeps its grey background but dims its texts and icon; re-enabled, its
     // title is yellow-green until the texts are set again.
@@ -299,6 +304,27 @@ private slots:
         if (current) {
             QTest::mouseClick(settings, Qt::LeftButton);
             QCOMPARE(settingsFor, tile);
+        }
+    }
+
+    // Every command tile's texts show whole in every language Keyloft ships.
+    void textsFit_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("english") << QStringLiteral("english");
+        QTest::newRow("french") << QStringLiteral("french");
+    }
+    void textsFit()
+    {
+        QFETCH(QString, language);
+        TestHome home;
+        home.installMessageFiles();
+        App::IniWrite(QStringLiteral("LanguageId"), language);
+        QCOMPARE(Tx::LanguageManagement(), 0);
+        QWidget view;
+        for (TMyButton *tile : CreateMenuTiles(&view, [](const QString &) {})) {
+            if (auto *command = qobject_cast<TMenuMain *>(tile))
+                QVERIFY2(command->TextsFit(), qPrintable(command->Details()));
         }
     }
 
