@@ -32,6 +32,8 @@ TRecordEditor::TRecordEditor(QWidget *AOwner, uint32_t CurTick)
     FContainer->setFrameShape(QFrame::NoFrame);
     FContainer->setWidgetResizable(true);
     FContainer->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes from field to field; the page keys still scroll the form from a field.
+    FContainer->setFocusPolicy(Qt::NoFocus);
     FForm = new QWidget;
     FForm->setObjectName(QStringLiteral("Form"));
     FColumn = new QVBoxLayout(FForm);

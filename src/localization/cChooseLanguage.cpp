@@ -38,7 +38,9 @@ TMenuCombo *ChooseLanguage(const QString &aCommand, const QString &aOptions)
         quit = QStringLiteral("Quit");
     addcommand(list, receiver, procName, quit, QString(), QStringLiteral("ESCAPE"));
 
-    return new TMenuCombo(owner, list.JSonString(), false, aOptions);
+    auto *menu = new TMenuCombo(owner, list.JSonString(), false, aOptions);
+    menu->setAccessibleName(App::msg(52));
+    return menu;
 }
 
 } // namespace Tx

@@ -13,6 +13,8 @@ public:
 
     explicit TMenuSeparator(QWidget *AOwner = nullptr);
 
+    bool IsSeparator() const override { return true; }
+
 protected:
     // No hover look; the base also routes entering through here.
     void selfMouseMove() override;

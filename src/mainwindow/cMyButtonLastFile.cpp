@@ -1,6 +1,7 @@
 #include "mainwindow/cMyButtonLastFile.h"
 
 #include "core/cApp.h"
+#include "localization/cLanguages.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -26,6 +27,7 @@ void TMyButtonLastFile::Resize()
     if (!FSettings) {
         FSettings = new TMyButton(this);
         FSettings->setObjectName(QStringLiteral("Settings"));
+        FSettings->setAccessibleName(App::msg(200));
         FSettings->onSimpleClick = [this](QObject *) {
             if (onSettings)
                 onSettings(this);

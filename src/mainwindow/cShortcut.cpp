@@ -93,6 +93,14 @@ void TShortcut::setReadOnly(bool aReadOnly)
 
 void TShortcut::Resize() { update(); }
 
+QString TShortcut::InnerActionName() const { return SettingsVisible() ? App::msg(28) : QString(); }
+
+void TShortcut::InnerAction()
+{
+    if (SettingsVisible())
+        App::ShortcutSettingsShow(this);
+}
+
 // Titles and details are drawn here rather than as child labels: a map of thousands of
 // tiles rebuilds several times faster.
 void TShortcut::Paint(QPainter &painter)

@@ -39,6 +39,8 @@ public:
     static QRect GlyphRect() { return QRect(4, 3, GlyphSize, GlyphSize); }
     QRect SettingsRect() const { return QRect(width() - 28 - 35, 2, 28, 28); }
     bool SettingsVisible() const { return !FReadOnly; }
+    QString InnerActionName() const override;
+    void InnerAction() override;
 
     void Resize();
     void selfClick(QObject *Sender) override;

@@ -11,6 +11,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
 namespace {
@@ -73,6 +74,8 @@ TDialogBox::TDialogBox(QWidget *CurOwner, QWidget *CurParent, const QString &aCo
     font.setPointSizeF(font.pointSizeF() * 1.2);
     FMsg->setFont(font);
     FMsg->setText(CurHTML);
+    // Known to assistive technology by what it says.
+    setAccessibleName(QTextDocumentFragment::fromHtml(CurHTML).toPlainText());
     auto *msgLayout = new QVBoxLayout(LayoutMsg);
     msgLayout->setContentsMargins(MsgMarginX, MsgMarginY, MsgMarginX, MsgMarginY);
     msgLayout->addWidget(FMsg, 0, Qt::AlignVCenter);

@@ -1,6 +1,7 @@
 #include "toolkit/cModalBox.h"
 
 #include "core/cApp.h"
+#include "localization/cLanguages.h"
 #include "toolkit/cBoxFrame.h"
 #include "toolkit/cLabelHTML.h"
 #include "toolkit/cMyButton.h"
@@ -31,6 +32,7 @@ TModalBox::TModalBox(QWidget *AOwner, uint32_t CurTick)
     captionLayout->addStretch();
     BtnClose = new TMyButton(LblCaption);
     BtnClose->setObjectName(QStringLiteral("BtnClose"));
+    BtnClose->setAccessibleName(App::msg(162));
     BtnClose->setFixedSize(CaptionBarHeight - 4, CaptionBarHeight - 4);
     BtnClose->setImageName(QStringLiteral("close"));
     BtnClose->setBackgroundColor(0xFFFFFFFF);
@@ -46,6 +48,7 @@ TModalBox::TModalBox(QWidget *AOwner, uint32_t CurTick)
 void TModalBox::setCaption(const QString &aCaption)
 {
     m_caption = aCaption;
+    setAccessibleName(aCaption);
     LblCaption->setText(QStringLiteral("<font color=\"#202020\"><b>&nbsp;&nbsp;&nbsp;") + aCaption
                         + QStringLiteral("</b></FONT>"));
 }

@@ -33,6 +33,12 @@ public:
     QString Command() const { return FCommand; }
     // The text the button stands for, as assistive technology names it.
     virtual QString Title() const { return QString(); }
+    // A divider between groups: nothing to press or name.
+    virtual bool IsSeparator() const { return false; }
+    // A second control the button paints inside itself (a settings gear): its name, or the
+    // empty text for none, and what pressing it does.
+    virtual QString InnerActionName() const { return QString(); }
+    virtual void InnerAction() { }
     std::function<void(QObject *)> onSimpleClick;
 
     // Remembers the colour to paint with and repaints.

@@ -16,7 +16,8 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
 } // namespace
 
 TMyButtonAccessible::TMyButtonAccessible(TMyButton *aButton)
-    : QAccessibleWidget(aButton, QAccessible::Button)
+    : QAccessibleWidget(aButton,
+                        aButton->IsSeparator() ? QAccessible::Separator : QAccessible::Button)
 { }
 
 TMyButton *TMyButtonAccessible::button() const { return static_cast<TMyButton *>(widget()); }
@@ -30,13 +31,22 @@ QString TMyButtonAccessible::text(QAccessible::Text aText) const
 
 QStringList TMyButtonAccessible::actionNames() const
 {
-    return QAccessibleWidget::actionNames() << pressAction();
+    QStringList names = QAccessibleWidget::actionNames();
+    if (button()->IsSeparator())
+        return names;
+    names << pressAction();
+    const QString inner = button()->InnerActionName();
+    if (!inner.isEmpty())
+        names << inner;
+    return names;
 }
 
 void TMyButtonAccessible::doAction(const QString &aActionName)
 {
-    if (aActionName == pressAction())
+    if (aActionName == pressAction() && !button()->IsSeparator())
         button()->selfClick(button());
+    else if (!aActionName.isEmpty() && aActionName == button()->InnerActionName())
+        button()->InnerAction();
     else
         QAccessibleWidget::doAction(aActionName);
 }

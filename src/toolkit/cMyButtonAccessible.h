@@ -5,7 +5,8 @@
 class TMyButton;
 
 // What assistive technology sees of a painted button: a push button named by its title,
-// pressed by the press action. Answering for the button's own class also spares Qt a search
+// pressed by the press action, with a second action for a control painted inside it; a
+// separator is only a separator. Answering for the button's own class also spares Qt a search
 // of its plugins for every tile a view shows.
 class TMyButtonAccessible : public QAccessibleWidget
 {

@@ -23,7 +23,7 @@ public:
     QString Param() const { return FParam; }
     QString DetailsText() const { return FDetailsText; }
     void setDetailsText(const QString &aText);
-    bool IsSeparator() const { return FTargetName.isEmpty(); }
+    bool IsSeparator() const override { return FTargetName.isEmpty(); }
     QString Title() const override { return FTitleText; }
     // The keyboard's choice: drawn in the hover colour while the pointer is elsewhere.
     bool Highlighted() const { return FHighlighted; }

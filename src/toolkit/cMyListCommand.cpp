@@ -34,6 +34,7 @@ TMyListCommand::TMyListCommand(QWidget *, QWidget *CurParent, bool CurShowSearch
     m_List = new QScrollArea(this);
     m_List->setFrameShape(QFrame::NoFrame);
     m_List->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_List->setFocusPolicy(Qt::NoFocus);
     m_List->setWidgetResizable(true);
     m_Content = new QWidget;
     m_Stack = new QVBoxLayout(m_Content);
