@@ -1,4 +1,4 @@
-#include "common/TestXKeyboard.h"
+#include "common/TestXInput.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -24,7 +24,7 @@ unsigned keycode(Display *display, const QString &key)
 
 } // namespace
 
-TestXKeyboard::TestXKeyboard()
+TestXInput::TestXInput()
     : m_display(XOpenDisplay(nullptr))
 {
     int event = 0;
@@ -37,13 +37,13 @@ TestXKeyboard::TestXKeyboard()
     }
 }
 
-TestXKeyboard::~TestXKeyboard()
+TestXInput::~TestXInput()
 {
     if (m_display)
         XCloseDisplay(m_display);
 }
 
-bool TestXKeyboard::press(const QStringList &keys) const
+bool TestXInput::press(const QStringList &keys) const
 {
     if (!m_display)
         return false;
@@ -61,7 +61,22 @@ bool TestXKeyboard::press(const QStringList &keys) const
     return true;
 }
 
-bool TestXKeyboard::setLayout(const QString &layout, const QString &probe, const QString &typed)
+bool TestXInput::wheel(const QPoint &globalPosition, int notches) const
+{
+    if (!m_display)
+        return false;
+    XTestFakeMotionEvent(m_display, -1, globalPosition.x(), globalPosition.y(), CurrentTime);
+    // Buttons 4 and 5 are the wheel's two ways.
+    const unsigned button = notches > 0 ? 5 : 4;
+    for (int i = 0; i < std::abs(notches); ++i) {
+        XTestFakeButtonEvent(m_display, button, True, CurrentTime);
+        XTestFakeButtonEvent(m_display, button, False, CurrentTime);
+    }
+    XSync(m_display, False);
+    return true;
+}
+
+bool TestXInput::setLayout(const QString &layout, const QString &probe, const QString &typed)
 {
     if (!m_display)
         return false;
@@ -90,7 +105,7 @@ bool TestXKeyboard::setLayout(const QString &layout, const QString &probe, const
     return seen;
 }
 
-bool TestXKeyboard::eventFilter(QObject *watched, QEvent *event)
+bool TestXInput::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
         return QObject::eventFilter(watched, event);

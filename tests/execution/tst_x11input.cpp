@@ -1,34 +1,38 @@
 #include "common/TestMainWindowHome.h"
-#include "common/TestXKeyboard.h"
+#include "common/TestXInput.h"
 #include "common/TestXServer.h"
 #include "documents/cJson.h"
 #include "documents/cMap.h"
 #include "editors/cShortcutSettings.h"
 #include "execution/cTxClipboard.h"
 #include "mainwindow/cAppEditors.h"
+#include "mainwindow/cMapView.h"
 #include "mainwindow/cShortcut.h"
 #include "mainwindow/mainform.h"
 #include "toolkit/cAppModal.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 #include <memory>
 
-// Key presses from the keyboard, through an X server of the test's own and Qt's xcb platform,
-// under the US and the French (AZERTY) layout: what the shortcut editor records and what fires
-// a shortcut.
-class TestX11Keys : public QObject
+// Key presses and wheel turns from the devices, through an X server of the test's own and
+// Qt's xcb platform: what the shortcut editor records and what fires a shortcut, under the US
+// and the French (AZERTY) layout, and what the wheel scrolls.
+class TestX11Input : public QObject
 {
     Q_OBJECT
 
 private slots:
     void initTestCase()
     {
-        m_keyboard = std::make_unique<TestXKeyboard>();
-        QVERIFY2(m_keyboard->isValid(), "no X server with its test extension");
+        m_input = std::make_unique<TestXInput>();
+        QVERIFY2(m_input->isValid(), "no X server with its test extension");
     }
     void init() { m_home = std::make_unique<TestMainWindowHome>(); }
     void cleanup()
@@ -36,7 +40,7 @@ private slots:
         m_window.reset();
         m_home.reset();
     }
-    void cleanupTestCase() { m_keyboard.reset(); }
+    void cleanupTestCase() { m_input.reset(); }
 
     // Keys by keysym, held in order and released in reverse: "1" is the same key under
     // both layouts, though AZERTY types "&" there.
@@ -87,7 +91,7 @@ private slots:
         field->setFocus();
         QTRY_VERIFY(field->hasFocus());
 
-        QVERIFY(m_keyboard->press(keys));
+        QVERIFY(m_input->press(keys));
         QTRY_COMPARE(field->text(), name);
     }
 
@@ -126,11 +130,52 @@ private slots:
         QVERIFY(useLayout(layout));
         Tx::copyString(QStringLiteral("untouched"));
 
-        QVERIFY(m_keyboard->press(keys));
+        QVERIFY(m_input->press(keys));
         QTRY_COMPARE(Tx::ClipboardRead(), QStringLiteral("Best regards"));
     }
 
+    // The wheel over the tiles scrolls the columns sideways.
+    void wheelScrollsTheMap()
+    {
+        QStringList records;
+        for (int i = 0; i < 60; ++i)
+            records.append(tileRecord(QString::number(i)));
+        QVERIFY(openWindow(records));
+        auto *tile = m_window->ViewContent()->findChild<TShortcut *>();
+        QTRY_VERIFY(tile->isVisible());
+        QScrollBar *bar = m_window->View()->horizontalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QVERIFY(m_input->wheel(tile->mapToGlobal(tile->rect().center()), 3));
+        QTRY_VERIFY(bar->value() > 0);
+    }
+
+    // Over the colour list without the focus, the wheel scrolls the form and leaves the colour.
+    void wheelOverTheColoursScrollsTheForm()
+    {
+        QVERIFY(openWindow({}));
+        App::ShortcutSettingsShow(nullptr);
+        auto *editor = qobject_cast<TShortcutSettings *>(App::ModalGetCurrent());
+        QVERIFY(editor);
+        auto *picker = editor->findChild<QComboBox *>(QStringLiteral("FColorChoose"));
+        QVERIFY(!picker->hasFocus());
+        const int colour = picker->currentIndex();
+        QScrollBar *form = editor->Container()->verticalScrollBar();
+        QCOMPARE(form->value(), 0);
+        QVERIFY(m_input->wheel(picker->mapToGlobal(picker->rect().center()), 2));
+        QTRY_VERIFY(form->value() > 0);
+        QCOMPARE(picker->currentIndex(), colour);
+    }
+
 private:
+    static QString tileRecord(const QString &title)
+    {
+        TJson record;
+        record.DataSet(QStringLiteral("id"), QStringLiteral("-1"));
+        record.DataSet(QStringLiteral("title"), title);
+        record.DataSet(QStringLiteral("afteractionnothing"), QStringLiteral("-1"));
+        return record.JSonString();
+    }
+
     // The main window on a map holding the records, shown and active.
     bool openWindow(const QStringList &records)
     {
@@ -156,13 +201,13 @@ private:
             return true;
         const QString typed =
             layout == QStringLiteral("fr") ? QStringLiteral("&") : QStringLiteral("1");
-        if (!m_keyboard->setLayout(layout, QStringLiteral("1"), typed))
+        if (!m_input->setLayout(layout, QStringLiteral("1"), typed))
             return false;
         m_layout = layout;
         return true;
     }
 
-    std::unique_ptr<TestXKeyboard> m_keyboard;
+    std::unique_ptr<TestXInput> m_input;
     QString m_layout;
     std::unique_ptr<TestMainWindowHome> m_home;
     std::unique_ptr<TFmainform> m_window;
@@ -181,8 +226,8 @@ int main(int argc, char *argv[])
     // An input method of the user's session would stand between the keys and the widgets.
     qunsetenv("QT_IM_MODULE");
     QApplication application(argc, argv);
-    TestX11Keys test;
+    TestX11Input test;
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_x11keys.moc"
+#include "tst_x11input.moc"
