@@ -202,6 +202,12 @@ bool TShortcutSettings::eventFilter(QObject *watched, QEvent *event)
     return TRecordEditor::eventFilter(watched, event);
 }
 
+void TShortcutSettings::Shortcut(const QString &aShortcutStr)
+{
+    if (!FShortcut->hasFocus())
+        TRecordEditor::Shortcut(aShortcutStr);
+}
+
 void TShortcutSettings::RecordClear()
 {
     for (QLineEdit *field : Form()->findChildren<QLineEdit *>())

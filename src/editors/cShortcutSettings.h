@@ -28,6 +28,8 @@ public:
     void CommandExecute(const QString &aTargetName, const QString &aProcName,
                         const QString &aParam) override;
 
+    // A key pressed in the key field is recorded there and does nothing else.
+    void Shortcut(const QString &aShortcutStr) override;
     bool RecordShow(const QString &aJsonStr);
     bool RecordSave(const QString &aOptions) override;
     bool RecordDelete() override;

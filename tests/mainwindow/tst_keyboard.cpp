@@ -15,6 +15,7 @@
 #include "mainwindow/mainform.h"
 #include "toolkit/cAppModal.h"
 #include "toolkit/cDialogBox.h"
+#include "toolkit/cMemo.h"
 #include "toolkit/cMenuCombo.h"
 
 #include <QDir>
@@ -145,6 +146,54 @@ private slots:
         QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("FPassword"))->text(), QString());
         press(Qt::Key_Escape);
         QVERIFY(dialog->Closing());
+    }
+
+    // What Return and Escape do depends on the control that has the focus, and it is one
+    // thing each time.
+    void oneThingPerControl_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("text field, return")
+            << QStringLiteral("FTitle") << int(Qt::Key_Return) << QStringLiteral("saved");
+        QTest::newRow("check box, escape")
+            << QStringLiteral("FIsSeparator") << int(Qt::Key_Escape) << QStringLiteral("reverted");
+        QTest::newRow("memo, return") << QStringLiteral("FClipboardPasteText")
+                                      << int(Qt::Key_Return) << QStringLiteral("new line");
+        QTest::newRow("key field, return")
+            << QStringLiteral("FShortcut") << int(Qt::Key_Return) << QStringLiteral("RETURN");
+        QTest::newRow("key field, escape")
+            << QStringLiteral("FShortcut") << int(Qt::Key_Escape) << QStringLiteral("ESCAPE");
+    }
+    void oneThingPerControl()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, key);
+        QFETCH(QString, outcome);
+        openMap({ record({ { "details", QStringLiteral("stored") } }) }, false);
+        TShortcutSettings *editor = openEditor(tiles().first());
+        auto *details = editor->findChild<QLineEdit *>(QStringLiteral("FDetails"));
+        details->setText(QStringLiteral("changed"));
+        editor->findChild<QWidget *>(control)->setFocus();
+        press(Qt::Key(key));
+        QTest::qWait(20);
+        if (outcome == QStringLiteral("saved")) {
+            QVERIFY(editor->Closing());
+            QCOMPARE(TJson(TMap(mapPath()).DataGet(QStringLiteral("0")))
+                         .DataGet(QStringLiteral("details")),
+                     QStringLiteral("changed"));
+            return;
+        }
+        QCOMPARE(openPanel(), static_cast<TModal *>(editor));
+        QCOMPARE(details->text(),
+                 outcome == QStringLiteral("reverted") ? QStringLiteral("stored")
+                                                       : QStringLiteral("changed"));
+        QCOMPARE(editor->DataChange(), outcome != QStringLiteral("reverted"));
+        if (outcome == QStringLiteral("new line"))
+            QCOMPARE(editor->findChild<TMemo *>(control)->Text(), QStringLiteral("\n"));
+        else if (outcome != QStringLiteral("reverted"))
+            QCOMPARE(editor->findChild<QLineEdit *>(control)->text(), outcome);
     }
 
     // While an alert is open, typing reaches nothing behind it; once it is answered the
