@@ -11,7 +11,11 @@ TKeyPressFilter::TKeyPressFilter(QWidget *aWindow,
     QCoreApplication::instance()->installEventFilter(this);
 }
 
-TKeyPressFilter::~TKeyPressFilter() { QCoreApplication::instance()->removeEventFilter(this); }
+TKeyPressFilter::~TKeyPressFilter()
+{
+    if (QCoreApplication *application = QCoreApplication::instance())
+        application->removeEventFilter(this);
+}
 
 bool TKeyPressFilter::eventFilter(QObject *watched, QEvent *event)
 {
