@@ -1,11 +1,13 @@
 #include "core/cApp.h"
 
+#include "core/cFileUTF8.h"
 #include "core/cTx.h"
 #include "documents/cJson.h"
 #include "localization/cResources.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 
 #include <filesystem>
 #include <system_error>
@@ -22,6 +24,18 @@ bool createFolderChain(const QString &path)
     std::filesystem::create_directories(path.toStdString(), error);
     return error != std::errc::filename_too_long && error != std::errc::invalid_argument
         && !path.contains(QChar(u'\0'));
+}
+
+// The settings as far as they can be read: a damaged file keeps the pairs before its fault.
+// damaged tells that the file exists but is not a whole settings record.
+void loadSettings(const QString &path, TJson &settings, bool *damaged)
+{
+    *damaged = false;
+    if (!Tx::fileExists(path))
+        return;
+    QString text;
+    *damaged = FileUTF8::loadFromFile(path, text) != FileUTF8::LoadFromFile_OK
+        || !settings.LoadReadablePairs(text);
 }
 
 } // namespace
@@ -42,8 +56,9 @@ QStringList IniRead(const QStringList &aKeys)
 {
     const QString path = SettingsFilePath();
     TJson settings;
+    bool damaged = false;
     if (Tx::fileExists(path))
-        settings.LoadFromFile(path, QString());
+        loadSettings(path, settings, &damaged);
     else
         settings.SaveToFile(path, QString());
     QStringList values;
@@ -59,8 +74,19 @@ void IniWrite(const QList<std::pair<QString, QString>> &aPairs)
 {
     const QString path = SettingsFilePath();
     TJson settings;
-    if (Tx::fileExists(path))
-        settings.LoadFromFile(path, QString());
+    bool damaged = false;
+    loadSettings(path, settings, &damaged);
+    // What could not be read is kept aside, not overwritten: the newest damaged file wins.
+    if (damaged) {
+        const QString aside = path + QStringLiteral(".damaged");
+        QFile::remove(aside);
+        if (QFile::rename(path, aside))
+            Tx::logadd(QStringLiteral("[cApp] IniWrite - damaged settings file kept as ") + aside);
+        else
+            Tx::logadd(QStringLiteral("[cApp] IniWrite - damaged settings file could not be kept "
+                                      "aside: ")
+                       + path);
+    }
     for (const auto &[key, value] : aPairs)
         settings.DataSet(key.trimmed(), value.trimmed());
     settings.SaveToFile(path, QString());

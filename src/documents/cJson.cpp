@@ -125,6 +125,12 @@ bool TJson::LoadFromStringChecked(const QString &aJsonString)
     return JsonParser::parseObject(aJsonString, *FData);
 }
 
+bool TJson::LoadReadablePairs(const QString &aJsonString)
+{
+    FData = std::make_unique<TJsonObject>();
+    return JsonParser::parseReadablePairs(aJsonString, *FData);
+}
+
 int TJson::LoadFromJSONValue(const TJsonObject &JSON)
 {
     FData = std::make_unique<TJsonObject>(JSON);

@@ -37,6 +37,8 @@ public:
     int LoadFromJSONValue(const TJsonObject &JSON);
     // As LoadFromString, and tells whether the text was exactly one valid JSON object.
     bool LoadFromStringChecked(const QString &aJsonString);
+    // As LoadFromStringChecked, but a damaged text keeps the pairs before its first fault.
+    bool LoadReadablePairs(const QString &aJsonString);
 
 protected:
     struct WithoutObject

@@ -28,8 +28,14 @@ std::string_view trimmed(std::string_view view)
     return view;
 }
 
+// Nested values are taken as text, unread: check them whole, so that a fault anywhere in
+// the document makes it invalid.
 bool minified(std::string_view raw, QString &out)
 {
+    thread_local dom::parser checker;
+    const padded_string nested(raw);
+    if (checker.parse(nested).error())
+        return false;
     std::string buffer(raw.size(), '\0');
     size_t length = 0;
     if (minify(raw.data(), raw.size(), buffer.data(), length) != SUCCESS)
@@ -68,11 +74,14 @@ bool readValue(ondemand::value &value, TJsonValue &out)
                 flag ? QStringLiteral("true") : QStringLiteral("false") };
         return true;
     }
-    case ondemand::json_type::null:
-        if (!value.is_null())
+    case ondemand::json_type::null: {
+        // "n" or "nul" also starts like null: only the whole literal is one.
+        bool isNull = false;
+        if (value.is_null().get(isNull) || !isNull)
             return false;
         out = { TJsonValue::Null, QStringLiteral("null") };
         return true;
+    }
     case ondemand::json_type::object: {
         ondemand::object object;
         std::string_view raw;
@@ -118,16 +127,47 @@ bool readObject(const QString &text, TJsonObject &out)
     return document.current_location().error() == OUT_OF_BOUNDS;
 }
 
+// A fault the checks missed is still just a text that is no JSON: no exception leaves here.
+bool readObjectSafely(const QString &text, TJsonObject &out)
+{
+    try {
+        return readObject(text, out);
+    } catch (const simdjson::simdjson_error &) {
+        return false;
+    }
+}
+
 } // namespace
 
 bool parseObject(const QString &text, TJsonObject &out)
 {
     // All or nothing: a damaged text yields no pairs rather than an arbitrary part of them.
     TJsonObject parsed;
-    if (!readObject(text, parsed))
+    if (!readObjectSafely(text, parsed))
         return false;
     out = std::move(parsed);
     return true;
+}
+
+bool parseReadablePairs(const QString &text, TJsonObject &out)
+{
+    out.clear();
+    if (readObjectSafely(text, out))
+        return true;
+    // A cut-off text is no document at all: close it after the last pair that reads whole,
+    // trying a bounded number of cuts so that a large damaged text costs little.
+    constexpr int MaxCuts = 64;
+    qsizetype comma = text.lastIndexOf(QLatin1Char(','));
+    for (int cut = 0; comma > 0 && cut < MaxCuts;
+         ++cut, comma = text.lastIndexOf(QLatin1Char(','), comma - 1)) {
+        TJsonObject closed;
+        if (readObjectSafely(text.left(comma) + QLatin1Char('}'), closed)) {
+            if (closed.count() > out.count())
+                out = std::move(closed);
+            break;
+        }
+    }
+    return false;
 }
 
 } // namespace JsonParser

@@ -11,4 +11,8 @@ namespace JsonParser {
 // valid JSON object.
 bool parseObject(const QString &text, TJsonObject &out);
 
+// For a damaged text worth saving from: out gets the pairs before the first fault (or before
+// the cut of a cut-off text). True when the whole text was one valid JSON object.
+bool parseReadablePairs(const QString &text, TJsonObject &out);
+
 } // namespace JsonParser

@@ -52,26 +52,40 @@ private slots:
         QVERIFY(settingsText().endsWith(QStringLiteral("\"defaultpath\":\"\\/x\\/\"}")));
     }
 
+    // A damaged settings file never stops Keyloft: what can be read is kept, the file itself
+    // is kept aside (the newest one) before the first write, and the log says so.
     void damagedSettingsFile_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("empty") << QByteArray();
-        QTest::newRow("not json") << QByteArray("width=800\n");
-        QTest::newRow("truncated") << QByteArray("{\"width\":\"8");
-        QTest::newRow("binary") << QByteArray("\x00\xFF\xFE{\x01\x80", 6);
+        QTest::addColumn<QString>("language");
+        QTest::newRow("empty") << QByteArray() << QString();
+        QTest::newRow("not json") << QByteArray("width=800\n") << QString();
+        QTest::newRow("truncated")
+            << QByteArray("{\"languageid\":\"french\",\"width\":\"8") << QStringLiteral("french");
+        QTest::newRow("binary") << QByteArray("\x00\xFF\xFE{\x01\x80", 6) << QString();
+        QTest::newRow("bad literal after pairs")
+            << QByteArray("{\"languageid\":\"french\",\"x\":nul,\"width\":\"8\"}")
+            << QStringLiteral("french");
     }
     void damagedSettingsFile()
     {
         QFETCH(QByteArray, bytes);
-        QDir().mkpath(Tx::getPath(Tx::getPath_::getPath_docs));
-        QFile file(App::SettingsFilePath());
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.close();
+        QFETCH(QString, language);
+        const QString aside = App::SettingsFilePath() + QStringLiteral(".damaged");
+        QVERIFY(writeBytes(aside, "an older damaged file"));
+        QVERIFY(writeBytes(App::SettingsFilePath(), bytes));
 
-        QCOMPARE(App::IniRead(QStringLiteral("width")), QString());
+        QCOMPARE(App::IniRead(QStringLiteral("languageid")), language);
+        QCOMPARE(readBytes(App::SettingsFilePath()), bytes);
         App::IniWrite(QStringLiteral("height"), QStringLiteral("600"));
+        QCOMPARE(readBytes(aside), bytes);
         QCOMPARE(App::IniRead(QStringLiteral("height")), QStringLiteral("600"));
+        QCOMPARE(App::IniRead(QStringLiteral("languageid")), language);
+        QVERIFY(readBytes(Tx::logFilePath()).contains("damaged settings file kept as"));
+
+        // A sound file is written over as ever.
+        App::IniWrite(QStringLiteral("width"), QStringLiteral("700"));
+        QCOMPARE(readBytes(aside), bytes);
     }
 
     void constants_data()

@@ -4,6 +4,7 @@
 #include "core/cTx.h"
 #include "documents/cJson.h"
 
+#include <QDir>
 #include <QFile>
 #include <QtTest>
 
@@ -189,6 +190,24 @@ private slots:
         if (!text.startsWith(QLatin1Char('[')))
             QCOMPARE(store.JSonString(), expected);
         QCOMPARE(TJson(text).JSonString(), expected);
+    }
+
+    // Malformed texts found by fuzzing: never a crash, always no valid JSON, wherever in the
+    // document the fault sits.
+    void invalidTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        const QDir fixtures(QStringLiteral(KEYLOFT_TEST_DATA "/json"));
+        for (const QString &name : fixtures.entryList(QDir::Files))
+            QTest::newRow(qPrintable(name))
+                << QString::fromUtf8(readBytes(fixtures.filePath(name)));
+    }
+    void invalidTexts()
+    {
+        QFETCH(QString, text);
+        TJson store;
+        QVERIFY(!store.LoadFromStringChecked(text));
+        QCOMPARE(store.Count(), 0);
     }
 
     void nullStoreReadsEmpty()
