@@ -74,15 +74,6 @@ int TMapTool::fail(const QString &message)
     return 1;
 }
 
-bool TMapTool::isMapFile(const QString &path)
-{
-    QString text;
-    if (FileUTF8::loadFromFile(path, text) != FileUTF8::LoadFromFile_OK)
-        return false;
-    // A new map that was never given a record holds only the byte-order mark.
-    return text.isEmpty() || TJson().LoadFromStringChecked(Tx::UnCrypt(text));
-}
-
 bool TMapTool::passwordAccepted(const TMap &map)
 {
     if (map.Password().isEmpty())
@@ -109,11 +100,11 @@ std::unique_ptr<TMap> TMapTool::openMap(const QString &path)
         fail(path + QStringLiteral(": no such file"));
         return nullptr;
     }
-    if (!isMapFile(path)) {
+    auto map = std::make_unique<TMap>(path);
+    if (map->Damaged()) {
         fail(path + QStringLiteral(": not a Keyloft map"));
         return nullptr;
     }
-    auto map = std::make_unique<TMap>(path);
     if (!passwordAccepted(*map))
         return nullptr;
     return map;

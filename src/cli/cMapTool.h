@@ -27,7 +27,6 @@ private:
     int fail(const QString &message);
     // Loads an existing map and checks its password; null after reporting a failure.
     std::unique_ptr<TMap> openMap(const QString &path);
-    bool isMapFile(const QString &path);
     bool passwordAccepted(const TMap &map);
 
     int show(const QString &path);

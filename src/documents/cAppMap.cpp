@@ -1,5 +1,6 @@
 #include "documents/cAppMap.h"
 
+#include "core/cFileUTF8.h"
 #include "core/cTx.h"
 #include "documents/cMap.h"
 
@@ -34,8 +35,10 @@ int ShortcutMapChanged(TMap &map, int ASourceId, int ATargetId)
     if (ASourceId == ATargetId || map.ReadOnly())
         return 0;
 
-    TJson stored;
-    stored.LoadFromFile(map.FullFilePath(), QStringLiteral("crypted"));
+    // Records that cannot be read from the file must not be saved as an empty map.
+    const TMap stored(map.FullFilePath());
+    if (stored.Damaged() || !Tx::fileExists(map.FullFilePath()))
+        return FileUTF8::CantWriteFile;
     const QString moved = stored.DataGet(QString::number(ASourceId));
 
     TJson list;
@@ -58,7 +61,7 @@ int ShortcutMapChanged(TMap &map, int ASourceId, int ATargetId)
 
     map.cleanupfileandsave(&list);
     MapViewRefresh();
-    return 0;
+    return map.LastSaveResult();
 }
 
 } // namespace App

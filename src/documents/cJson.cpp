@@ -79,8 +79,10 @@ QString TJson::SavePath(const QString &aFullFilePath)
 {
     const QFileInfo info(aFullFilePath);
     const QString suffix = info.suffix().trimmed();
+    // "map." keeps its dot: the file saved is the file that was loaded.
+    const bool dotted = info.fileName().contains(QLatin1Char('.'));
     return info.path().trimmed() + QLatin1Char('/') + info.completeBaseName().trimmed()
-        + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
+        + (dotted ? QLatin1Char('.') + suffix : QString());
 }
 
 int TJson::SaveToFile(const QString &aFullFilePath, const QString &aOptions) const

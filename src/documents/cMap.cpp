@@ -1,8 +1,10 @@
 #include "documents/cMap.h"
 
 #include "core/cApp.h"
+#include "core/cFileUTF8.h"
 #include "core/cTx.h"
 #include "documents/cPasswordHash.h"
+#include "documents/cTxCrypt.h"
 
 namespace {
 
@@ -23,8 +25,15 @@ TMap::TMap(const QString &aFullFilePath)
     : TJson(WithoutObject())
     , FFullFilePath(aFullFilePath)
 {
-    if (Tx::fileExists(aFullFilePath))
-        LoadFromFile(aFullFilePath, mapOptions);
+    if (!Tx::fileExists(aFullFilePath))
+        return;
+    QString text;
+    if (FileUTF8::loadFromFile(aFullFilePath, text) != FileUTF8::LoadFromFile_OK) {
+        FDamaged = true;
+        return;
+    }
+    // A new map that was never given a record holds only the byte-order mark.
+    FDamaged = !LoadFromStringChecked(Tx::UnCrypt(text)) && !text.isEmpty();
 }
 
 QString TMap::Password() const { return DataGet(QStringLiteral("password")); }
@@ -59,7 +68,16 @@ bool TMap::PasswordMatches(const QString &aTyped) const
     return PasswordHash::matches(aTyped, Password());
 }
 
-void TMap::save() { FLastSaveResult = SaveToFile(FFullFilePath, mapOptions); }
+void TMap::save()
+{
+    if (FDamaged) {
+        FLastSaveResult = FileUTF8::CantWriteFile;
+        Tx::logadd(QStringLiteral("[cMap] save - not written over a file that is no map: ")
+                   + FFullFilePath);
+        return;
+    }
+    FLastSaveResult = SaveToFile(FFullFilePath, mapOptions);
+}
 
 void TMap::cleanupfileandsave(const TJson *aJsonToInsert)
 {
@@ -110,7 +128,9 @@ int TMap::UpdateShortcut(const QString &aShortcutJsonString)
     TJson record(aShortcutJsonString);
     const QString id = record.DataGet(QStringLiteral("id"));
     const int count = Tx::intValue(DataGet(QStringLiteral("listcount")), 0);
-    if (id == QStringLiteral("-1")) {
+    const int position = Tx::intValue(id, -1);
+    // An id that names no position would be dropped by the save: the record is new here.
+    if (position < 0 || position >= count || id != key(position)) {
         record.DataSet(QStringLiteral("id"), key(count));
         DataSet(key(count), record.JSonString());
         DataSet(QStringLiteral("listcount"), key(count + 1));
@@ -119,15 +139,11 @@ int TMap::UpdateShortcut(const QString &aShortcutJsonString)
         return Tx::intValue(DataGet(QStringLiteral("listcount")), 0) - 1;
     }
 
-    const int position = Tx::intValue(id, -1);
     // Where the record lands when the save closes the gaps before it.
-    int finalPosition = position;
-    if (position >= 0 && position < count) {
-        finalPosition = 0;
-        for (int i = 0; i < position; ++i) {
-            if (!DataGet(key(i)).trimmed().isEmpty())
-                ++finalPosition;
-        }
+    int finalPosition = 0;
+    for (int i = 0; i < position; ++i) {
+        if (!DataGet(key(i)).trimmed().isEmpty())
+            ++finalPosition;
     }
     DataSet(id, aShortcutJsonString);
     cleanupfileandsave();

@@ -12,6 +12,9 @@ public:
     explicit TMap(const QString &aFullFilePath);
 
     QString FullFilePath() const { return FFullFilePath; }
+    // The file exists but holds no map (damaged, or some other file): it reads as an empty
+    // map and is never written.
+    bool Damaged() const { return FDamaged; }
     QString Password() const;
     QString PasswordCreator() const;
     bool SecurityMessagesShow() const;
@@ -24,6 +27,9 @@ public:
     bool SetPassword(const QString &aPassword);
     bool PasswordMatches(const QString &aTyped) const;
 
+    // Stores the record at the position its id names; an id of -1, or one that names no
+    // position of the map (a record copied from elsewhere, a stale id), stores it as a new
+    // shortcut at the end. Returns the position the record has after the save.
     int UpdateShortcut(const QString &aShortcutJsonString);
     void DeleteShortcut(const QString &aShortcutJsonString);
     void cleanupfileandsave(const TJson *aJsonToInsert = nullptr);
@@ -38,4 +44,5 @@ private:
 
     QString FFullFilePath;
     int FLastSaveResult = 0;
+    bool FDamaged = false;
 };

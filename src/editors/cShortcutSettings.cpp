@@ -367,13 +367,10 @@ bool TShortcutSettings::RecordSave(const QString &aOptions)
     const QString record =
         formRecord(FCurShortcut ? QString::number(FCurShortcut->Id()) : QStringLiteral("-1"));
     if (TMap *map = App::CurrentMap()) {
-        const QString before = map->JSonString();
-        const int id = map->UpdateShortcut(record);
-        // A save that failed keeps the form open and changed, so nothing typed is lost, and
-        // the map as it was, so that saving again stores the record once.
-        if (map->LastSaveResult() != FileUTF8::WriteToFile_OK) {
-            map->LoadFromString(before);
-            Tx::boxAlert(App::msg(158));
+        int id = -1;
+        // A save that failed keeps the form open and changed, so nothing typed is lost.
+        if (!changeMap(
+                *map, [&] { id = map->UpdateShortcut(record); }, 158)) {
             setDataChange(true);
             return false;
         }
@@ -419,11 +416,27 @@ void TShortcutSettings::CommandExecute(const QString &, const QString &aProcName
 {
     if (aProcName != QStringLiteral("deleteshortcutnow") || !FCurShortcut)
         return;
-    if (TMap *map = App::CurrentMap())
-        map->DeleteShortcut(FCurShortcut->JsonString());
+    TMap *map = App::CurrentMap();
+    // Not deleted: the editor stays on the record.
+    if (map
+        && !changeMap(
+            *map, [&] { map->DeleteShortcut(FCurShortcut->JsonString()); }, 170))
+        return;
     RecordClear();
     setDataChange(false);
     CloseMe(QString());
+}
+
+bool TShortcutSettings::changeMap(TMap &aMap, const std::function<void()> &aChange, int aMessage)
+{
+    const QString before = aMap.JSonString();
+    aChange();
+    if (aMap.LastSaveResult() == FileUTF8::WriteToFile_OK)
+        return true;
+    // The map as it was, so that trying again changes it once.
+    aMap.LoadFromString(before);
+    Tx::boxAlert(App::msg(aMessage));
+    return false;
 }
 
 void TShortcutSettings::DataChangeApplied(bool aValue)

@@ -406,6 +406,8 @@ void TShortcut::ActionsExecute()
 
 void TShortcut::dropped(TShortcut *source, TShortcut *target)
 {
-    if (TMap *map = App::CurrentMap())
-        App::ShortcutMapChanged(*map, source->Id(), target->Id());
+    TMap *map = App::CurrentMap();
+    if (map
+        && App::ShortcutMapChanged(*map, source->Id(), target->Id()) != FileUTF8::WriteToFile_OK)
+        Tx::boxAlert(App::msg(170));
 }

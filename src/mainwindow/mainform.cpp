@@ -3,6 +3,7 @@
 #include "core/cApp.h"
 #include "core/cAppLastFiles.h"
 #include "core/cAppWindow.h"
+#include "core/cFileUTF8.h"
 #include "core/cTx.h"
 #include "core/cTxColor.h"
 #include "documents/cAppMap.h"
@@ -234,6 +235,14 @@ bool TFmainform::MapLoad_(const QString &aFullFilePath, const QString &aOptions)
 bool TFmainform::MapCheckPassword(const QString &aFullFilePath, const QString &aOptions)
 {
     auto map = std::make_unique<TMap>(Tx::fileExists(aFullFilePath) ? aFullFilePath : QString());
+    // A file that is no map is left alone and out of the recent maps; the open map stays.
+    if (map->Damaged()) {
+        Tx::boxAlert(App::msg(171).replace(QStringLiteral("[p1]"),
+                                           QFileInfo(aFullFilePath).fileName().toHtmlEscaped()));
+        if (!FBackgroundLayout)
+            MapLoadDeferred(QString());
+        return true;
+    }
     if (aOptions.contains(QStringLiteral("nopassword")) || map->Password().isEmpty()) {
         MapShow(std::move(map));
         return true;
@@ -616,9 +625,12 @@ void TFmainform::onNew()
     if (chosen.trimmed().isEmpty())
         return;
     chosen = withExtension(chosen);
-    setMapCur(nullptr);
     TMap created(chosen);
-    created.SaveToFile(chosen, QStringLiteral("crypted"));
+    if (created.SaveToFile(chosen, QStringLiteral("crypted")) != FileUTF8::WriteToFile_OK) {
+        Tx::boxAlert(App::msg(170));
+        return;
+    }
+    setMapCur(nullptr);
     App::LastFilesListPush(chosen);
     MapLoadDeferred(chosen);
 }
@@ -633,7 +645,10 @@ void TFmainform::onSave()
     if (chosen.trimmed().isEmpty())
         return;
     chosen = withExtension(chosen);
-    FMapCur->SaveToFile(chosen, QStringLiteral("crypted"));
+    if (FMapCur->SaveToFile(chosen, QStringLiteral("crypted")) != FileUTF8::WriteToFile_OK) {
+        Tx::boxAlert(App::msg(170));
+        return;
+    }
     setMapCur(std::make_unique<TMap>(chosen));
     refresh();
 }

@@ -1,3 +1,4 @@
+#include "common/TestFiles.h"
 #include "common/TestHome.h"
 #include "core/cApp.h"
 #include "core/cFileUTF8.h"
@@ -98,10 +99,14 @@ private slots:
         QCOMPARE(titles(TMap(m_path)), QStringList({ QStringLiteral("a"), QStringLiteral("c") }));
         QCOMPARE(map.DataGet(QStringLiteral("listcount")), QStringLiteral("2"));
 
-        // Without a usable id the record lands under a key the full save drops.
-        QCOMPARE(map.UpdateShortcut(QStringLiteral("{\"title\":\"lost\"}")), -1);
-        QCOMPARE(map.UpdateShortcut(record(QStringLiteral("x"), QStringLiteral("lost"))), -1);
-        QCOMPARE(titles(TMap(m_path)), QStringList({ QStringLiteral("a"), QStringLiteral("c") }));
+        // A record whose id names no position of the map (none, not a number, stale since the
+        // map changed) is stored as a new one, never dropped while its position is returned.
+        QCOMPARE(map.UpdateShortcut(QStringLiteral("{\"title\":\"no id\"}")), 2);
+        QCOMPARE(map.UpdateShortcut(record(QStringLiteral("x"), QStringLiteral("letters"))), 3);
+        QCOMPARE(map.UpdateShortcut(record(QStringLiteral("7"), QStringLiteral("stale"))), 4);
+        QCOMPARE(titles(TMap(m_path)),
+                 QStringList({ QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("no id"),
+                               QStringLiteral("letters"), QStringLiteral("stale") }));
     }
 
     // The returned position is where the record is after the save has closed the gaps.
@@ -266,23 +271,46 @@ private slots:
         QVERIFY(!back.PasswordMatches(QStringLiteral("Plain ")));
     }
 
-    void damagedMapOpensEmpty_data()
+    // A file that is no map reads as an empty map and is never written; a new map that holds
+    // nothing yet is a map.
+    void damagedMapIsNeverWritten_data()
     {
         QTest::addColumn<QString>("fixture");
-        QTest::newRow("empty") << QStringLiteral("empty.keyloft");
-        QTest::newRow("binary") << QStringLiteral("binary.keyloft");
-        QTest::newRow("garbage") << QStringLiteral("garbage.keyloft");
-        QTest::newRow("plain json") << QStringLiteral("plain-json.keyloft");
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("empty") << QStringLiteral("empty.keyloft") << false;
+        QTest::newRow("mark only") << QStringLiteral("bom-only.keyloft") << false;
+        QTest::newRow("binary") << QStringLiteral("binary.keyloft") << true;
+        QTest::newRow("garbage") << QStringLiteral("garbage.keyloft") << true;
+        QTest::newRow("plain json") << QStringLiteral("plain-json.keyloft") << true;
+        QTest::newRow("truncated") << QStringLiteral("truncated.keyloft") << true;
     }
-    void damagedMapOpensEmpty()
+    void damagedMapIsNeverWritten()
     {
         QFETCH(QString, fixture);
+        QFETCH(bool, damaged);
         QDir().mkpath(QFileInfo(m_path).path());
         QVERIFY(QFile::copy(QStringLiteral(KEYLOFT_TEST_DATA "/maps/") + fixture, m_path));
+        const QByteArray before = readBytes(m_path);
         TMap map(m_path);
+        QCOMPARE(map.Damaged(), damaged);
         QCOMPARE(map.Count(), 0);
-        QCOMPARE(map.UpdateShortcut(record(QStringLiteral("-1"), QStringLiteral("new"))), 0);
-        QCOMPARE(titles(TMap(m_path)), QStringList { QStringLiteral("new") });
+        map.UpdateShortcut(record(QStringLiteral("-1"), QStringLiteral("new")));
+        QCOMPARE(map.LastSaveResult() != FileUTF8::WriteToFile_OK, damaged);
+        if (damaged)
+            QCOMPARE(readBytes(m_path), before);
+        else
+            QCOMPARE(titles(TMap(m_path)), QStringList { QStringLiteral("new") });
+    }
+
+    // The file saved is the file that was loaded, a trailing dot included.
+    void trailingDotKept()
+    {
+        const QString dotted = m_home->file(QStringLiteral("maps/map."));
+        TMap map(dotted);
+        map.UpdateShortcut(record(QStringLiteral("-1"), QStringLiteral("one")));
+        QVERIFY(QFileInfo::exists(dotted));
+        QVERIFY(!QFileInfo::exists(m_home->file(QStringLiteral("maps/map"))));
+        QCOMPARE(titles(TMap(dotted)), QStringList { QStringLiteral("one") });
     }
 
 private:

@@ -534,6 +534,28 @@ private slots:
         QCOMPARE(TJson(stored[1]).DataGet(QStringLiteral("title")), QStringLiteral("changed"));
     }
 
+    // A delete that cannot be stored says so; the editor stays on the record, and deleting
+    // again once the map can be written deletes it once.
+    void failedDeleteSaysSo()
+    {
+        openMap({ record({ { "title", QStringLiteral("one") } }),
+                  record({ { "title", QStringLiteral("two") } }) });
+        TShortcutSettings *editor = openEditor(tiles().first());
+        const QByteArray stored = readBytes(mapPath());
+        QVERIFY(QFile::remove(mapPath()));
+        QVERIFY(QDir().mkpath(mapPath()));
+        editor->CommandExecute(QString(), QStringLiteral("deleteshortcutnow"), QString());
+        QCOMPARE(alertText(), App::msg(170));
+        QVERIFY(editor->isVisible() && !editor->Closing());
+        QCOMPARE(lineEdit(editor, "FTitle")->text(), QStringLiteral("one"));
+
+        QVERIFY(QDir(mapPath()).removeRecursively());
+        QVERIFY(writeBytes(mapPath(), stored));
+        editor->CommandExecute(QString(), QStringLiteral("deleteshortcutnow"), QString());
+        QCOMPARE(storedRecords().size(), 1);
+        QCOMPARE(TJson(storedRecords()[0]).DataGet(QStringLiteral("title")), QStringLiteral("two"));
+    }
+
     void textButtons()
     {
         const RecordingOpener opener(*m_home);

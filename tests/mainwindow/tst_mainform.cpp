@@ -14,8 +14,10 @@
 #include "mainwindow/mainform.h"
 #include "platform/cChoosers.h"
 #include "toolkit/cAppModal.h"
+#include "toolkit/cDialogBox.h"
 #include "toolkit/cMenuCombo.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
@@ -267,6 +269,41 @@ private slots:
         QCOMPARE(tiles().first()->Title(), QStringLiteral("secret tile"));
     }
 
+    // A file that is no map is said to be so and left as it was, out of the recent maps;
+    // the map that was open stays open.
+    void openingAFileThatIsNoMap()
+    {
+        TMap map(mapPath());
+        map.UpdateShortcut(shortcut({ { "title", QStringLiteral("kept") } }));
+        openAtStart();
+        const QString other = m_home->file(QStringLiteral("maps/other.keyloft"));
+        QVERIFY(QFile::copy(QStringLiteral(KEYLOFT_TEST_DATA "/maps/garbage.keyloft"), other));
+        const QByteArray before = readBytes(other);
+
+        Choosers::setNextFileName(other);
+        m_window->onOpen();
+        QTRY_VERIFY(qobject_cast<TDialogBox *>(App::ModalGetCurrent()));
+        QCOMPARE(qobject_cast<TDialogBox *>(App::ModalGetCurrent())->Msg()->text(),
+                 App::msg(171).replace(QStringLiteral("[p1]"), QStringLiteral("other.keyloft")));
+        QCOMPARE(m_window->MapCur()->FullFilePath(), mapPath());
+        QCOMPARE(tiles().first()->Title(), QStringLiteral("kept"));
+        QVERIFY(!App::LastFilesGetList().contains(other));
+        QCOMPARE(readBytes(other), before);
+    }
+
+    // Started on a file that is no map: said so, and the window still offers its menu.
+    void startingOnAFileThatIsNoMap()
+    {
+        QDir().mkpath(m_home->file(QStringLiteral("maps")));
+        QVERIFY(QFile::copy(QStringLiteral(KEYLOFT_TEST_DATA "/maps/garbage.keyloft"), mapPath()));
+        m_arguments = { mapPath() };
+        start();
+        QTRY_VERIFY(qobject_cast<TDialogBox *>(App::ModalGetCurrent()));
+        QTRY_VERIFY(m_window->ViewContent());
+        QVERIFY(!m_window->MapCur());
+        QVERIFY(!App::LastFilesGetList().contains(mapPath()));
+    }
+
     void keysRunTilesOrGoToPanel()
     {
         TMap map(mapPath());
@@ -340,6 +377,34 @@ private slots:
 
         m_window->onCloseMap();
         QVERIFY(!m_window->MapCur());
+    }
+
+    // A new map or a copy that cannot be written says so and leaves the open map open.
+    void mapWriteThatFailsSaysSo_data()
+    {
+        QTest::addColumn<bool>("newMap");
+        QTest::newRow("new map") << true;
+        QTest::newRow("save as") << false;
+    }
+    void mapWriteThatFailsSaysSo()
+    {
+        QFETCH(bool, newMap);
+        TMap map(mapPath());
+        map.UpdateShortcut(shortcut({ { "title", QStringLiteral("kept") } }));
+        openAtStart();
+        // A folder in the chosen place: nothing can be written there.
+        const QString blocked = m_home->file(QStringLiteral("maps/blocked.keyloft"));
+        QVERIFY(QDir().mkpath(blocked));
+        Choosers::setNextFileName(blocked);
+        if (newMap)
+            m_window->onNew();
+        else
+            m_window->onSave();
+        auto *alert = qobject_cast<TDialogBox *>(App::ModalGetCurrent());
+        QVERIFY(alert);
+        QCOMPARE(alert->Msg()->text(), App::msg(170));
+        QCOMPARE(m_window->MapCur()->FullFilePath(), mapPath());
+        QVERIFY(!App::LastFilesGetList().contains(blocked));
     }
 
 private:

@@ -317,6 +317,32 @@ private slots:
                                QStringLiteral("3") }));
     }
 
+    // A move that cannot be stored says so and writes nothing: the place cannot be written,
+    // or the file no longer reads as a map (whose records must not be saved as none).
+    void failedMoveSaysSo_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("folder in the file's place") << true;
+        QTest::newRow("file damaged since") << false;
+    }
+    void failedMoveSaysSo()
+    {
+        QFETCH(bool, folder);
+        const QList<TShortcut *> tiles = mapTiles(2);
+        const QString path = m_map->FullFilePath();
+        QVERIFY(QFile::remove(path));
+        if (folder)
+            QVERIFY(QDir().mkpath(path));
+        else
+            QVERIFY(writeBytes(path, "not a map"));
+        QVERIFY(dropGlyph(tiles[0], tiles[1], TShortcut::GlyphRect().center()));
+        auto *alert = qobject_cast<TDialogBox *>(App::ModalGetCurrent());
+        QVERIFY(alert);
+        QCOMPARE(alert->Msg()->text(), App::msg(170));
+        if (!folder)
+            QCOMPARE(readBytes(path), QByteArray("not a map"));
+    }
+
     // A map marked read-only keeps its order and its file: the tiles of such a map refuse the
     // glyph, and should a tile take it all the same, the move itself refuses.
     void readOnlyMapRefusesDrop_data()
