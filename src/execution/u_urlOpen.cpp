@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 
 #include <filesystem>
@@ -24,6 +25,26 @@ void start(QStringList command, const QStringList &arguments)
     QProcess::startDetached(program, command + arguments);
 }
 
+// What a terminal wants between its own options and the program it is to run, by its file
+// name. The -e of gnome-terminal and xfce4-terminal takes one command line, split again at
+// blanks; kitty and foot take the program as their first argument after their options. The
+// others, Debian's x-terminal-emulator included, take the program and its arguments after
+// -e, as xterm does.
+QStringList programOption(const QString &terminal)
+{
+    static const QHash<QString, QStringList> known = {
+        { QStringLiteral("gnome-terminal"), { QStringLiteral("--") } },
+        { QStringLiteral("xfce4-terminal"), { QStringLiteral("-x") } },
+        { QStringLiteral("konsole"), { QStringLiteral("-e") } },
+        { QStringLiteral("xterm"), { QStringLiteral("-e") } },
+        { QStringLiteral("alacritty"), { QStringLiteral("-e") } },
+        { QStringLiteral("x-terminal-emulator"), { QStringLiteral("-e") } },
+        { QStringLiteral("kitty"), {} },
+        { QStringLiteral("foot"), {} },
+    };
+    return known.value(QFileInfo(terminal).fileName(), { QStringLiteral("-e") });
+}
+
 bool isShellScript(const QString &target)
 {
     const QFileInfo info(target);
@@ -37,30 +58,46 @@ bool isShellScript(const QString &target)
 
 } // namespace
 
-void urlOpen(const QString &aTarget)
+std::optional<QString> urlTargetArgument(const QString &aTarget)
 {
-    if (isShellScript(aTarget)) {
-        start(commandFrom("TERMINAL", QStringLiteral("x-terminal-emulator")),
-              { QStringLiteral("-e"), aTarget });
-        return;
-    }
-    start(commandFrom("KEYLOFT_OPENER", QStringLiteral("xdg-open")), { aTarget });
+    const QFileInfo info(aTarget);
+    if (info.exists())
+        return info.absoluteFilePath();
+    if (aTarget.startsWith(QLatin1Char('-')))
+        return std::nullopt;
+    return aTarget;
 }
 
-void urlOpenWithApp(const QString &aAppFullPath, const QString &aTarget)
+bool urlOpen(const QString &aTarget)
 {
-    if (aAppFullPath.isEmpty()) {
-        urlOpen(aTarget);
-        return;
+    const std::optional<QString> argument = urlTargetArgument(aTarget);
+    if (!argument)
+        return false;
+    if (isShellScript(*argument)) {
+        const QStringList terminal = commandFrom("TERMINAL", QStringLiteral("x-terminal-emulator"));
+        start(terminal, programOption(terminal.first()) + QStringList { *argument });
+        return true;
     }
+    start(commandFrom("KEYLOFT_OPENER", QStringLiteral("xdg-open")), { *argument });
+    return true;
+}
+
+bool urlOpenWithApp(const QString &aAppFullPath, const QString &aTarget)
+{
+    if (aAppFullPath.isEmpty())
+        return urlOpen(aTarget);
+    const std::optional<QString> argument = urlTargetArgument(aTarget);
+    if (!argument)
+        return false;
     const QFileInfo app(aAppFullPath);
     if (app.suffix() == QStringLiteral("desktop")) {
-        start({ QStringLiteral("gio") }, { QStringLiteral("launch"), aAppFullPath, aTarget });
-        return;
+        start({ QStringLiteral("gio") }, { QStringLiteral("launch"), aAppFullPath, *argument });
+        return true;
     }
     // A missing application opens nothing, as the desktop would.
     if (app.isFile() && app.isExecutable())
-        start({ aAppFullPath }, { aTarget });
+        start({ aAppFullPath }, { *argument });
+    return true;
 }
 
 void fileMakeExecutable(const QString &aFullFilePath)

@@ -2,14 +2,21 @@
 
 #include <QString>
 
+#include <optional>
+
 // Opening documents, folders and web addresses. A target is always one argument of the
 // started program; no shell ever sees it.
 
+// The argument a target is passed as: an existing file or folder by its absolute path, so
+// that no program takes it for an option; nothing when it starts with "-" all the same.
+std::optional<QString> urlTargetArgument(const QString &aTarget);
 // With the desktop's opener ($KEYLOFT_OPENER, else xdg-open); a shell script runs in the
-// user's terminal ($TERMINAL, else x-terminal-emulator).
-void urlOpen(const QString &aTarget);
+// user's terminal ($TERMINAL, else x-terminal-emulator). False when the target is refused
+// (see urlTargetArgument) and nothing was started.
+bool urlOpen(const QString &aTarget);
 // With the application at aAppFullPath (an executable, or a .desktop file launched
-// through gio); with the desktop's opener when it is empty.
-void urlOpenWithApp(const QString &aAppFullPath, const QString &aTarget);
+// through gio); with the desktop's opener when it is empty. False when the target is
+// refused.
+bool urlOpenWithApp(const QString &aAppFullPath, const QString &aTarget);
 // Adds the execute permission for owner, group and others.
 void fileMakeExecutable(const QString &aFullFilePath);

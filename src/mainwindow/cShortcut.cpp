@@ -9,6 +9,7 @@
 #include "documents/cMap.h"
 #include "execution/cParameters.h"
 #include "execution/cTxClipboard.h"
+#include "execution/u_localFile.h"
 #include "execution/u_urlOpen.h"
 #include "localization/cLanguages.h"
 #include "mainwindow/cAppEditors.h"
@@ -47,6 +48,32 @@ QString text(const TJson &record, const char *key)
 QString substitute(const QString &value)
 {
     return App::ParameterExists(value) ? App::ParametersApply(value) : value;
+}
+
+// The targets of the open action, placeholders replaced.
+QStringList openTargets(const TJson &record)
+{
+    QString list = text(record, "open").trimmed();
+    while (list.endsWith(QLatin1Char(';')))
+        list.chop(1);
+    QStringList targets;
+    for (QString entry : list.split(QLatin1Char(';')))
+        targets.append(substitute(entry.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'))));
+    return targets;
+}
+
+// A local file runs what the map wrote, and a program of the map's choosing may run what it
+// is handed: both run the map's code.
+bool runsCode(const TJson &record)
+{
+    return flag(record, "localfileexecuteinbash")
+        || (flag(record, "opendo") && flag(record, "openappopening"));
+}
+
+// A message whose [p1] shows a value from the map as text, never as markup.
+QString withValue(QString message, const QString &value)
+{
+    return message.replace(QStringLiteral("[p1]"), value.toHtmlEscaped());
 }
 
 bool securityMessagesOn()
@@ -330,7 +357,7 @@ void TShortcut::execute()
     if (!parsed)
         return;
     const TJson &record = *parsed;
-    if (flag(record, "localfileexecuteinbash") && securityMessagesOn()) {
+    if (runsCode(record) && securityMessagesOn()) {
         Tx::boxQuestion(App::msg(58),
                         questionButtons(QStringLiteral("executeshowinfo"), QStringLiteral("RETURN"),
                                         QStringLiteral("ESCAPE")));
@@ -355,41 +382,49 @@ void TShortcut::ActionsExecute()
         return;
     const TJson &record = *parsed;
 
+    // The map's targets and extension are checked before anything at all is done.
+    const QStringList targets = flag(record, "opendo") ? openTargets(record) : QStringList();
+    for (const QString &target : targets) {
+        if (!urlTargetArgument(target)) {
+            Tx::boxAlert(withValue(App::msg(165), target));
+            return;
+        }
+    }
+    const bool localFile = flag(record, "localfileexecuteinbash");
+    const QString extension = text(record, "localfileextension");
+    const std::optional<QString> suffix = localFileSuffix(extension);
+    if (localFile && !suffix) {
+        Tx::boxAlert(withValue(App::msg(164), extension.trimmed()));
+        return;
+    }
+
     if (flag(record, "clipboardpastedo"))
         Tx::copyString(substitute(text(record, "clipboardpastetext")));
 
     if (flag(record, "opendo")) {
-        QString list = text(record, "open").trimmed();
-        while (list.endsWith(QLatin1Char(';')))
-            list.chop(1);
-        const bool withApp = flag(record, "openappopening");
-        for (QString entry : list.split(QLatin1Char(';'))) {
-            entry.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
-            entry = substitute(entry);
-            if (withApp)
-                urlOpenWithApp(substitute(text(record, "openappfullfilepath")), entry);
-            else
-                urlOpen(entry);
-        }
+        const QString app = flag(record, "openappopening")
+            ? substitute(text(record, "openappfullfilepath"))
+            : QString();
+        for (const QString &target : targets)
+            urlOpenWithApp(app, target);
     }
 
-    if (flag(record, "localfileexecuteinbash")) {
-        const QString content = substitute(text(record, "localfilecontent"));
-        QString extension = text(record, "localfileextension").trimmed();
-        if (!extension.isEmpty() && !extension.startsWith(QLatin1Char('.')))
-            extension.prepend(QLatin1Char('.'));
-        const QString path = App::TempPath() + QStringLiteral("file")
-            + Tx::FormatDateInternalPattern(QDateTime::currentDateTime()) + QLatin1Char('-')
-            + QString::number(Tx::GetTickCount()) + extension;
-        if (flag(record, "localfilenobom"))
-            FileUTF8::writeToFileNoBOM(content, path);
-        else
-            FileUTF8::writeToFile(content, path);
+    if (localFile) {
+        QByteArray content = substitute(text(record, "localfilecontent")).toUtf8();
+        if (!flag(record, "localfilenobom"))
+            content.prepend(FileUTF8::ByteOrderMark);
+        const QString stem = QStringLiteral("file")
+            + Tx::FormatDateInternalPattern(QDateTime::currentDateTime()) + QLatin1Char('-');
+        const QString path = localFileCreate(App::TempPath(), stem, *suffix, content);
+        if (path.isEmpty()) {
+            Tx::boxAlert(withValue(App::msg(166), App::TempPath()));
+            return;
+        }
         fileMakeExecutable(path);
-        if (flag(record, "localfileappopening"))
-            urlOpenWithApp(substitute(text(record, "localfileappfullfilepath")), path);
-        else
-            urlOpen(path);
+        urlOpenWithApp(flag(record, "localfileappopening")
+                           ? substitute(text(record, "localfileappfullfilepath"))
+                           : QString(),
+                       path);
     }
 
     if (flag(record, "afteractioninimize")) {

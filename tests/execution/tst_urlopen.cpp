@@ -38,9 +38,12 @@ private slots:
         qputenv("TERMINAL", m_terminal.toUtf8());
         m_savedPath = qgetenv("PATH");
         qputenv("PATH", m_home->file(QStringLiteral("bin")).toUtf8() + ':' + m_savedPath);
+        m_savedCurrent = QDir::currentPath();
+        QDir::setCurrent(m_home->path());
     }
     void cleanup()
     {
+        QDir::setCurrent(m_savedCurrent);
         qputenv("PATH", m_savedPath);
         qunsetenv("KEYLOFT_OPENER");
         qunsetenv("TERMINAL");
@@ -57,7 +60,6 @@ private slots:
             << QStringLiteral("/tmp/x; touch /tmp/pwned && echo | cat");
         QTest::newRow("expansions") << QStringLiteral("$(touch /tmp/pwned)`id`${HOME}");
         QTest::newRow("line break") << QStringLiteral("https://example.org/\nrm -rf ~");
-        QTest::newRow("leading dash") << QStringLiteral("--help");
     }
     void hostileTargets()
     {
@@ -71,6 +73,56 @@ private slots:
         const QString app = fakeProgram(QStringLiteral("apps/my editor"));
         urlOpenWithApp(app, target);
         QCOMPARE(recorded(), QStringList({ app, target }));
+    }
+
+    // A target starting with "-" would be an option of whichever program gets it: an
+    // existing file or folder goes by its absolute path, anything else is refused.
+    void optionLikeTargets_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("passed");
+        const QString refused;
+        QTest::newRow("long option") << QStringLiteral("--help") << refused;
+        QTest::newRow("code for an interpreter")
+            << QStringLiteral("-cimport os; os.system('id')") << refused;
+        QTest::newRow("lone dash") << QStringLiteral("-") << refused;
+        QTest::newRow("existing file")
+            << QStringLiteral("-notes.txt") << QStringLiteral("/-notes.txt");
+        QTest::newRow("existing folder") << QStringLiteral("-folder") << QStringLiteral("/-folder");
+        QTest::newRow("relative path")
+            << QStringLiteral("docs/../docs/a.txt") << QStringLiteral("/docs/a.txt");
+    }
+    void optionLikeTargets()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, passed);
+        QVERIFY(writeBytes(m_home->file(QStringLiteral("-notes.txt")), "notes"));
+        QVERIFY(writeBytes(m_home->file(QStringLiteral("docs/a.txt")), "a"));
+        QVERIFY(QDir().mkpath(m_home->file(QStringLiteral("-folder"))));
+        const QString app = fakeProgram(QStringLiteral("apps/python3"));
+        const QString desktop = m_home->file(QStringLiteral("apps/editor.desktop"));
+        QVERIFY(writeBytes(desktop, "[Desktop Entry]\n"));
+
+        if (passed.isEmpty()) {
+            QVERIFY(!urlTargetArgument(target));
+            QVERIFY(!urlOpen(target));
+            QVERIFY(!urlOpenWithApp(QString(), target));
+            QVERIFY(!urlOpenWithApp(app, target));
+            QVERIFY(!urlOpenWithApp(desktop, target));
+            // Had any of them started a program, its call would be recorded first.
+            QVERIFY(urlOpen(QStringLiteral("https://example.org/")));
+            QCOMPARE(recorded(), QStringList({ m_opener, QStringLiteral("https://example.org/") }));
+            return;
+        }
+        const QString absolute = m_home->path() + passed;
+        QVERIFY(urlOpen(target));
+        QCOMPARE(recorded(), QStringList({ m_opener, absolute }));
+        QVERIFY(urlOpenWithApp(app, target));
+        QCOMPARE(recorded(), QStringList({ app, absolute }));
+        QVERIFY(urlOpenWithApp(desktop, target));
+        QCOMPARE(recorded(),
+                 QStringList({ m_home->file(QStringLiteral("bin/gio")), QStringLiteral("launch"),
+                               desktop, absolute }));
     }
 
     void desktopFileLaunchesThroughGio()
@@ -112,6 +164,54 @@ private slots:
         QCOMPARE(recorded(),
                  inTerminal ? QStringList({ m_terminal, QStringLiteral("-e"), path })
                             : QStringList({ m_opener, path }));
+    }
+
+    // Each known terminal gets the script as a program of its own argument list, in the form
+    // its command line takes; a terminal that would split a command line again never sees one.
+    void terminalForms_data()
+    {
+        QTest::addColumn<QString>("terminal");
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("before");
+        const QStringList dashE = { QStringLiteral("-e") };
+        QTest::newRow("gnome-terminal")
+            << QStringLiteral("gnome-terminal") << QStringLiteral("gnome-terminal")
+            << QStringList { QStringLiteral("--") };
+        QTest::newRow("gnome-terminal with options of its own")
+            << QStringLiteral("gnome-terminal --window") << QStringLiteral("gnome-terminal")
+            << QStringList { QStringLiteral("--window"), QStringLiteral("--") };
+        QTest::newRow("xfce4-terminal by its path")
+            << QStringLiteral("{BIN}/xfce4-terminal") << QStringLiteral("xfce4-terminal")
+            << QStringList { QStringLiteral("-x") };
+        QTest::newRow("konsole") << QStringLiteral("konsole") << QStringLiteral("konsole") << dashE;
+        QTest::newRow("xterm") << QStringLiteral("xterm") << QStringLiteral("xterm") << dashE;
+        QTest::newRow("alacritty")
+            << QStringLiteral("alacritty") << QStringLiteral("alacritty") << dashE;
+        QTest::newRow("kitty") << QStringLiteral("kitty") << QStringLiteral("kitty")
+                               << QStringList();
+        QTest::newRow("foot") << QStringLiteral("foot") << QStringLiteral("foot") << QStringList();
+        QTest::newRow("x-terminal-emulator, $TERMINAL unset")
+            << QString() << QStringLiteral("x-terminal-emulator") << dashE;
+        QTest::newRow("unknown terminal")
+            << QStringLiteral("my-terminal") << QStringLiteral("my-terminal") << dashE;
+    }
+    void terminalForms()
+    {
+        QFETCH(QString, terminal);
+        QFETCH(QString, program);
+        QFETCH(QStringList, before);
+        const QString path = fakeProgram(QStringLiteral("bin/") + program);
+        if (terminal.isEmpty())
+            qunsetenv("TERMINAL");
+        else
+            qputenv("TERMINAL",
+                    terminal.replace(QStringLiteral("{BIN}"), m_home->file(QStringLiteral("bin")))
+                        .toUtf8());
+        const QString script = m_home->file(QStringLiteral("temp/it's a \"quoted\" script"));
+        QVERIFY(writeBytes(script, "#!/bin/sh\necho hi\n"));
+        fileMakeExecutable(script);
+        QVERIFY(urlOpen(script));
+        QCOMPARE(recorded(), QStringList { path } + before + QStringList { script });
     }
 
     void makeExecutable()
@@ -160,6 +260,7 @@ private:
     QString m_opener;
     QString m_terminal;
     QByteArray m_savedPath;
+    QString m_savedCurrent;
 };
 
 QTEST_MAIN(TestUrlOpen)

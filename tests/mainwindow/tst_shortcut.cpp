@@ -145,33 +145,42 @@ private slots:
     }
 
     // Return cancels the click-time security question but confirms the run-time one; a key
-    // press skips the click-time question altogether.
+    // press skips the click-time question altogether. Handing targets to a chosen program
+    // runs the map's code as much as a local file does.
     void securityQuestions_data()
     {
-        QTest::addColumn<QString>("flagKey");
+        QTest::addColumn<QStringList>("flags");
         QTest::addColumn<bool>("byKey");
         QTest::addColumn<bool>("asked");
         QTest::addColumn<bool>("returnRuns");
-        QTest::newRow("click time, clicked")
-            << QStringLiteral("executeinbash") << false << true << false;
-        QTest::newRow("click time, by key")
-            << QStringLiteral("executeinbash") << true << false << true;
-        QTest::newRow("run time, clicked")
-            << QStringLiteral("localfileexecuteinbash") << false << true << true;
-        QTest::newRow("run time, by key")
-            << QStringLiteral("localfileexecuteinbash") << true << true << true;
+        const QStringList clickTime = { QStringLiteral("executeinbash") };
+        const QStringList localFile = { QStringLiteral("localfileexecuteinbash") };
+        const QStringList chosenApp = { QStringLiteral("opendo"),
+                                        QStringLiteral("openappopening") };
+        QTest::newRow("click time, clicked") << clickTime << false << true << false;
+        QTest::newRow("click time, by key") << clickTime << true << false << true;
+        QTest::newRow("run time, clicked") << localFile << false << true << true;
+        QTest::newRow("run time, by key") << localFile << true << true << true;
+        QTest::newRow("chosen application, clicked") << chosenApp << false << true << true;
+        QTest::newRow("chosen application, by key") << chosenApp << true << true << true;
+        QTest::newRow("default opener")
+            << QStringList { QStringLiteral("opendo") } << true << false << true;
     }
     void securityQuestions()
     {
-        QFETCH(QString, flagKey);
+        QFETCH(QStringList, flags);
         QFETCH(bool, byKey);
         QFETCH(bool, asked);
         QFETCH(bool, returnRuns);
         QVERIFY(m_map->SecurityMessagesShow());
-        TShortcut *tile = newTile(record({ { flagKey.toLatin1().constData(), on },
-                                           { "localfileextension", QStringLiteral("txt") },
-                                           { "clipboardpastedo", on },
-                                           { "clipboardpastetext", QStringLiteral("ran") } }));
+        TJson json(record({ { "localfileextension", QStringLiteral("txt") },
+                            { "open", QStringLiteral("https://example.org/") },
+                            { "openappfullfilepath", fakeProgram(QStringLiteral("apps/python3")) },
+                            { "clipboardpastedo", on },
+                            { "clipboardpastetext", QStringLiteral("ran") } }));
+        for (const QString &flag : flags)
+            json.DataSet(flag, on);
+        TShortcut *tile = newTile(json.JSonString());
         tile->setShortcutStr(QStringLiteral("CTRL-K"));
         if (byKey)
             tile->Shortcut(QStringLiteral("ctrl-k"));
@@ -241,6 +250,8 @@ private slots:
         QTest::newRow("without dot") << QStringLiteral(" txt ") << true << QStringLiteral(".txt");
         QTest::newRow("script") << QStringLiteral("sh") << true << QStringLiteral(".sh");
         QTest::newRow("none") << QString() << false << QString();
+        QTest::newRow("every allowed character, longest")
+            << QStringLiteral(".Ab9_+-cdefghijkl") << true << QStringLiteral(".Ab9_+-cdefghijkl");
     }
     void localFile()
     {
@@ -272,6 +283,122 @@ private slots:
             ? qEnvironmentVariable("TERMINAL") + QStringLiteral("|-e")
             : qEnvironmentVariable("KEYLOFT_OPENER");
         QTRY_COMPARE(calls(), QStringList { opener + QLatin1Char('|') + path });
+    }
+
+    // An extension that is more than one plain name part is refused before anything is done:
+    // no file, no folder, nothing written where it would have led, nothing started.
+    void localFileExtensionRefused_data()
+    {
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("climbs out") << QStringLiteral("/../../victim");
+        QTest::newRow("climbs out after a name") << QStringLiteral(".txt/../../victim");
+        QTest::newRow("two dots") << QStringLiteral("..sh");
+        QTest::newRow("lone dot") << QStringLiteral(".");
+        QTest::newRow("leading dash") << QStringLiteral("-sh");
+        QTest::newRow("blank") << QStringLiteral("s h");
+        QTest::newRow("line break") << QStringLiteral("sh\nx");
+        QTest::newRow("accented letter") << QStringLiteral("caf\u00e9");
+        QTest::newRow("markup") << QStringLiteral("<b>sh</b>");
+        QTest::newRow("17 characters") << QStringLiteral("abcdefghijklmnopq");
+    }
+    void localFileExtensionRefused()
+    {
+        QFETCH(QString, extension);
+        const QString victim = App::TempPath() + QStringLiteral("../victim");
+        QVERIFY(writeBytes(victim, "mine"));
+        TShortcut *tile = newTile(record({ { "localfileexecuteinbash", on },
+                                           { "localfilecontent", QStringLiteral("echo hi\n") },
+                                           { "localfileextension", extension },
+                                           { "clipboardpastedo", on },
+                                           { "clipboardpastetext", QStringLiteral("ran") } }));
+        tile->CommandExecute(QString(), QStringLiteral("executenow"), QString());
+
+        QCOMPARE(boxText(),
+                 App::msg(164).replace(QStringLiteral("[p1]"), extension.toHtmlEscaped()));
+        QCOMPARE(
+            QDir(App::TempPath())
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+            QStringList());
+        QCOMPARE(readBytes(victim), QByteArray("mine"));
+        QCOMPARE(Tx::ClipboardRead(), QStringLiteral("untouched"));
+        QTest::qWait(300);
+        QCOMPARE(calls(), QStringList());
+    }
+
+    // The local file is always a new one: names already taken, by links or by files, are
+    // passed over and left as they are.
+    void localFileIsAlwaysNew()
+    {
+        const QString victim = m_home->file(QStringLiteral(".bashrc"));
+        QVERIFY(writeBytes(victim, "mine"));
+        const QString stem = App::TempPath() + QStringLiteral("file")
+            + Tx::FormatDateInternalPattern(QDateTime::currentDateTime()) + QLatin1Char('-');
+        QVERIFY(QDir().mkpath(App::TempPath()));
+        QStringList planted;
+        const uint32_t first = Tx::GetTickCount();
+        const uint32_t last = Tx::NextUniqueTick() + 1000;
+        for (uint32_t tick = first; tick <= last; ++tick) {
+            const QString path = stem + QString::number(tick) + QStringLiteral(".sh");
+            QVERIFY(tick % 2 ? writeBytes(path, "planted") : QFile::link(victim, path));
+            planted.append(QFileInfo(path).fileName());
+        }
+        TShortcut *tile = newTile(record({ { "localfileexecuteinbash", on },
+                                           { "localfilecontent", QStringLiteral("echo new\n") },
+                                           { "localfileextension", QStringLiteral("sh") },
+                                           { "localfilenobom", on } }));
+        tile->CommandExecute(QString(), QStringLiteral("executenow"), QString());
+
+        QCOMPARE(readBytes(victim), QByteArray("mine"));
+        for (const QString &name : std::as_const(planted)) {
+            const QFileInfo info(App::TempPath() + name);
+            if (info.isSymLink())
+                QCOMPARE(info.symLinkTarget(), victim);
+            else
+                QCOMPARE(readBytes(info.filePath()), QByteArray("planted"));
+        }
+        QStringList created = QDir(App::TempPath()).entryList(QDir::Files | QDir::System);
+        for (const QString &name : std::as_const(planted))
+            created.removeOne(name);
+        QCOMPARE(created.size(), 1);
+        const QString path = App::TempPath() + created.first();
+        QCOMPARE(readBytes(path), QByteArray("echo new\n"));
+        QTRY_COMPARE(
+            calls(),
+            QStringList { qEnvironmentVariable("TERMINAL") + QStringLiteral("|-e|") + path });
+    }
+
+    void localFileNotWritten()
+    {
+        QString temp = App::TempPath();
+        temp.chop(1);
+        QVERIFY(writeBytes(temp, "a file where the folder should be"));
+        TShortcut *tile = newTile(record(
+            { { "localfileexecuteinbash", on }, { "localfileextension", QStringLiteral("sh") } }));
+        tile->CommandExecute(QString(), QStringLiteral("executenow"), QString());
+        QCOMPARE(boxText(), App::msg(166).replace(QStringLiteral("[p1]"), App::TempPath()));
+        QTest::qWait(300);
+        QCOMPARE(calls(), QStringList());
+    }
+
+    // A target that a program would take for an option stops the whole shortcut, whichever
+    // program was to get it.
+    void optionLikeTargetRefused_data() { openList_data(); }
+    void optionLikeTargetRefused()
+    {
+        QFETCH(bool, withApp);
+        const QString target = QStringLiteral("-c__import__('os').system('<id>')");
+        TShortcut *tile =
+            newTile(record({ { "opendo", on },
+                             { "open", QStringLiteral("https://example.org/;") + target },
+                             { "openappopening", withApp ? on : QStringLiteral("0") },
+                             { "openappfullfilepath", fakeProgram(QStringLiteral("apps/python3")) },
+                             { "clipboardpastedo", on },
+                             { "clipboardpastetext", QStringLiteral("ran") } }));
+        tile->CommandExecute(QString(), QStringLiteral("executenow"), QString());
+        QCOMPARE(boxText(), App::msg(165).replace(QStringLiteral("[p1]"), target.toHtmlEscaped()));
+        QCOMPARE(Tx::ClipboardRead(), QStringLiteral("untouched"));
+        QTest::qWait(300);
+        QCOMPARE(calls(), QStringList());
     }
 
     void afterActions()
@@ -537,6 +664,13 @@ private:
         tile->Resize();
         tile->show();
         return tile;
+    }
+
+    // What the box on top says.
+    static QString boxText()
+    {
+        auto *box = qobject_cast<TDialogBox *>(App::ModalGetCurrent());
+        return box ? box->Msg()->text() : QStringLiteral("no box is open");
     }
 
     // Shortcuts titled 0, 1, ... added to the map, each with its tile.
