@@ -345,7 +345,8 @@ void TShortcut::ConfirmationShow()
         return;
     }
     QString question = App::msg(81);
-    question.replace(QStringLiteral("[p1]"), text(record, "title"));
+    // A shared map's title is text: markup in it must not become a link in the question.
+    question.replace(QStringLiteral("[p1]"), text(record, "title").toHtmlEscaped());
     Tx::boxQuestion(question,
                     questionButtons(QStringLiteral("execute"), QStringLiteral("RETURN"),
                                     QStringLiteral("ESCAPE")));

@@ -127,9 +127,11 @@ private slots:
         QVERIFY(calls().isEmpty());
     }
 
+    // The question names the shortcut by its title as written, markup and all.
     void confirmationQuestion()
     {
-        TShortcut *tile = newTile(record({ { "title", QStringLiteral("Mail {HOMEPATH}") },
+        const QString title = QStringLiteral("Mail {HOMEPATH} <a href=\"/tmp/x.sh\">here</a>");
+        TShortcut *tile = newTile(record({ { "title", title },
                                            { "confirmationdialog", on },
                                            { "clipboardpastedo", on },
                                            { "clipboardpastetext", QStringLiteral("done") } }));
@@ -137,7 +139,7 @@ private slots:
         auto *box = qobject_cast<TDialogBox *>(App::ModalGetCurrent());
         QVERIFY(box);
         QString expected = App::msg(81);
-        expected.replace(QStringLiteral("[p1]"), QStringLiteral("Mail {HOMEPATH}"));
+        expected.replace(QStringLiteral("[p1]"), title.toHtmlEscaped());
         QCOMPARE(box->Msg()->text(), expected);
         QCOMPARE(Tx::ClipboardRead(), QStringLiteral("untouched"));
         box->Shortcut(QStringLiteral("RETURN"));
