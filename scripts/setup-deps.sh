@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-svg-dev libgl-dev
-    libsimdjson-dev libsodium-dev libzip-dev zipcmp zipmerge ziptool libcurl4-openssl-dev
+    libsimdjson-dev libsodium-dev libzip-dev zipcmp zipmerge ziptool
     libcpp-httplib-dev libbenchmark-dev
     qt6-translations-l10n
     xvfb xauth libxtst-dev x11-xkb-utils

@@ -5,17 +5,19 @@
 #include "core/cTx.h"
 #include "core/cTxMsgBox.h"
 #include "localization/cLanguages.h"
-#include "online/cCurlTransfer.h"
 
 #include <QFile>
-#include <QThread>
+#include <QHostAddress>
 #include <QUrl>
+
+#include <filesystem>
 
 namespace TxWeb {
 
 namespace {
 
-constexpr int RequestTimeoutMs = 5000;
+// The settings answer: 5 s in all, 1 MiB.
+constexpr THttp::Limits SettingsLimits { 5000, 1024 * 1024 };
 constexpr int MimeLineLength = 76;
 
 // Transport failure, failed request or service error, answer without status.
@@ -26,19 +28,13 @@ constexpr int MsgNoStatus = 142;
 bool reachable = false;
 std::unique_ptr<TJson> settings;
 
+// A loopback address, or the name that means one; any other name could resolve anywhere.
 bool isLoopbackHost(const QString &host)
 {
-    if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0
-        || host == QStringLiteral("::1"))
+    if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0)
         return true;
-    const QStringList parts = host.split(QLatin1Char('.'));
-    if (parts.size() != 4 || parts.first() != QStringLiteral("127"))
-        return false;
-    return std::all_of(parts.cbegin(), parts.cend(), [](const QString &part) {
-        bool ok = false;
-        const int value = part.toInt(&ok);
-        return ok && value >= 0 && value <= 255;
-    });
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
 }
 
 QString refusedUrlMessage(const QString &url)
@@ -71,14 +67,15 @@ QString BaseUrl()
 
 QString EndpointUrl() { return BaseUrl() + QStringLiteral("1/php/software-toolbox.php"); }
 
-bool UrlAllowed(const QString &url)
+bool UrlAllowed(const QString &url) { return UrlAllowed(QUrl(url, QUrl::StrictMode)); }
+
+bool UrlAllowed(const QUrl &url)
 {
-    const QUrl parsed(url, QUrl::StrictMode);
-    if (!parsed.isValid() || parsed.host().isEmpty())
+    if (!url.isValid() || url.host().isEmpty())
         return false;
-    const QString scheme = parsed.scheme().toLower();
+    const QString scheme = url.scheme().toLower();
     return scheme == QStringLiteral("https")
-        || (scheme == QStringLiteral("http") && isLoopbackHost(parsed.host()));
+        || (scheme == QStringLiteral("http") && isLoopbackHost(url.host()));
 }
 
 bool ServiceReachable() { return reachable; }
@@ -105,37 +102,44 @@ QByteArray EncodeParam(const QByteArray &json)
     return out;
 }
 
-std::unique_ptr<TJson> SyncLocal(Procs Proc, TJson *CurDataFile, bool LocalFeedback,
-                                 const QString &URL, TransportError *aError)
+namespace {
+
+// The request as it goes out: the very address that was judged, and the form body.
+struct Outgoing
+{
+    QUrl url;
+    QByteArray body;
+};
+
+Outgoing prepare(Procs Proc, TJson *CurDataFile, const QString &URL)
 {
     TJson ownRequest;
     TJson &request = CurDataFile ? *CurDataFile : ownRequest;
     request.DataSet(QStringLiteral("proc"), ProcName(Proc));
     request.DataSet(QStringLiteral("os"), Tx::OSName());
-    auto answer = std::make_unique<TJson>();
-
-    const auto transportFailed = [&](TransportError error) {
-        QThread::msleep(100);
-        setServiceReachable(false);
-        if (aError)
-            *aError = std::move(error);
-        return nullptr;
-    };
-    if (!UrlAllowed(URL))
-        return transportFailed({ refusedUrlMessage(URL), QStringLiteral("EInsecureUrl"), false });
-
     const QByteArray param = EncodeParam(request.JSonString().toUtf8());
-    const QByteArray body = "param=" + QUrl::toPercentEncoding(QString::fromLatin1(param));
-    QByteArray answerBody;
-    const TCurlTransfer::Result result =
-        TCurlTransfer::post(URL, body, RequestTimeoutMs, &answerBody);
+    return { QUrl(URL, QUrl::StrictMode),
+             "param=" + QUrl::toPercentEncoding(QString::fromLatin1(param)) };
+}
+
+// What a finished exchange means, on the caller's thread: the reachable flag, the service
+// settings, the log and the boxes. Null after a transport failure, told in aError.
+std::unique_ptr<TJson> applied(const THttp::Result &result, bool LocalFeedback,
+                               TransportError *aError)
+{
     if (!result.completed) {
-        return transportFailed(
-            { result.error,
-              result.timedOut ? QStringLiteral("ETimeout") : QStringLiteral("ETransport"),
-              result.timedOut });
+        setServiceReachable(false);
+        if (aError) {
+            *aError = { result.error,
+                        result.timedOut       ? QStringLiteral("ETimeout")
+                            : result.tooLarge ? QStringLiteral("ETooLarge")
+                                              : QStringLiteral("ETransport"),
+                        result.timedOut };
+        }
+        return nullptr;
     }
     setServiceReachable(true);
+    auto answer = std::make_unique<TJson>();
 
     if (result.status != 200) {
         Tx::logadd(QStringLiteral("[cTxWeb] Sync - StatusCode is wrong : ")
@@ -146,13 +150,13 @@ std::unique_ptr<TJson> SyncLocal(Procs Proc, TJson *CurDataFile, bool LocalFeedb
         answer->DataSet(QStringLiteral("errmsgid"), QString::number(MsgRequestFailed));
         if (LocalFeedback) {
             Tx::msgBox(App::msg(MsgRequestFailed) + QStringLiteral("<br><br><b>")
-                       + QString::number(result.status) + QStringLiteral(" : ") + result.statusText
-                       + QStringLiteral("</b>"));
+                       + QString::number(result.status) + QStringLiteral(" : ")
+                       + result.statusText.toHtmlEscaped() + QStringLiteral("</b>"));
         }
         return answer;
     }
 
-    QByteArray base64 = answerBody;
+    QByteArray base64 = result.body;
     base64.replace("\r", "").replace("\n", "");
     const auto decoded =
         QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
@@ -182,14 +186,10 @@ std::unique_ptr<TJson> SyncLocal(Procs Proc, TJson *CurDataFile, bool LocalFeedb
     return answer;
 }
 
-std::unique_ptr<TJson> Sync(Procs Proc, TJson *CurDataFile, bool LocalFeedback)
+// Sync's answer to a transport failure: the log, then none after a time-out, else a record
+// that says so.
+std::unique_ptr<TJson> transportFailure(Procs Proc, const TransportError &error)
 {
-    TransportError error;
-    std::unique_ptr<TJson> answer =
-        SyncLocal(Proc, CurDataFile, LocalFeedback, EndpointUrl(), &error);
-    if (answer)
-        return answer;
-
     Tx::logadd(QStringLiteral("***"));
     Tx::logadd(QStringLiteral("[cTxWeb] Sync - error :  proc : ") + ProcName(Proc));
     Tx::logadd(QStringLiteral("[cTxWeb] Sync - ") + error.message);
@@ -197,38 +197,116 @@ std::unique_ptr<TJson> Sync(Procs Proc, TJson *CurDataFile, bool LocalFeedback)
     Tx::logadd(QString());
     if (error.timedOut)
         return nullptr;
-    answer = std::make_unique<TJson>();
+    auto answer = std::make_unique<TJson>();
     answer->DataSet(QStringLiteral("err"), QStringLiteral("1"));
     answer->DataSet(QStringLiteral("errmsgid"), QString::number(MsgTransportError));
     return answer;
 }
 
-bool Download(const QString &UrlToDownload, const QString &TargetFullFilePath)
+const TransportError refused(const QUrl &url)
+{
+    return { refusedUrlMessage(url.toString()), QStringLiteral("EInsecureUrl"), false };
+}
+
+} // namespace
+
+std::unique_ptr<TJson> SyncLocal(Procs Proc, TJson *CurDataFile, bool LocalFeedback,
+                                 const QString &URL, TransportError *aError)
+{
+    const Outgoing outgoing = prepare(Proc, CurDataFile, URL);
+    if (!UrlAllowed(outgoing.url)) {
+        setServiceReachable(false);
+        if (aError)
+            *aError = refused(outgoing.url);
+        return nullptr;
+    }
+    return applied(THttp::post(outgoing.url, outgoing.body, SettingsLimits), LocalFeedback, aError);
+}
+
+std::unique_ptr<TJson> Sync(Procs Proc, TJson *CurDataFile, bool LocalFeedback)
+{
+    TransportError error;
+    std::unique_ptr<TJson> answer =
+        SyncLocal(Proc, CurDataFile, LocalFeedback, EndpointUrl(), &error);
+    return answer ? std::move(answer) : transportFailure(Proc, error);
+}
+
+void SyncAsync(Procs Proc, QObject *aContext, std::function<void(std::unique_ptr<TJson>)> aDone)
+{
+    const Outgoing outgoing = prepare(Proc, nullptr, EndpointUrl());
+    if (!UrlAllowed(outgoing.url)) {
+        setServiceReachable(false);
+        aDone(transportFailure(Proc, refused(outgoing.url)));
+        return;
+    }
+    THttp::postAsync(outgoing.url, outgoing.body, SettingsLimits, aContext,
+                     [Proc, done = std::move(aDone)](const THttp::Result &result) {
+                         TransportError error;
+                         std::unique_ptr<TJson> answer = applied(result, false, &error);
+                         done(answer ? std::move(answer) : transportFailure(Proc, error));
+                     });
+}
+
+namespace {
+
+// The file is replaced only by a whole, successful download; the old one stays otherwise.
+bool downloaded(const THttp::Result &result, const QString &part, const QString &target,
+                const QUrl &url)
+{
+    const bool ok = result.completed && result.status >= 200 && result.status <= 299;
+    if (!result.completed)
+        Tx::logadd(QStringLiteral("[cTxWeb] Download - ") + result.error + QStringLiteral(" : ")
+                   + url.toString());
+    else if (!ok)
+        Tx::logadd(QStringLiteral("[cTxWeb] Download - status ") + QString::number(result.status)
+                   + QStringLiteral(" : ") + url.toString());
+    std::error_code error;
+    if (ok)
+        std::filesystem::rename(QFile::encodeName(part).toStdString(),
+                                QFile::encodeName(target).toStdString(), error);
+    if (!ok || error) {
+        QFile::remove(part);
+        if (error)
+            Tx::logadd(QStringLiteral("[cTxWeb] Download - cannot replace ") + target);
+        return false;
+    }
+    return true;
+}
+
+QString partFile(const QString &target) { return target + QStringLiteral(".part"); }
+
+} // namespace
+
+bool Download(const QString &UrlToDownload, const QString &TargetFullFilePath,
+              const THttp::Limits &aLimits)
 {
     if (!ServiceReachable())
         return false;
-    if (!UrlAllowed(UrlToDownload)) {
+    const QUrl url(UrlToDownload, QUrl::StrictMode);
+    if (!UrlAllowed(url)) {
         Tx::logadd(QStringLiteral("[cTxWeb] Download - ") + refusedUrlMessage(UrlToDownload));
         return false;
     }
-    Tx::fileDelete(TargetFullFilePath);
-    QFile file(TargetFullFilePath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        Tx::logadd(QStringLiteral("[cTxWeb] Download - ") + file.errorString()
-                   + QStringLiteral(" : ") + TargetFullFilePath);
-        return false;
+    const QString part = partFile(TargetFullFilePath);
+    return downloaded(THttp::get(url, aLimits, part), part, TargetFullFilePath, url);
+}
+
+void DownloadAsync(const QString &UrlToDownload, const QString &TargetFullFilePath,
+                   const THttp::Limits &aLimits, QObject *aContext, std::function<void(bool)> aDone)
+{
+    const QUrl url(UrlToDownload, QUrl::StrictMode);
+    if (!ServiceReachable() || !UrlAllowed(url)) {
+        if (ServiceReachable())
+            Tx::logadd(QStringLiteral("[cTxWeb] Download - ") + refusedUrlMessage(UrlToDownload));
+        aDone(false);
+        return;
     }
-    const TCurlTransfer::Result result =
-        TCurlTransfer::get(UrlToDownload, [&file](QByteArrayView piece) {
-            return file.write(piece.constData(), piece.size()) == piece.size();
-        });
-    file.close();
-    if (!result.completed) {
-        Tx::logadd(QStringLiteral("[cTxWeb] Download - ") + result.error + QStringLiteral(" : ")
-                   + UrlToDownload);
-        return false;
-    }
-    return result.status >= 200 && result.status <= 299;
+    const QString part = partFile(TargetFullFilePath);
+    THttp::getAsync(url, aLimits, part, aContext,
+                    [part, target = TargetFullFilePath, url,
+                     done = std::move(aDone)](const THttp::Result &result) {
+                        done(downloaded(result, part, target, url));
+                    });
 }
 
 } // namespace TxWeb

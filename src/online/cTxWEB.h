@@ -1,11 +1,16 @@
 #pragma once
 
 #include "documents/cJson.h"
+#include "online/cHttp.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
+
+class QObject;
+class QUrl;
 
 // Requests to the publisher's web service, its settings and whether it can be reached.
 namespace TxWeb {
@@ -18,8 +23,10 @@ QString ProcName(Procs Proc);
 // else the local service.
 QString BaseUrl();
 QString EndpointUrl();
-// Only https may leave the machine; plain http is accepted for a loopback host.
+// Only https may leave the machine; plain http is accepted for a loopback host. Requests
+// are sent to the very QUrl that was judged.
 bool UrlAllowed(const QString &url);
+bool UrlAllowed(const QUrl &url);
 
 bool ServiceReachable();
 void setServiceReachable(bool reachable);
@@ -40,9 +47,22 @@ struct TransportError
 // Sends Proc to URL. Null when the transport failed, with the reason in aError.
 std::unique_ptr<TJson> SyncLocal(Procs Proc, TJson *CurDataFile, bool LocalFeedback,
                                  const QString &URL, TransportError *aError);
-// Sends Proc to the service; logs transport failures. Null after a time-out.
+// Sends Proc to the service and waits, 5 s at most, without an event loop; logs transport
+// failures. Null after a time-out.
 std::unique_ptr<TJson> Sync(Procs Proc, TJson *CurDataFile, bool LocalFeedback);
-// True when the whole file arrived with a success status.
-bool Download(const QString &UrlToDownload, const QString &TargetFullFilePath);
+// The same without waiting and without boxes: done gets Sync's result later, on the
+// interface thread, unless aContext is gone by then.
+void SyncAsync(Procs Proc, QObject *aContext, std::function<void(std::unique_ptr<TJson>)> aDone);
+
+// What the resource pack may take: 60 s in all, 50 MiB.
+inline constexpr THttp::Limits PackLimits { 60000, 50 * 1024 * 1024 };
+// True when the whole file arrived with a success status within the limits; only then is
+// the target replaced, so a failed download keeps the file there was.
+bool Download(const QString &UrlToDownload, const QString &TargetFullFilePath,
+              const THttp::Limits &aLimits = PackLimits);
+// The same without waiting; done gets the outcome later on the interface thread.
+void DownloadAsync(const QString &UrlToDownload, const QString &TargetFullFilePath,
+                   const THttp::Limits &aLimits, QObject *aContext,
+                   std::function<void(bool)> aDone);
 
 } // namespace TxWeb

@@ -184,14 +184,8 @@ private slots:
                                   << QString() << QStringLiteral("142") << noStatusText;
         QTest::newRow("truncated JSON") << err12.chopped(3).toBase64() << QStringLiteral("2")
                                         << QString() << QStringLiteral("142") << noStatusText;
-        QTest::newRow("several MB of garbage")
-            << QByteArray(4 * 1024 * 1024, '#') << QStringLiteral("2") << QString()
-            << QStringLiteral("142") << noStatusText;
-        // The status comes last: it only counts when the whole body was read.
-        QTest::newRow("several MB of answer")
-            << ("{\"pad\":\"" + QByteArray(3 * 1024 * 1024, 'x') + "\"," + err12.mid(1)).toBase64()
-            << QStringLiteral("4") << QStringLiteral("12") << QStringLiteral("141") << boom;
     }
+
     void answerStatus()
     {
         QFETCH(QByteArray, body);
@@ -220,6 +214,33 @@ private slots:
             QCOMPARE(TxWeb::ServiceSettings()->Count(), 0);
             QVERIFY(TxWeb::ServiceReachable());
         }
+    }
+
+    // An answer beyond the settings' 1 MiB is cut there, never read whole: as no answer.
+    void oversizedAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("several MB of garbage") << QByteArray(4 * 1024 * 1024, '#');
+        QTest::newRow("several MB of answer")
+            << ("{\"pad\":\"" + QByteArray(3 * 1024 * 1024, 'x') + "\",\"err\":\"0\"}").toBase64();
+    }
+    void oversizedAnswer()
+    {
+        QFETCH(QByteArray, body);
+        const QString folder = content();
+        QVERIFY(writeBytes(folder + QStringLiteral("/answers/ping.txt"), body));
+        TestService service(folder);
+        QVERIFY(service.isRunning());
+        service.makeCurrent();
+        TxWeb::ServiceSettingsClear();
+
+        const std::unique_ptr<TJson> answer = TxWeb::Sync(TxWeb::Procs::ping, nullptr, true);
+        QVERIFY(answer);
+        QCOMPARE(answer->DataGet(QStringLiteral("err")), QStringLiteral("1"));
+        QCOMPARE(answer->DataGet(QStringLiteral("errmsgid")), QStringLiteral("140"));
+        QVERIFY(m_boxes.isEmpty());
+        QVERIFY(!TxWeb::ServiceSettings());
+        checkTransportLog(QStringLiteral("size limit"));
     }
 
     void wrongStatusCode()
@@ -349,6 +370,20 @@ private slots:
         QFETCH(QString, url);
         QFETCH(bool, allowed);
         QCOMPARE(TxWeb::UrlAllowed(url), allowed);
+    }
+
+    // An address written oddly is judged and requested as the same address: the request
+    // goes where the check looked.
+    void oddAddressRequestedAsJudged()
+    {
+        TestService service(content());
+        QVERIFY(service.isRunning());
+        const QString odd = QStringLiteral("http://127.0.0b1:%1/1x/").arg(service.port());
+        QVERIFY(TxWeb::UrlAllowed(odd));
+        pointServiceAt(odd);
+        const std::unique_ptr<TJson> answer = TxWeb::Sync(TxWeb::Procs::ping, nullptr, false);
+        QVERIFY(answer);
+        QCOMPARE(answer->DataGet(QStringLiteral("err")), QStringLiteral("0"));
     }
 
     void encodeParam_data()

@@ -2,7 +2,7 @@
 #include "common/TestHome.h"
 #include "common/TestService.h"
 #include "documents/cJson.h"
-#include "online/cCurlTransfer.h"
+#include "online/cHttp.h"
 #include "online/cTxWEB.h"
 
 #include <QDir>
@@ -64,11 +64,10 @@ private slots:
     {
         QFETCH(QByteArray, request);
         QFETCH(QString, err);
-        QByteArray body;
-        const auto result = TCurlTransfer::post(endpoint(), formBody(request), 5000, &body);
+        const auto result = THttp::post(QUrl(endpoint()), formBody(request), { 5000, 1 << 20 });
         QVERIFY(result.completed);
-        QCOMPARE(result.status, 200L);
-        const TJson answer = decodedAnswer(body);
+        QCOMPARE(result.status, 200);
+        const TJson answer = decodedAnswer(result.body);
         QCOMPARE(answer.DataGet(QStringLiteral("err")), err);
         if (err == QStringLiteral("0")) {
             const TJson settings(answer.DataGet(QStringLiteral("settings")));
@@ -82,39 +81,33 @@ private slots:
 
     void oversizedRequestRefused()
     {
-        QByteArray body;
         const QByteArray big = "{\"proc\":\"ping\",\"x\":\"" + QByteArray(1100 * 1024, 'x') + "\"}";
-        const auto result = TCurlTransfer::post(endpoint(), formBody(big), 5000, &body);
+        const auto result = THttp::post(QUrl(endpoint()), formBody(big), { 5000, 1 << 20 });
         QVERIFY(result.completed);
-        QCOMPARE(result.status, 413L);
+        QCOMPARE(result.status, 413);
     }
 
     void files_data()
     {
         QTest::addColumn<QString>("path");
-        QTest::addColumn<long>("status");
-        QTest::newRow("served") << QStringLiteral("files/pack.zip") << 200L;
-        QTest::newRow("missing") << QStringLiteral("files/none.zip") << 404L;
-        QTest::newRow("folder") << QStringLiteral("files") << 404L;
-        QTest::newRow("dot dot") << QStringLiteral("files/../../secret.txt") << 404L;
-        QTest::newRow("encoded dot dot") << QStringLiteral("%2e%2e/secret.txt") << 404L;
-        QTest::newRow("link leaving the folder") << QStringLiteral("link.txt") << 404L;
+        QTest::addColumn<int>("status");
+        QTest::newRow("served") << QStringLiteral("files/pack.zip") << 200;
+        QTest::newRow("missing") << QStringLiteral("files/none.zip") << 404;
+        QTest::newRow("folder") << QStringLiteral("files") << 404;
+        QTest::newRow("dot dot") << QStringLiteral("files/../../secret.txt") << 404;
+        QTest::newRow("encoded dot dot") << QStringLiteral("%2e%2e/secret.txt") << 404;
+        QTest::newRow("link leaving the folder") << QStringLiteral("link.txt") << 404;
     }
     void files()
     {
         QFETCH(QString, path);
-        QFETCH(long, status);
-        QByteArray received;
-        const auto result =
-            TCurlTransfer::get(m_service->baseUrl() + path, [&](QByteArrayView piece) {
-                received.append(piece);
-                return true;
-            });
+        QFETCH(int, status);
+        const auto result = THttp::get(QUrl(m_service->baseUrl() + path), {}, QString());
         QVERIFY(result.completed);
         QCOMPARE(result.status, status);
         if (status == 200)
-            QCOMPARE(received, QByteArray("PK-data"));
-        QVERIFY(!received.contains("secret"));
+            QCOMPARE(result.body, QByteArray("PK-data"));
+        QVERIFY(!result.body.contains("secret"));
     }
 
     // The help address of each language's shortcut editor leads to a page.
@@ -135,14 +128,9 @@ private slots:
         const QRegularExpressionMatch match = line.match(messages);
         QVERIFY(match.hasMatch());
         ::TestService service;
-        QByteArray page;
-        const auto result =
-            TCurlTransfer::get(service.baseUrl() + match.captured(1), [&](QByteArrayView piece) {
-                page.append(piece);
-                return true;
-            });
-        QCOMPARE(result.status, 200L);
-        QVERIFY(page.startsWith("<!DOCTYPE html>"));
+        const auto result = THttp::get(QUrl(service.baseUrl() + match.captured(1)), {}, QString());
+        QCOMPARE(result.status, 200);
+        QVERIFY(result.body.startsWith("<!DOCTYPE html>"));
     }
 
 private:
