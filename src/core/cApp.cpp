@@ -107,9 +107,9 @@ int Constant(const QString &AName)
     return 0;
 }
 
-int boot()
+int boot(QObject *aContext)
 {
-    if (!ResourcesCheck())
+    if (!ResourcesCheck(aContext))
         return 1;
 
     QString defaultPath = IniRead(QStringLiteral("defaultpath"));

@@ -5,6 +5,8 @@
 
 #include <utility>
 
+class QObject;
+
 // Application-wide services: start-up, the settings store and the program's constants.
 namespace App {
 
@@ -26,7 +28,8 @@ void IniWrite(const QList<std::pair<QString, QString>> &aPairs);
 int Constant(const QString &AName);
 
 // 0: start-up may go on; 1: it must stop.
-int boot();
+// With texts installed, the service is asked in the background while aContext lives.
+int boot(QObject *aContext = nullptr);
 // The map to open at start from the command-line arguments (without the program name)
 // and the settings, or the empty text for none.
 QString StartMapChoice(const QStringList &arguments);

@@ -119,7 +119,7 @@ TFmainform::TFmainform(const QStringList &arguments)
 
     TxWeb::ServiceSettingsClear();
     FTransparent = Tx::intValue(App::IniRead(QStringLiteral("transparent")), 0) != 0;
-    if (App::boot() == 1) {
+    if (App::boot(this) == 1) {
         FStartFailed = true;
         return;
     }
