@@ -1,4 +1,5 @@
 #include "common/MsgBoxRecorder.h"
+#include "common/TestArchive.h"
 #include "common/TestFiles.h"
 #include "common/TestHome.h"
 #include "common/TestService.h"
@@ -16,40 +17,8 @@
 #include <QtTest>
 
 #include <memory>
-#include <sys/stat.h>
-#include <zip.h>
 
 namespace {
-
-struct Entry
-{
-    QByteArray name;
-    QByteArray content;
-    bool link = false;
-};
-
-// Writes a zip archive holding exactly the given entries, names taken verbatim.
-bool writeArchive(const QString &path, const QList<Entry> &entries)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    int error = 0;
-    zip_t *archive =
-        zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!archive)
-        return false;
-    for (const Entry &entry : entries) {
-        zip_source_t *source = zip_source_buffer(archive, entry.content.constData(),
-                                                 zip_uint64_t(entry.content.size()), 0);
-        const zip_int64_t index =
-            zip_file_add(archive, entry.name.constData(), source, ZIP_FL_ENC_UTF_8);
-        if (index < 0)
-            return false;
-        if (entry.link)
-            zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
-                                             zip_uint32_t(S_IFLNK | 0777) << 16);
-    }
-    return zip_close(archive) == 0;
-}
 
 QString logText()
 {

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+struct ArchiveEntry
+{
+    QByteArray name;
+    QByteArray content;
+    bool link = false;
+};
+
+// Writes a zip archive holding exactly the given entries, names taken verbatim.
+bool writeArchive(const QString &path, const QList<ArchiveEntry> &entries);
