@@ -10,6 +10,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <filesystem>
+#include <system_error>
 
 namespace App {
 
@@ -29,21 +33,38 @@ QString packFile() { return folder() + QStringLiteral("resources.zip"); }
 QString fetchedFile() { return folder() + QStringLiteral("resources.zip.new"); }
 QString packUrl() { return TxWeb::BaseUrl() + QStringLiteral("resources.zip"); }
 
-// Unpacks a fetched pack and records its version; false, with the fetched file gone, when it
-// is no readable archive or brought no English texts. Single refused entries do not stop it.
+// Unpacks a fetched pack beside the texts and moves it in only when it is a readable archive
+// that brought the English texts; then records its version. Single refused entries do not
+// stop it. Anything else leaves the installed texts as they were, and no trace.
 bool install()
 {
     Tx::logadd(QStringLiteral("Update resources"));
+    const QString staging = folder() + QStringLiteral("staging/");
+    QDir(staging).removeRecursively();
     Tx::ZipExtraction extraction;
-    Tx::ZipExtractAllZipFile(fetchedFile(), folder(), &extraction);
+    Tx::ZipExtractAllZipFile(fetchedFile(), staging, &extraction);
     const QString english = QStringLiteral("english.") + MessageExtension;
-    if (!extraction.readable || !extraction.extracted.contains(english)) {
-        Tx::logadd(QStringLiteral("[cResources] the pack brought no texts, the installed ones stay"));
+    const bool usable = extraction.readable && extraction.extracted.contains(english);
+    if (usable) {
+        for (const QString &name : std::as_const(extraction.extracted)) {
+            if (name.endsWith(QLatin1Char('/')))
+                continue;
+            QDir().mkpath(QFileInfo(folder() + name).path());
+            std::error_code error;
+            std::filesystem::rename(QFile::encodeName(staging + name).toStdString(),
+                                    QFile::encodeName(folder() + name).toStdString(), error);
+        }
+    }
+    QDir(staging).removeRecursively();
+    if (!usable) {
+        Tx::logadd(
+            QStringLiteral("[cResources] the pack brought no texts, the installed ones stay"));
         QFile::remove(fetchedFile());
         return false;
     }
-    QFile::remove(packFile());
-    QFile::rename(fetchedFile(), packFile());
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(fetchedFile()).toStdString(),
+                            QFile::encodeName(packFile()).toStdString(), error);
     const int version = Tx::intValue(
         TJson::DataGet(TxWeb::ServiceSettings(), QStringLiteral("resources_version")), 0);
     IniWrite(QStringLiteral("resources_version"), QString::number(version));

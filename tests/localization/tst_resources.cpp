@@ -2,6 +2,7 @@
 #include "common/TestArchive.h"
 #include "common/TestFiles.h"
 #include "common/TestHome.h"
+#include "common/TestHostileServer.h"
 #include "common/TestService.h"
 #include "core/cApp.h"
 #include "core/cFileUTF8.h"
@@ -134,17 +135,20 @@ private slots:
         QCOMPARE(App::IniRead(QStringLiteral("defaultpath")), QString());
     }
 
+    // With texts installed the check never waits: it returns at once and the service's answer
+    // is applied when it comes.
     void installedPackWithoutService()
     {
         m_home->installMessageFiles();
         App::IniWrite(QStringLiteral("resources_version"), QStringLiteral("99"));
-        QVERIFY(App::ResourcesCheck());
+        QVERIFY(check());
+        QTRY_VERIFY(m_finished);
         QVERIFY(m_boxes.isEmpty());
         QCOMPARE(App::IniRead(QStringLiteral("resources_version")), QStringLiteral("99"));
     }
 
     // Any difference of version fetches the pack again, a lower one too; a service that
-    // answers with an error counts as no answer.
+    // answers with an error counts as no answer. The texts are replaced for the next start.
     void versionDecides_data()
     {
         QTest::addColumn<QString>("installed");
@@ -165,11 +169,7 @@ private slots:
         QFETCH(QString, offered);
         QFETCH(bool, serviceError);
         QFETCH(bool, fetched);
-        m_home->installMessageFiles();
-        const QString marker =
-            Tx::getPath(Tx::getPath_::getPath_resources) + QStringLiteral("english.keyloft-gui");
-        QVERIFY(writeBytes(marker, "3=installed\r\n"));
-        App::IniWrite(QStringLiteral("resources_version"), installed);
+        installOldTexts(installed);
 
         const QString content = m_home->file(QStringLiteral("content"));
         QDir().mkpath(content + QStringLiteral("/answers"));
@@ -184,15 +184,18 @@ private slots:
         QVERIFY(service.isRunning());
         service.makeCurrent();
 
-        QVERIFY(App::ResourcesCheck());
-        QCOMPARE(readBytes(marker) != "3=installed\r\n", fetched);
+        QVERIFY(check());
+        QTRY_VERIFY(m_finished);
+        QCOMPARE(readBytes(englishFile()) != OldTexts, fetched);
         QCOMPARE(App::IniRead(QStringLiteral("resources_version")),
                  fetched ? QString::number(Tx::intValue(offered, 0)) : installed);
+        QVERIFY(m_boxes.isEmpty());
     }
 
     // The version is recorded even when an entry of the pack could not be unpacked.
     void versionRecordedDespiteBadEntry()
     {
+        installOldTexts(QStringLiteral("4"));
         const QString content = m_home->file(QStringLiteral("content"));
         QVERIFY(writeArchive(
             content + QStringLiteral("/resources.zip"),
@@ -203,13 +206,127 @@ private slots:
         QVERIFY(service.isRunning());
         service.makeCurrent();
 
-        QVERIFY(App::ResourcesCheck());
+        QVERIFY(check());
+        QTRY_VERIFY(m_finished);
         QCOMPARE(App::IniRead(QStringLiteral("resources_version")), QStringLiteral("5"));
         QVERIFY(!QFileInfo::exists(Tx::getPath(Tx::getPath_::getPath_docs)
                                    + QStringLiteral("outside.txt")));
     }
 
+    // A service that misbehaves in any way: the check returns before it has answered, and
+    // once it is done the installed texts, their version and the pack are as they were, with
+    // nothing else in the folder and no box.
+    void hostileServiceKeepsTheTexts_data()
+    {
+        QTest::addColumn<int>("ping");
+        QTest::addColumn<int>("pack");
+        QTest::addColumn<QString>("packKind");
+        using H = TestHostileServer;
+        QTest::newRow("ping stalls") << int(H::Stall) << int(H::Serve) << QString();
+        QTest::newRow("ping trickles") << int(H::Trickle) << int(H::Serve) << QString();
+        QTest::newRow("ping endless") << int(H::Endless) << int(H::Serve) << QString();
+        QTest::newRow("ping garbage") << int(H::Garbage) << int(H::Serve) << QString();
+        QTest::newRow("ping 404") << int(H::NotFound) << int(H::Serve) << QString();
+        QTest::newRow("ping 302") << int(H::Redirect) << int(H::Serve) << QString();
+        QTest::newRow("ping cut") << int(H::CloseMidAnswer) << int(H::Serve) << QString();
+        QTest::newRow("pack 404") << int(H::Serve) << int(H::NotFound) << QString();
+        QTest::newRow("pack 302") << int(H::Serve) << int(H::Redirect) << QString();
+        QTest::newRow("pack cut") << int(H::Serve) << int(H::CloseMidAnswer) << QString();
+        QTest::newRow("pack endless") << int(H::Serve) << int(H::Endless) << QString();
+        QTest::newRow("pack not a zip") << int(H::Serve) << int(H::Serve) << QStringLiteral("text");
+        QTest::newRow("pack without texts")
+            << int(H::Serve) << int(H::Serve) << QStringLiteral("other");
+        QTest::newRow("pack bomb") << int(H::Serve) << int(H::Serve) << QStringLiteral("bomb");
+    }
+    void hostileServiceKeepsTheTexts()
+    {
+        QFETCH(int, ping);
+        QFETCH(int, pack);
+        QFETCH(QString, packKind);
+        installOldTexts(QStringLiteral("1"));
+        QVERIFY(writeBytes(packFile(), "the installed pack"));
+        const TestHostileServer server(TestHostileServer::Behaviour(ping),
+                                       TestHostileServer::Behaviour(pack), packBytes(packKind));
+        qputenv("KEYLOFT_SERVICE_URL", server.baseUrl().toUtf8());
+
+        QVERIFY(check());
+        // Back before the service said anything: the window would show now.
+        QVERIFY(!m_finished);
+        QTRY_VERIFY_WITH_TIMEOUT(m_finished, 20000);
+        QCOMPARE(readBytes(englishFile()), OldTexts);
+        QCOMPARE(App::IniRead(QStringLiteral("resources_version")), QStringLiteral("1"));
+        QCOMPARE(readBytes(packFile()), QByteArray("the installed pack"));
+        QCOMPARE(QDir(folder()).entryList(QDir::Files | QDir::NoDotAndDotDot),
+                 QStringList(
+                     { QStringLiteral("english.keyloft-gui"), QStringLiteral("resources.zip") }));
+        QVERIFY(m_boxes.isEmpty());
+    }
+
+    // The first start has no texts: it waits for the service, within the limits, and ends
+    // with the fixed message when the service misbehaves, leaving nothing behind.
+    void hostileServiceAtFirstStart_data()
+    {
+        QTest::addColumn<int>("ping");
+        QTest::addColumn<int>("pack");
+        QTest::addColumn<QString>("packKind");
+        using H = TestHostileServer;
+        QTest::newRow("ping stalls") << int(H::Stall) << int(H::Serve) << QString();
+        QTest::newRow("pack 404") << int(H::Serve) << int(H::NotFound) << QString();
+        QTest::newRow("pack endless") << int(H::Serve) << int(H::Endless) << QString();
+        QTest::newRow("pack bomb") << int(H::Serve) << int(H::Serve) << QStringLiteral("bomb");
+    }
+    void hostileServiceAtFirstStart()
+    {
+        QFETCH(int, ping);
+        QFETCH(int, pack);
+        QFETCH(QString, packKind);
+        const TestHostileServer server(TestHostileServer::Behaviour(ping),
+                                       TestHostileServer::Behaviour(pack), packBytes(packKind));
+        qputenv("KEYLOFT_SERVICE_URL", server.baseUrl().toUtf8());
+
+        QCOMPARE(App::boot(), 1);
+        QVERIFY(m_boxes.contains(QStringLiteral("Internet connexion needed. Enable to go on")));
+        QCOMPARE(App::IniRead(QStringLiteral("resources_version")), QString());
+        QCOMPARE(QDir(folder()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
+    }
+
 private:
+    static inline const QByteArray OldTexts = "3=english\r\n10=Old quit\r\n";
+
+    static QString folder() { return Tx::getPath(Tx::getPath_::getPath_resources); }
+    static QString englishFile() { return folder() + QStringLiteral("english.keyloft-gui"); }
+    static QString packFile() { return folder() + QStringLiteral("resources.zip"); }
+
+    void installOldTexts(const QString &version)
+    {
+        QVERIFY(writeBytes(englishFile(), OldTexts));
+        App::IniWrite(QStringLiteral("resources_version"), version);
+    }
+
+    // The check as the window makes it, noting when its work in the background has ended.
+    bool check()
+    {
+        m_finished = false;
+        return App::ResourcesCheck(&m_context, [this] { m_finished = true; });
+    }
+
+    // What a hostile service serves as its pack.
+    QByteArray packBytes(const QString &kind) const
+    {
+        if (kind == QStringLiteral("text"))
+            return "just some text";
+        if (kind.isEmpty())
+            return QByteArray();
+        const QString path = m_home->file(QStringLiteral("served.zip"));
+        if (kind == QStringLiteral("other"))
+            writeArchive(path, { { "readme.txt", "no texts here" } });
+        else
+            writeArchive(path, { { "english.keyloft-gui", QByteArray(30 * 1024 * 1024, '3') } });
+        return readBytes(path);
+    }
+
+    QObject m_context;
+    bool m_finished = false;
     std::unique_ptr<TestHome> m_home;
     QStringList m_boxes;
     std::unique_ptr<MsgBoxRecorder> m_recorder;
