@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Start-up time and peak memory of keyloft opening a 200-shortcut start map, next to the floor
-# program (a bare window of 200 plain tiles). Builds nothing.
+# program (a bare window of 200 plain tiles), with the service up, down (nothing listens) and
+# stalled (it takes the request and never answers). Builds nothing.
 # Usage: bench/startup.sh [release build dir, default build-release]   (RUNS=5 by default)
 #
 # keyloft has no hook to report its first paint, so it is watched from outside: the view is
@@ -18,9 +19,10 @@ done
 
 work=$(mktemp -d)
 service_pid=
+stalled_pid=
 app_pid=
 cleanup() {
-    for pid in $app_pid $service_pid; do
+    for pid in $app_pid $service_pid $stalled_pid; do
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done
@@ -48,7 +50,28 @@ for _ in $(seq 200); do
 done
 port=$(sed -n 's/^listening on .*:\([0-9]*\)$/\1/p' "$work/service.out")
 [[ -n $port ]] || { echo "keyloft-service did not start" >&2; exit 1; }
-export KEYLOFT_SERVICE_URL=http://127.0.0.1:$port/1x/
+up_url=http://127.0.0.1:$port/1x/
+export KEYLOFT_SERVICE_URL=$up_url
+
+# A service that takes every request and never answers.
+python3 -c '
+import socket, sys
+server = socket.socket()
+server.bind(("127.0.0.1", 0))
+server.listen(64)
+print(server.getsockname()[1], flush=True)
+held = []
+while True:
+    held.append(server.accept())
+' >"$work/stalled.out" &
+stalled_pid=$!
+for _ in $(seq 200); do
+    [[ -s $work/stalled.out ]] && break
+    sleep 0.01
+done
+stalled_url=http://127.0.0.1:$(head -1 "$work/stalled.out")/1x/
+# Nothing listens on the discard port.
+down_url=http://127.0.0.1:9/1x/
 
 python3 - <<'EOF' | "$bin/keyloft-map" write "$map"
 import json
@@ -126,29 +149,33 @@ EOF
 cp "$settings" "$work/settings.base"
 run_floor >/dev/null
 
-: >"$work/keyloft.txt"
-: >"$work/floor.txt"
-for _ in $(seq "$runs"); do
-    cp "$work/settings.base" "$settings"
-    run_keyloft >>"$work/keyloft.txt"
-    run_floor >>"$work/floor.txt"
-done
+# Keyloft and the floor in alternation, with the service at $1; prints the medians and the
+# verdict against the limit.
+measure() {
+    export KEYLOFT_SERVICE_URL=$1
+    : >"$work/keyloft.txt"
+    : >"$work/floor.txt"
+    for _ in $(seq "$runs"); do
+        cp "$work/settings.base" "$settings"
+        run_keyloft >>"$work/keyloft.txt"
+        run_floor >>"$work/floor.txt"
+    done
+    local k_ms k_kb f_ms f_kb
+    k_ms=$(cut -d' ' -f1 "$work/keyloft.txt" | median)
+    k_kb=$(cut -d' ' -f2 "$work/keyloft.txt" | median)
+    f_ms=$(cut -d' ' -f1 "$work/floor.txt" | median)
+    f_kb=$(cut -d' ' -f2 "$work/floor.txt" | median)
+    echo "service $2: per run, keyloft (ms kB): $(paste -sd, "$work/keyloft.txt")"
+    echo "service $2: per run, floor (ms kB own-ms): $(paste -sd, "$work/floor.txt")"
+    awk -v s="$2" -v k="$k_ms" -v f="$f_ms" -v kk="$k_kb" -v fk="$f_kb" 'BEGIN {
+        limit = 1.3 * f + 100
+        printf "service %-8s keyloft %7.1f ms, floor %7.1f ms, limit %7.1f ms: %s; memory +%.1f MB (limit 15): %s\n",
+            s, k, f, limit, k <= limit ? "met" : "NOT met", (kk - fk) / 1024,
+            kk - fk <= 15 * 1024 ? "met" : "NOT met"
+    }'
+}
 
-k_ms=$(cut -d' ' -f1 "$work/keyloft.txt" | median)
-k_kb=$(cut -d' ' -f2 "$work/keyloft.txt" | median)
-f_ms=$(cut -d' ' -f1 "$work/floor.txt" | median)
-f_kb=$(cut -d' ' -f2 "$work/floor.txt" | median)
-f_self=$(cut -d' ' -f3 "$work/floor.txt" | median)
-
-echo "per run, keyloft (ms kB): $(paste -sd, "$work/keyloft.txt")"
-echo "per run, floor (ms kB own-ms): $(paste -sd, "$work/floor.txt")"
-echo "runs: $runs (medians)"
-printf '%-28s %10s %12s\n' program "ms to view" "VmHWM MB"
-awk -v ms="$k_ms" -v kb="$k_kb" 'BEGIN { printf "%-28s %10.1f %12.1f\n", "keyloft (200 shortcuts)", ms, kb / 1024 }'
-awk -v ms="$f_ms" -v kb="$f_kb" 'BEGIN { printf "%-28s %10.1f %12.1f\n", "floor (200 plain tiles)", ms, kb / 1024 }'
-echo "floor's own first-paint time since process start: $f_self ms"
-awk -v k="$k_ms" -v f="$f_ms" -v kk="$k_kb" -v fk="$f_kb" 'BEGIN {
-    limit = 1.3 * f + 100
-    printf "time: %.1f ms, limit 1.3 x floor + 100 ms = %.1f ms: %s\n", k, limit, k <= limit ? "met" : "NOT met"
-    printf "memory: +%.1f MB over the floor, limit 15 MB: %s\n", (kk - fk) / 1024, kk - fk <= 15 * 1024 ? "met" : "NOT met"
-}'
+echo "runs: $runs per service state (medians)"
+measure "$up_url" up
+measure "$down_url" down
+measure "$stalled_url" stalled
