@@ -1,5 +1,6 @@
 #include "cService.h"
 
+#include "cHttpServer.h"
 #include "core/cFileUTF8.h"
 #include "documents/cJson.h"
 
@@ -13,7 +14,20 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
 constexpr size_t MaxRequestBytes = 1024 * 1024;
+// A slow client holds a worker until its time-outs pass: enough workers that a few dozen of
+// them leave the others served.
+constexpr size_t WorkerThreads = 64;
+// The longest silence before and within a request, and the time a whole request may take.
+constexpr auto ReadTimeout = 2s;
+constexpr auto RequestTimeout = 4s;
+// The longest a client may leave an answer unread.
+constexpr auto WriteTimeout = 5s;
+// A kept-alive connection carries this many requests, none after this many idle seconds.
+constexpr size_t KeepAliveRequests = 10;
+constexpr time_t KeepAliveSeconds = 2;
 
 QString fromStd(const std::string &text)
 {
@@ -30,8 +44,14 @@ std::string encoded(const TJson &record)
 
 TService::TService(const QString &contentFolder)
     : m_content(QFileInfo(contentFolder).canonicalFilePath())
-    , m_server(std::make_unique<httplib::Server>())
+    , m_server(std::make_unique<THttpServer>())
 {
+    m_server->new_task_queue = [] { return new httplib::ThreadPool(WorkerThreads); };
+    m_server->set_read_timeout(ReadTimeout);
+    m_server->set_write_timeout(WriteTimeout);
+    m_server->set_keep_alive_max_count(KeepAliveRequests);
+    m_server->set_keep_alive_timeout(KeepAliveSeconds);
+    m_server->setRequestTimeout(RequestTimeout);
     m_server->set_payload_max_length(MaxRequestBytes);
     m_server->set_logger([](const httplib::Request &request, const httplib::Response &response) {
         std::fprintf(stderr, "%s %s %s %d\n", request.remote_addr.c_str(), request.method.c_str(),
@@ -54,7 +74,7 @@ int TService::bind(const QString &host, int port)
     return port;
 }
 
-bool TService::listen() { return m_server->listen_after_bind(); }
+bool TService::listen() { return m_server->run(); }
 
 QString TService::baseUrl() const
 {
@@ -68,6 +88,11 @@ void TService::setUpRoutes()
 {
     m_server->Post("/1x/1/php/software-toolbox.php",
                    [this](const httplib::Request &request, httplib::Response &response) {
+                       // A chunked body is measured only once read; the same limit applies.
+                       if (request.body.size() > MaxRequestBytes) {
+                           response.status = 413;
+                           return;
+                       }
                        response.set_content(answer(request.get_param_value("param")), "text/plain");
                    });
 

@@ -4,9 +4,7 @@
 
 #include <memory>
 
-namespace httplib {
-class Server;
-}
+class THttpServer;
 
 // keyloft-service: the publisher's web service for local use and tests. It answers the
 // request layer's procedures and serves the files of its content folder.
@@ -29,5 +27,5 @@ private:
     QString m_content;
     QString m_host;
     int m_port = 0;
-    std::unique_ptr<httplib::Server> m_server;
+    std::unique_ptr<THttpServer> m_server;
 };

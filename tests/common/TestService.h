@@ -13,6 +13,7 @@ public:
 
     bool isRunning() const { return m_port > 0; }
     int port() const { return m_port; }
+    qint64 processId() const { return m_process.processId(); }
     // http://127.0.0.1:PORT/1x/
     QString baseUrl() const;
     // Points KEYLOFT_SERVICE_URL at this service.

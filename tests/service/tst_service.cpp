@@ -6,13 +6,20 @@
 #include "online/cTxWEB.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTcpSocket>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
+#include <vector>
 
 namespace {
+
+constexpr qsizetype MiB = 1024 * 1024;
+const QByteArray Ping = "{\"proc\":\"ping\"}";
 
 TJson decodedAnswer(const QByteArray &body)
 {
@@ -22,6 +29,19 @@ TJson decodedAnswer(const QByteArray &body)
 QByteArray formBody(const QByteArray &json)
 {
     return "param=" + QUrl::toPercentEncoding(QString::fromLatin1(TxWeb::EncodeParam(json)));
+}
+
+// A request to the procedure endpoint whose body comes in chunks of 64 KiB.
+QByteArray chunkedPost(const QByteArray &contentType, const QByteArray &body)
+{
+    QByteArray request = "POST /1x/1/php/software-toolbox.php HTTP/1.1\r\nConnection: close\r\n"
+                         "Transfer-Encoding: chunked\r\nContent-Type: "
+        + contentType + "\r\n\r\n";
+    for (qsizetype at = 0; at < body.size(); at += 64 * 1024) {
+        const QByteArray piece = body.mid(at, 64 * 1024);
+        request += QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
+    }
+    return request + "0\r\n\r\n";
 }
 
 } // namespace
@@ -87,6 +107,112 @@ private slots:
         QCOMPARE(result.status, 413);
     }
 
+    // Bodies are measured as they arrive, chunked or not, and so are heads: an oversized one is
+    // refused without being kept, and the service goes on answering.
+    void requestSizes_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<QByteArray>("status");
+        const QByteArray octets = "application/octet-stream";
+        QTest::newRow("chunked ping")
+            << chunkedPost("application/x-www-form-urlencoded", formBody(Ping))
+            << QByteArray("200");
+        QTest::newRow("chunked body of 1 MiB")
+            << chunkedPost(octets, QByteArray(MiB, 'x')) << QByteArray("200");
+        QTest::newRow("chunked body over 1 MiB")
+            << chunkedPost(octets, QByteArray(MiB + 1, 'x')) << QByteArray("413");
+        QTest::newRow("chunked body of 32 MiB")
+            << chunkedPost(octets, QByteArray(32 * MiB, 'x')) << QByteArray("413");
+        const QByteArray longHead =
+            "GET /1x/files/pack.zip HTTP/1.1\r\nX-Long: " + QByteArray(32 * MiB, 'x') + "\r\n\r\n";
+        QTest::newRow("header line of 32 MiB") << longHead << QByteArray("431");
+    }
+    void requestSizes()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(QByteArray, status);
+        // A first answer settles what the service allocates once.
+        QCOMPARE(ping(5000).status, 200);
+        const qint64 peakBefore = servicePeakKiB();
+        QVERIFY(peakBefore > 0);
+        const QByteArray answer = exchange(request);
+        QVERIFY2(answer.startsWith("HTTP/1.1 " + status), answer.left(200).constData());
+        const qint64 growthKiB = servicePeakKiB() - peakBefore;
+        QVERIFY2(growthKiB < 16 * 1024, QByteArray::number(growthKiB).constData());
+        QCOMPARE(ping(5000).status, 200);
+    }
+
+    // More slow clients than a small pool has workers, each kind holding one its own way: none
+    // keeps a normal request waiting, and each is dropped once its time-out has passed.
+    void slowClientsDoNotStarveOthers()
+    {
+        std::vector<std::unique_ptr<QTcpSocket>> silent;
+        std::vector<std::unique_ptr<QTcpSocket>> slowHeads;
+        std::vector<std::unique_ptr<QTcpSocket>> slowBodies;
+        for (int i = 0; i < 8; ++i) {
+            silent.push_back(connection({}));
+            slowHeads.push_back(connection("GET /1x/files/pack.zip HTTP/1.1\r\n"));
+            slowBodies.push_back(connection(
+                "POST /1x/1/php/software-toolbox.php HTTP/1.1\r\nContent-Length: 100\r\n\r\n"));
+        }
+        const auto idle = connection("GET /1x/files/pack.zip HTTP/1.1\r\n\r\n");
+        QTimer dawdle;
+        connect(&dawdle, &QTimer::timeout, this, [&] {
+            for (const auto &socket : slowHeads)
+                socket->write("X-Dawdle: 1\r\n");
+            for (const auto &socket : slowBodies)
+                socket->write("x");
+        });
+        dawdle.start(1000);
+        QTest::qWait(1500);
+
+        const auto result = ping(1500);
+        QVERIFY2(result.completed, qPrintable(result.error));
+        QCOMPARE(result.status, 200);
+
+        const auto allDropped = [&] {
+            for (const auto *group : { &silent, &slowHeads, &slowBodies })
+                for (const auto &socket : *group)
+                    if (socket->state() != QAbstractSocket::UnconnectedState)
+                        return false;
+            return idle->state() == QAbstractSocket::UnconnectedState;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(allDropped(), 6000);
+        for (const auto &socket : silent)
+            QVERIFY(socket->readAll().isEmpty());
+        for (const auto *group : { &slowHeads, &slowBodies })
+            for (const auto &socket : *group)
+                QVERIFY(socket->readAll().startsWith("HTTP/1.1 408"));
+        QVERIFY(idle->readAll().endsWith("PK-data"));
+    }
+
+    // A kept-alive connection carries as many requests as the service announces, then closes.
+    void keepAliveEndsAtItsLimit()
+    {
+        const auto socket = connection({});
+        QByteArray received;
+        const auto answered = [&](qsizetype count) {
+            received += socket->readAll();
+            return received.count("PK-data") == count;
+        };
+        int limit = 1;
+        for (int answers = 1; answers <= limit; ++answers) {
+            socket->write("GET /1x/files/pack.zip HTTP/1.1\r\n\r\n");
+            QTRY_VERIFY_WITH_TIMEOUT(answered(answers), 2000);
+            if (answers == 1) {
+                const QRegularExpressionMatch match =
+                    QRegularExpression(QStringLiteral("Keep-Alive: timeout=\\d+, max=(\\d+)"))
+                        .match(QString::fromLatin1(received));
+                QVERIFY(match.hasMatch());
+                limit = match.captured(1).toInt();
+                QVERIFY(limit > 1 && limit <= 100);
+            }
+        }
+        QVERIFY(received.mid(received.lastIndexOf("HTTP/1.1 200")).contains("Connection: close"));
+        QTRY_COMPARE_WITH_TIMEOUT(socket->state(), QAbstractSocket::UnconnectedState, 1000);
+        QCOMPARE(received.count("HTTP/1.1 200"), limit);
+    }
+
     void files_data()
     {
         QTest::addColumn<QString>("path");
@@ -137,6 +263,46 @@ private:
     QString endpoint() const
     {
         return m_service->baseUrl() + QStringLiteral("1/php/software-toolbox.php");
+    }
+
+    THttp::Result ping(int timeoutMs) const
+    {
+        return THttp::post(QUrl(endpoint()), formBody(Ping), { timeoutMs, 1 << 20 });
+    }
+
+    // A connection to the service that has begun to send start.
+    std::unique_ptr<QTcpSocket> connection(const QByteArray &start) const
+    {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->connectToHost(QHostAddress::LocalHost, quint16(m_service->port()));
+        socket->write(start);
+        return socket;
+    }
+
+    // What the service answers to request, up to its closing the connection.
+    QByteArray exchange(const QByteArray &request) const
+    {
+        const auto socket = connection(request);
+        QByteArray received;
+        QElapsedTimer timer;
+        timer.start();
+        while (socket->state() != QAbstractSocket::UnconnectedState && timer.elapsed() < 5000) {
+            socket->waitForReadyRead(100);
+            received += socket->readAll();
+        }
+        return received + socket->readAll();
+    }
+
+    // The service's peak resident memory, from the kernel.
+    qint64 servicePeakKiB() const
+    {
+        QFile status(QStringLiteral("/proc/%1/status").arg(m_service->processId()));
+        if (!status.open(QIODevice::ReadOnly))
+            return -1;
+        const QRegularExpressionMatch match =
+            QRegularExpression(QStringLiteral("VmHWM:\\s+(\\d+) kB"))
+                .match(QString::fromLatin1(status.readAll()));
+        return match.hasMatch() ? match.captured(1).toLongLong() : -1;
     }
 
     std::unique_ptr<TestHome> m_home;
