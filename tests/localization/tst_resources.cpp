@@ -54,6 +54,7 @@ bool writeArchive(const QString &path, const QList<Entry> &entries)
 QString logText()
 {
     QString text;
+    Tx::logFlush();
     FileUTF8::loadFromFile(Tx::logFilePath(), text);
     return text;
 }
