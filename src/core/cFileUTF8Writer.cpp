@@ -28,10 +28,15 @@ FileUTF8::WriteToFile_ TFileUTF8Writer::open()
 
 void TFileUTF8Writer::write(QStringView text)
 {
-    if (m_failed || text.isEmpty())
+    if (!m_failed)
+        writeUtf8(text.toUtf8());
+}
+
+void TFileUTF8Writer::writeUtf8(QByteArrayView bytes)
+{
+    if (m_failed || bytes.isEmpty())
         return;
-    const QByteArray bytes = text.toUtf8();
-    if (m_file.write(bytes) != bytes.size())
+    if (m_file.write(bytes.data(), bytes.size()) != bytes.size())
         m_failed = true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/cFileUTF8.h"
 
+#include <QByteArrayView>
 #include <QSaveFile>
 #include <QString>
 #include <QStringView>
@@ -16,6 +17,8 @@ public:
     // Creates the folder chain and starts the new file.
     FileUTF8::WriteToFile_ open();
     void write(QStringView text);
+    // Text that is UTF-8 already.
+    void writeUtf8(QByteArrayView bytes);
     // Replaces the old file; on any failure it stays as it was.
     FileUTF8::WriteToFile_ commit();
 

@@ -1,7 +1,7 @@
 #include "core/cTx.h"
 
 #include "core/cApp.h"
-#include "core/cFileUTF8.h"
+#include "core/cLogFile.h"
 #include "core/cMainThread.h"
 
 #include <QCoreApplication>
@@ -48,10 +48,6 @@ bool onMainThread()
     const QCoreApplication *app = QCoreApplication::instance();
     return !app || QThread::currentThread() == app->thread();
 }
-
-// Set while the log file is being written, so that a failing write reports itself
-// on the debug output instead of through the log again.
-thread_local bool writingLog = false;
 
 } // namespace
 
@@ -112,18 +108,14 @@ QString logFilePath()
 void logadd(const QString &strtoadd)
 {
     d(strtoadd);
-    if (writingLog)
+    // A failing log write reports itself through here: only the debug output can show it.
+    if (TLogFile::writingHere())
         return;
-    writingLog = true;
 
     QString message = strtoadd;
     const bool marked = message.contains(QLatin1Char('*'));
     if (marked)
         message.remove(QLatin1Char('*'));
-
-    const QString path = logFilePath();
-    QString old;
-    FileUTF8::loadFromFile(path, old);
 
     const QDateTime now = QDateTime::currentDateTime();
     const QLocale locale = QLocale::system();
@@ -140,16 +132,21 @@ void logadd(const QString &strtoadd)
     else
         line = stamp + message;
 
-    FileUTF8::writeToFile(line + QStringLiteral("\r\n") + old, path);
-    writingLog = false;
+    TLogFile::instance().add(logFilePath(), line);
 }
+
+void logFlush() { TLogFile::instance().flush(); }
 
 void d(const QString &AlogToShow)
 {
     const QString text = QString(7, QLatin1Char(' '))
         + (AlogToShow.isEmpty() ? QString(127, QLatin1Char('*')) : AlogToShow)
         + QString(27, QLatin1Char(' '));
-    runOnMainThread([&text] { writeDebug(text); });
+    // The log writer cannot wait for the interface thread, which may be waiting for it.
+    if (TLogFile::writingHere())
+        writeDebug(text);
+    else
+        runOnMainThread([&text] { writeDebug(text); });
 }
 
 void d(int AlogToShow) { d(QString::number(AlogToShow)); }

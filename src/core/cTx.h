@@ -33,9 +33,14 @@ QString getStdPath(getStdPath_ path);
 QString getPath(getPath_ path);
 QString checkPath(const QString &APathToCheck);
 
-// The log file of the application data folder, newest entry first.
+// The log file of the application data folder, newest entry first; the log before it is
+// kept beside it with ".1" added.
 QString logFilePath();
+// Logs a line from any thread. The lines of a burst are written together when the interface
+// thread's event loop next turns, at logFlush() or at the program's end.
 void logadd(const QString &strtoadd);
+// Writes what is logged so far; whoever reads the log file calls it first.
+void logFlush();
 
 void d(const QString &AlogToShow);
 void d(int AlogToShow);

@@ -1,5 +1,7 @@
 #include "common/TestHome.h"
 
+#include "core/cTx.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -28,6 +30,8 @@ TestHome::TestHome()
 
 TestHome::~TestHome()
 {
+    // What the test logged belongs in this home, before it goes.
+    Tx::logFlush();
     for (const char *name : xdgVariables)
         qunsetenv(name);
     qunsetenv("KEYLOFT_SERVICE_URL");

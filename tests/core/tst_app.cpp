@@ -81,6 +81,7 @@ private slots:
         QCOMPARE(readBytes(aside), bytes);
         QCOMPARE(App::IniRead(QStringLiteral("height")), QStringLiteral("600"));
         QCOMPARE(App::IniRead(QStringLiteral("languageid")), language);
+        Tx::logFlush();
         QVERIFY(readBytes(Tx::logFilePath()).contains("damaged settings file kept as"));
 
         // A sound file is written over as ever.

@@ -116,6 +116,7 @@ private slots:
         QCOMPARE(FileUTF8::writeToFile(QStringLiteral("t"), m_home->file(QStringLiteral("folder"))),
                  FileUTF8::CantWriteFile);
         QString log;
+        Tx::logFlush();
         FileUTF8::loadFromFile(Tx::logFilePath(), log);
         QVERIFY(log.contains(QStringLiteral("FileUTF8.WriteToFile err : ")));
     }

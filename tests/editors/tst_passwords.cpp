@@ -82,6 +82,7 @@ private slots:
     {
         qInstallMessageHandler(m_savedHandler);
         // Whatever happened, no typed password may reach the log or the debug output.
+        Tx::logFlush();
         QFile log(Tx::logFilePath());
         const QString logged =
             log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
@@ -335,10 +336,10 @@ private slots:
     // The prompt names the map it unlocks, as a text and not as markup.
     void getNamesTheMap()
     {
-        auto *prompt = new TPasswordGet(
-            m_window.get(),
-            commandRecord(QStringLiteral("mainform1"), QStringLiteral("passwordrequired"),
-                          QStringLiteral("/maps/a<b>&c.keyloft")));
+        auto *prompt = new TPasswordGet(m_window.get(),
+                                        commandRecord(QStringLiteral("mainform1"),
+                                                      QStringLiteral("passwordrequired"),
+                                                      QStringLiteral("/maps/a<b>&c.keyloft")));
         bool named = false;
         for (const QLabel *label : prompt->findChildren<QLabel *>())
             named |= label->isVisible()

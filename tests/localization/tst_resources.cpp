@@ -24,6 +24,7 @@ namespace {
 QString logText()
 {
     QString text;
+    Tx::logFlush();
     FileUTF8::loadFromFile(Tx::logFilePath(), text);
     return text;
 }

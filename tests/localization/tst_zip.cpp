@@ -66,7 +66,11 @@ QStringList filesBelow(const QString &folder)
     return files;
 }
 
-QString logText() { return QString::fromUtf8(readBytes(Tx::logFilePath())); }
+QString logText()
+{
+    Tx::logFlush();
+    return QString::fromUtf8(readBytes(Tx::logFilePath()));
+}
 
 } // namespace
 

@@ -30,6 +30,7 @@ const QString settingsJson = QStringLiteral(
 QStringList logLines()
 {
     QString text;
+    Tx::logFlush();
     FileUTF8::loadFromFile(Tx::logFilePath(), text);
     QStringList lines = text.split(QStringLiteral("\r\n"));
     for (QString &line : lines)
@@ -119,6 +120,7 @@ private slots:
                  service.baseUrl() + QStringLiteral("keyloft-setup.AppImage"));
         QVERIFY(TxWeb::ServiceReachable());
         QVERIFY(m_boxes.isEmpty());
+        Tx::logFlush();
         QVERIFY(!QFile::exists(Tx::logFilePath()));
     }
 
