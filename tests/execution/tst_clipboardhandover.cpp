@@ -34,8 +34,9 @@ int runChild(const QString &mode)
         return 0;
     }
     Tx::copyString(QString::fromUtf8(in.readAll()));
-    // Let the X server see the new owner before this program ends.
-    const QDeadlineTimer deadline(2000);
+    // Let the X server see the new owner before this program ends; a loaded machine with
+    // sanitizers may take seconds to get there.
+    const QDeadlineTimer deadline(10000);
     while (!QGuiApplication::clipboard()->ownsClipboard() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     QGuiApplication::sync();
