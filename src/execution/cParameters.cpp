@@ -203,6 +203,9 @@ bool ParameterExists(const QString &aText)
 
 QString ParametersApply(const QString &aText)
 {
+    // Most texts hold no placeholder: they are given back without a pass over every name.
+    if (!ParameterExists(aText))
+        return aText;
     QString result = aText;
     const QList<MapParameter> parameters = mapParameters();
     for (const MapParameter &parameter : parameters) {

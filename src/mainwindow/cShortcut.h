@@ -1,17 +1,16 @@
 #pragma once
 
+#include "mainwindow/cShortcutEffects.h"
 #include "toolkit/ICommandExecute.h"
 #include "toolkit/cMyButton.h"
 
-#include <memory>
-
-class TJson;
+class TShortcutEngine;
 
 // One shortcut of the open map as a tile: glyph, bold title, details line and a settings
 // button with its own hover and pressed look. Clicking it or pressing its key runs the
-// shortcut's chain of steps, each step sending the next to the tile by name so that a
-// question box can carry it. Dragging a glyph onto another moves the shortcut in the map,
-// unless the map is read-only.
+// shortcut's record through the engine, whose questions carry their answers back to the
+// tile by name: once the tile is gone, they find no one. Dragging a glyph onto another
+// moves the shortcut in the map, unless the map is read-only.
 class TShortcut : public TMyButton, public TiCommandExecute
 {
     Q_OBJECT
@@ -64,15 +63,7 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    // Parses the record after the 1 ms pause every step takes; null when there is none.
-    std::unique_ptr<TJson> parse() const;
-    void ConfirmationShow();
-    void ActionsExecute();
-    void execute();
-    void executeShowInfo();
-    void sendToSelf(const QString &aProcName);
-    QString questionButtons(const QString &confirmProc, const QString &confirmKey,
-                            const QString &cancelKey) const;
+    TShortcutEngine engine();
     // Notes whether the pointer is over the settings button, repainting when that changes.
     void settingsHoverTrack(const QPoint &position);
     bool settingsHovered() const { return FOverSettings && SettingsVisible() && !FDisabled; }
@@ -87,4 +78,5 @@ private:
     uint32_t FGlyphColor = 0xFF000000;
     QString FShortcutStr;
     bool FReadOnly = false;
+    TShortcutEffects FEffects;
 };

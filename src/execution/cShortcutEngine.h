@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+class TJson;
+class TiShortcutEffects;
+
+// Runs one shortcut record: its questions, its information box, then its actions. A
+// question carries the step after it on its confirming button, as a command for the
+// receiver named when the engine was made, which hands the answer back to Run: an answer
+// for a receiver that is gone finds no one. Whatever the map asks for is checked here,
+// before any effect is asked for, since maps are shared.
+class TShortcutEngine
+{
+public:
+    TShortcutEngine(TiShortcutEffects &aEffects, const QString &aAnswerTarget,
+                    const QString &aRecord);
+
+    // A click asks the click-time security question first when the record runs in a shell
+    // and the open map asks security questions.
+    void Click() const;
+    // A key combination was named: runs the shortcut when it is aBoundKey, whatever
+    // the letters' case.
+    void Key(const QString &aKeyName, const QString &aBoundKey) const;
+    // The step an answer carries: "clickfinal", "execute", "executeshowinfo" or
+    // "executenow"; any other name does nothing.
+    void Run(const QString &aStep) const;
+
+private:
+    void confirmationShow(const TJson &record) const;
+    void execute(const TJson &record) const;
+    void executeShowInfo(const TJson &record) const;
+    void actionsExecute(const TJson &record) const;
+    // Writes and opens the local file; false when it could not be written.
+    bool localFileRun(const TJson &record, const QString &suffix) const;
+    // With the desktop's opener when app is empty.
+    void open(const QString &app, const QString &argument) const;
+    void question(const QString &message, const QString &confirmStep, const QString &confirmKey,
+                  const QString &cancelKey) const;
+
+    TiShortcutEffects &FEffects;
+    QString FAnswerTarget;
+    QString FRecord;
+};
