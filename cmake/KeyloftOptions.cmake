@@ -1,9 +1,11 @@
 # One interface target carries the language level, warnings and Qt strictness for every target.
 add_library(keyloft_options INTERFACE)
 target_compile_features(keyloft_options INTERFACE cxx_std_20)
-target_compile_options(keyloft_options INTERFACE -Wall -Wextra -Wpedantic)
+target_compile_options(keyloft_options INTERFACE -Wall -Wextra -Wpedantic -Woverloaded-virtual
+    -Wnon-virtual-dtor)
 target_compile_definitions(keyloft_options INTERFACE
     QT_NO_CAST_FROM_ASCII
+    QT_NO_CAST_TO_ASCII
     QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
     QT_NO_URL_CAST_FROM_STRING)
 
