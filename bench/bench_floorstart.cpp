@@ -77,7 +77,7 @@ int main(int argc, char *argv[])
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setGeometry(0, 0, window.width() - 2, window.height());
     auto *content = new QWidget;
-    FloorTile::fillColumns(content, 200, area->height());
+    FloorTile::fillColumns(content, 200, window.size(), area->size());
     area->setWidget(content);
     window.show();
     return application.exec();

@@ -89,7 +89,7 @@ void floorRebuild(QWidget &window, QScrollArea *&area, int n)
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setGeometry(0, 0, window.width() - 2, window.height());
     auto *content = new QWidget;
-    FloorTile::fillColumns(content, n, area->height());
+    FloorTile::fillColumns(content, n, window.size(), area->size());
     area->setWidget(content);
     area->show();
     settle(window);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mainwindow/cMapLayout.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QWidget>
@@ -9,33 +11,27 @@
 class FloorTile : public QWidget
 {
 public:
-    static constexpr int Width = 265;
-    static constexpr int Height = 50;
-
     FloorTile(QWidget *parent, int id)
         : QWidget(parent)
         , m_title(QStringLiteral("Shortcut number ") + QString::number(id))
         , m_details(QStringLiteral("Opens the project folder and the wiki"))
     {
-        resize(Width, Height);
+        resize(TMapLayout::TileWidth, TMapLayout::TileHeight);
     }
 
-    // Fills content with n tiles in columns as the map view places shortcuts (after the menu
-    // and recent-file columns) and sizes it to hold them.
-    static void fillColumns(QWidget *content, int n, int viewHeight)
+    // Fills content with n tiles where the map view places as many plain shortcuts in a window
+    // of that size (the menu's and recent maps' columns left empty) and sizes it as the view
+    // sizes its content.
+    static void fillColumns(QWidget *content, int n, const QSize &window, const QSize &view)
     {
-        constexpr int startOffset = 30;
-        int x = startOffset + 2 * Width + 1;
-        int y = startOffset;
-        for (int i = 0; i < n; ++i) {
-            if (y + Height + 25 > viewHeight - 41) {
-                x += Width;
-                y = startOffset;
-            }
-            (new FloorTile(content, i))->move(x, y);
-            y += Height;
-        }
-        content->resize(x + Width + 30, viewHeight);
+        TMapLayout::Input input;
+        input.window = window;
+        input.view = view;
+        input.records.resize(n);
+        const TMapLayout::Result layout = TMapLayout::Place(input);
+        for (const TMapLayout::Tile &placed : layout.tiles)
+            (new FloorTile(content, placed.index))->move(placed.rect.topLeft());
+        content->resize(layout.content);
     }
 
 protected:

@@ -15,6 +15,7 @@
 #include "localization/cLanguages.h"
 #include "mainwindow/cAppEditors.h"
 #include "mainwindow/cKeyPressFilter.h"
+#include "mainwindow/cMapLayout.h"
 #include "mainwindow/cMapView.h"
 #include "mainwindow/cMenuMain.h"
 #include "mainwindow/cMenuSeparator.h"
@@ -35,12 +36,9 @@
 #include <QScreen>
 #include <QScrollBar>
 
-namespace {
+#include <vector>
 
-constexpr int TileWidth = 265;
-constexpr int TileHeight = 50;
-constexpr int SeparatorHeight = 30;
-constexpr int ScrollBarReserve = 18;
+namespace {
 
 QRect screenArea()
 {
@@ -58,6 +56,19 @@ uint32_t colorFromText(const QString &text)
 bool flagOn(const TJson &record, const char *key)
 {
     return record.DataGet(QString::fromLatin1(key)) == QStringLiteral("-1");
+}
+
+TMapLayout::Record layoutRecord(const TJson &record)
+{
+    TMapLayout::Record fields;
+    fields.newColumn = flagOn(record, "newcolumn");
+    fields.withSeparator = flagOn(record, "withseparator");
+    fields.isSeparator = flagOn(record, "isseparator");
+    fields.colorManual = flagOn(record, "colormanual");
+    const QString colorText = record.DataGet(QStringLiteral("colorfinal"));
+    if (!colorText.isEmpty())
+        fields.color = colorFromText(colorText);
+    return fields;
 }
 
 QString withExtension(QString name)
@@ -308,46 +319,18 @@ bool TFmainform::MapShow(std::unique_ptr<TMap> aMap)
     FViewContent->setObjectName(QStringLiteral("ViewContent"));
     FBackgroundLayout->setWidget(FViewContent);
 
-    if (FTransparent) {
-        const QRect screen = screenArea();
-        resize(qRound(screen.width() * 0.95), qRound(screen.height() * 0.95));
-    }
-    const int startOffset = FTransparent ? 1 : 30;
-    const double maxH = FTransparent ? height() : height() - 41;
-    double x = startOffset;
-    double y = startOffset;
-    double maxY = 0;
-    double lastX = x;
-    double W = TileWidth;
-    bool reserve = FTransparent;
-    bool newColumnPending = false;
-    uint32_t automaticColor = 0xFF000000;
-
-    const auto place = [&](QWidget *tile, int h, int b, int newColumnY) {
-        if (y + h + b > maxH) {
-            x += tile->width();
-            y = newColumnY;
-            if (x > width())
-                reserve = true;
-        }
-        lastX = x;
-        tile->move(qRound(x), qRound(y));
-        y = tile->y() + h;
-        maxY = std::max(maxY, y);
-    };
-    // A separator right below the shortcut just placed, in its column.
-    const auto addSeparatorBelow = [&] {
-        auto *separator = new TMenuSeparator(FViewContent);
-        separator->setGeometry(qRound(x), qRound(y), TileWidth, SeparatorHeight);
-        separator->setBackgroundColor(0xFF000000);
-        y += SeparatorHeight;
-    };
+    const QRect screen = screenArea();
+    if (FTransparent)
+        resize(TMapLayout::TransparentArea(screen.size()));
+    TMapLayout::Input input;
+    input.window = size();
+    input.view = FBackgroundLayout->size();
+    input.screen = screen.size();
+    input.transparent = FTransparent;
 
     const bool withFile = aMap && !aMap->FullFilePath().isEmpty();
+    const QString mapPath = withFile ? aMap->FullFilePath() : QString();
     FMapInView = false;
-    // The first-start menu and the notice show no map; the refresh their answer asks for
-    // reopens it. A map without a file is never the open one.
-    const auto keepForLater = [&] { setMapCur(withFile ? std::move(aMap) : nullptr); };
 
     const QList<TMyButton *> menu = CreateMenuTiles(FViewContent, [this](const QString &id) {
         if (id == QStringLiteral("shortcutnew"))
@@ -367,13 +350,9 @@ bool TFmainform::MapShow(std::unique_ptr<TMap> aMap)
         else if (id == QStringLiteral("exitapp"))
             onExitApp();
     });
-    for (TMyButton *tile : menu) {
-        const bool isSeparator = qobject_cast<TMenuSeparator *>(tile) != nullptr;
-        place(tile, tile->height(),
-              isSeparator ? (FTransparent ? ScrollBarReserve : 0)
-                          : (reserve || FTransparent ? ScrollBarReserve : 0),
-              startOffset);
-    }
+    for (TMyButton *tile : menu)
+        input.menu.append(qobject_cast<TMenuSeparator *>(tile) ? TMapLayout::MenuTile::Separator
+                                                               : TMapLayout::MenuTile::Command);
     FCommMenu = MenuProductTile(menu);
     FMenuTiles.clear();
     for (TMyButton *tile : menu) {
@@ -381,160 +360,138 @@ bool TFmainform::MapShow(std::unique_ptr<TMap> aMap)
             FMenuTiles.append(command);
     }
 
-    const auto finish = [&] {
-        // The last tile's own transparent end is the margin: a scroll bar only when a tile
-        // is cut.
-        FViewContent->resize(
-            std::max(qRound(lastX) + TileWidth, FBackgroundLayout->width()),
-            std::max(qRound(maxY), FBackgroundLayout->height() - (reserve ? ScrollBarReserve : 0)));
+    const auto finish = [&](const TMapLayout::Result &layout) {
+        FViewContent->resize(layout.content);
         FBackgroundLayout->show();
         QMetaObject::invokeMethod(this, &TFmainform::EnableManager, Qt::QueuedConnection);
     };
 
-    // First start: only the language menu, whose answer rebuilds the view.
-    if (App::IniRead(QStringLiteral("LanguageId")).isEmpty()) {
-        centre(0.9);
+    // First start: only the language menu, whose answer rebuilds the view; else the notice.
+    const bool chooseLanguage = App::IniRead(QStringLiteral("LanguageId")).isEmpty();
+    if (chooseLanguage || App::IniRead(QStringLiteral("compliance")).trimmed().isEmpty()) {
+        input.content = TMapLayout::Content::MenuOnly;
+        const TMapLayout::Result layout = TMapLayout::Place(input);
+        for (const TMapLayout::Tile &placed : layout.tiles)
+            menu.at(placed.index)->move(placed.rect.topLeft());
+        centre(chooseLanguage ? 0.9 : 1.0);
         show();
-        TJson command;
-        Tx::addcommand(command, objectName(), QStringLiteral("chooselanguage"), QString(),
-                       QString(), QString());
-        // Without a language Keyloft has no texts: the menu waits for a choice.
-        Tx::ChooseLanguage(command.JSonString(), QStringLiteral("mustchoose"));
-        keepForLater();
-        finish();
-        return false;
-    }
-    if (App::IniRead(QStringLiteral("compliance")).trimmed().isEmpty()) {
-        centre(1.0);
-        show();
-        QMetaObject::invokeMethod(
-            this, [this] { new TCompliance(this); }, Qt::QueuedConnection);
-        keepForLater();
-        finish();
+        if (chooseLanguage) {
+            TJson command;
+            Tx::addcommand(command, objectName(), QStringLiteral("chooselanguage"), QString(),
+                           QString(), QString());
+            // Without a language Keyloft has no texts: the menu waits for a choice.
+            Tx::ChooseLanguage(command.JSonString(), QStringLiteral("mustchoose"));
+        } else {
+            QMetaObject::invokeMethod(
+                this, [this] { new TCompliance(this); }, Qt::QueuedConnection);
+        }
+        // Neither shows the map; the refresh their answer asks for reopens it. A map without a
+        // file is never the open one.
+        setMapCur(withFile ? std::move(aMap) : nullptr);
+        finish(layout);
         return false;
     }
 
     if (withFile)
-        App::LastFilesListPush(aMap->FullFilePath());
-    x += TileWidth;
-    y = startOffset;
+        App::LastFilesListPush(mapPath);
     const QStringList recent = App::LastFilesGetList();
-    bool firstRecent = true;
-    for (const QString &path : recent) {
-        const QString name = QFileInfo(path).fileName();
-        if (path.isEmpty() || name.isEmpty())
-            continue;
-        newColumnPending = true;
-        auto *tile = new TMyButtonLastFile(FViewContent);
-        tile->resize(TileWidth, TileHeight);
-        place(tile, TileHeight, reserve || FTransparent ? ScrollBarReserve : 0, 1);
-        tile->setFullFilePath(path);
-        tile->setTitle(name);
-        tile->setBackgroundColor(0xFF020202);
-        tile->onSimpleClick = [this, tile](QObject *) { onLastFileClick(tile); };
-        tile->onSettings = [](TMyButtonLastFile *) { App::MapSettingsShow(); };
-        if (firstRecent && withFile
-            && aMap->FullFilePath() == App::IniRead(QStringLiteral("lastfile0")))
-            tile->setIsCurrentFile(true);
-        firstRecent = false;
-    }
-    W = TileWidth;
+    for (const QString &path : recent)
+        input.recentNames.append(QFileInfo(path).fileName());
 
-    const auto addShortcut = [&](const TJson &record, const QString &text, bool readOnly) {
-        auto *tile = new TShortcut(FViewContent);
-        tile->setShortcutStr(record.DataGet(QStringLiteral("shortcut")));
-        tile->resize(TileWidth, TileHeight);
-        tile->setReadOnly(readOnly);
-        tile->setJsonString(text);
-        tile->setTitle(record.DataGet(QStringLiteral("title")));
-        tile->setDetails(record.DataGet(QStringLiteral("details")));
-        tile->setBackgroundColor(0xFF000000);
-        const QString colorText = record.DataGet(QStringLiteral("colorfinal"));
-        if (flagOn(record, "isseparator") && !colorText.isEmpty())
-            automaticColor = colorFromText(colorText);
-        if (!flagOn(record, "colormanual"))
-            tile->setGlyphColor(automaticColor);
-        else if (!colorText.isEmpty())
-            tile->setGlyphColor(colorFromText(colorText));
-        else
-            tile->setGlyphColor(0);
-        return tile;
+    // Each record is parsed once: the layout reads its flags, its tile the rest.
+    QStringList texts;
+    std::vector<std::unique_ptr<TJson>> records;
+    const auto addRecord = [&](const QString &text) {
+        texts.append(text);
+        records.push_back(std::make_unique<TJson>(text));
+        input.records.append(layoutRecord(*records.back()));
     };
-
+    bool readOnly = true;
     if (withFile) {
         setMapCur(std::move(aMap));
         FMapInView = true;
-        const bool readOnly = FMapCur->ReadOnly();
+        readOnly = FMapCur->ReadOnly();
         const int n = Tx::intValue(FMapCur->DataGet(QStringLiteral("listcount")), 0);
+        texts.reserve(n);
+        records.reserve(n);
+        input.records.reserve(n);
         for (int j = 0; j < n; ++j) {
             const QString text = FMapCur->DataGet(QString::number(j));
-            if (text.trimmed().isEmpty())
+            if (!text.trimmed().isEmpty()) {
+                addRecord(text);
                 continue;
-            const TJson record(text);
-            if (flagOn(record, "newcolumn"))
-                newColumnPending = true;
-            if (newColumnPending || j == 0) {
-                newColumnPending = false;
-                x += W + 1;
-                y = startOffset;
             }
-            if (y + TileHeight + (FTransparent ? 0 : 25) > maxH) {
-                x += TileWidth;
-                y = startOffset;
-                if (x + W > width())
-                    reserve = true;
-            }
-            lastX = x;
-            TShortcut *tile = addShortcut(record, text, readOnly);
-            tile->move(qRound(x), qRound(y));
-            tile->setId(Tx::intValue(record.DataGet(QStringLiteral("id")), 0));
-            tile->Resize();
-            W = tile->width();
-            y += tile->height();
-            if (flagOn(record, "withseparator"))
-                addSeparatorBelow();
-            maxY = std::max(maxY, y);
+            texts.append(QString());
+            records.push_back(nullptr);
+            input.records.append(TMapLayout::Record());
+            input.records.last().blank = true;
         }
     } else {
         setMapCur(nullptr);
         EnableManager();
-        int shown = 0;
+        input.content = TMapLayout::Content::Demonstration;
         for (int k = 500;; ++k) {
             const QString message = App::msg(k).trimmed();
             if (message.isEmpty())
                 break;
-            const QString text = QString::fromUtf8(QByteArray::fromBase64(message.toLatin1()));
-            const TJson record(text);
-            if (shown == 0) {
-                if (newColumnPending)
-                    x += W + 1;
-                newColumnPending = false;
-                y = startOffset;
-            }
-            lastX = x;
-            TShortcut *tile = addShortcut(record, text, true);
-            tile->move(qRound(x), qRound(y));
-            tile->Resize();
-            y += tile->height();
-            if (flagOn(record, "withseparator"))
-                addSeparatorBelow();
-            maxY = std::max(maxY, y);
-            ++shown;
+            addRecord(QString::fromUtf8(QByteArray::fromBase64(message.toLatin1())));
         }
-        if (shown == 0)
-            Tx::boxInfo(App::msg(92));
     }
 
-    if (FTransparent) {
-        const QRect screen = screenArea();
-        const int w = qRound(lastX) < width() ? qRound(W + lastX) + 1 : qRound(x);
-        const int h = reserve ? qRound(maxY) + 25 : qRound(maxY);
-        resize(w, h);
-        move(qRound(screen.width() / 2.0 - 0.95 * w / 2),
-             qRound(0.9 * screen.height() / 2 - 0.95 * h / 2));
+    const TMapLayout::Result layout = TMapLayout::Place(input);
+    bool firstRecent = true;
+    for (const TMapLayout::Tile &placed : layout.tiles) {
+        switch (placed.kind) {
+        case TMapLayout::Kind::Menu:
+            menu.at(placed.index)->move(placed.rect.topLeft());
+            break;
+        case TMapLayout::Kind::Recent: {
+            auto *tile = new TMyButtonLastFile(FViewContent);
+            tile->resize(placed.rect.size());
+            tile->move(placed.rect.topLeft());
+            tile->setFullFilePath(recent.at(placed.index));
+            tile->setTitle(input.recentNames.at(placed.index));
+            tile->setBackgroundColor(0xFF020202);
+            tile->onSimpleClick = [this, tile](QObject *) { onLastFileClick(tile); };
+            tile->onSettings = [](TMyButtonLastFile *) { App::MapSettingsShow(); };
+            if (firstRecent && withFile && mapPath == App::IniRead(QStringLiteral("lastfile0")))
+                tile->setIsCurrentFile(true);
+            firstRecent = false;
+            break;
+        }
+        case TMapLayout::Kind::Shortcut: {
+            const TJson &record = *records.at(placed.index);
+            auto *tile = new TShortcut(FViewContent);
+            tile->setShortcutStr(record.DataGet(QStringLiteral("shortcut")));
+            tile->resize(placed.rect.size());
+            tile->setReadOnly(readOnly);
+            tile->setJsonString(texts.at(placed.index));
+            tile->setTitle(record.DataGet(QStringLiteral("title")));
+            tile->setDetails(record.DataGet(QStringLiteral("details")));
+            tile->setBackgroundColor(0xFF000000);
+            tile->setGlyphColor(placed.glyphColor);
+            tile->move(placed.rect.topLeft());
+            if (withFile)
+                tile->setId(Tx::intValue(record.DataGet(QStringLiteral("id")), 0));
+            tile->Resize();
+            if (!placed.separator.isNull()) {
+                auto *separator = new TMenuSeparator(FViewContent);
+                separator->setGeometry(placed.separator);
+                separator->setBackgroundColor(0xFF000000);
+            }
+            break;
+        }
+        }
+    }
+    if (!withFile && input.records.isEmpty())
+        Tx::boxInfo(App::msg(92));
+
+    if (layout.window) {
+        resize(layout.window->size());
+        move(layout.window->topLeft());
         FBackgroundLayout->resize(size());
     }
-    finish();
+    finish(layout);
     return false;
 }
 
