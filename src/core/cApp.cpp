@@ -1,5 +1,6 @@
 #include "core/cApp.h"
-
+#include "core/cAppLastFiles.h"
+#include "core/cAppSettings.h"
 #include "core/cFileUTF8.h"
 #include "core/cTx.h"
 #include "documents/cJson.h"
@@ -92,27 +93,12 @@ void IniWrite(const QList<std::pair<QString, QString>> &aPairs)
     settings.SaveToFile(path, QString());
 }
 
-int Constant(const QString &AName)
-{
-    if (AName == QStringLiteral("stdwidth"))
-        return 265;
-    if (AName == QStringLiteral("stdheight"))
-        return 50;
-    if (AName == QStringLiteral("titleheight"))
-        return 30;
-    if (AName == QStringLiteral("btnstdwidth"))
-        return 100;
-    if (AName == QStringLiteral("btnstdheight"))
-        return 40;
-    return 0;
-}
-
 int boot(QObject *aContext)
 {
     if (!ResourcesCheck(aContext))
         return 1;
 
-    QString defaultPath = IniRead(QStringLiteral("defaultpath"));
+    QString defaultPath = IniRead(Setting::DefaultPath);
     const bool chosenNow = defaultPath.isEmpty();
     if (chosenNow)
         defaultPath = Tx::checkPath(Tx::getStdPath(Tx::getStdPath_::documents) + ProductName);
@@ -121,7 +107,7 @@ int boot(QObject *aContext)
         if (!createFolderChain(defaultPath))
             return 1;
         if (chosenNow)
-            IniWrite(QStringLiteral("defaultpath"), defaultPath);
+            IniWrite(Setting::DefaultPath, defaultPath);
     }
 
     const QString temp = TempPath();
@@ -147,12 +133,12 @@ QString StartMapChoice(const QStringList &arguments)
         return arguments.first();
 
     QString candidate;
-    switch (Tx::intValue(IniRead(QStringLiteral("bootoption")), 0)) {
+    switch (IniReadInt(Setting::BootOption)) {
     case 1:
-        candidate = IniRead(QStringLiteral("lastfile0"));
+        candidate = LastFilesFirst();
         break;
     case 2:
-        candidate = IniRead(QStringLiteral("bootfullfilepath"));
+        candidate = IniRead(Setting::BootFullFilePath);
         break;
     default:
         break;
@@ -162,7 +148,7 @@ QString StartMapChoice(const QStringList &arguments)
 
 QString UserEmail()
 {
-    const QString setting = IniRead(QStringLiteral("useremail"));
+    const QString setting = IniRead(Setting::UserEmail);
     return setting.isEmpty() ? qEnvironmentVariable("EMAIL").trimmed() : setting;
 }
 

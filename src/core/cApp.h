@@ -25,7 +25,12 @@ QStringList IniRead(const QStringList &aKeys);
 void IniWrite(const QString &aKey, const QString &aValue);
 // Several settings in one rewrite of the file, in order.
 void IniWrite(const QList<std::pair<QString, QString>> &aPairs);
-int Constant(const QString &AName);
+// Sizes of the interface that never change: a tile, its title line, a text button.
+inline constexpr int StdWidth = 265;
+inline constexpr int StdHeight = 50;
+inline constexpr int TitleHeight = 30;
+inline constexpr int BtnStdWidth = 100;
+inline constexpr int BtnStdHeight = 40;
 
 // 0: start-up may go on; 1: it must stop.
 // With texts installed, the service is asked in the background while aContext lives.

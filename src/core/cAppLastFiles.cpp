@@ -34,6 +34,8 @@ QStringList LastFilesGetList()
     return list;
 }
 
+QString LastFilesFirst() { return IniRead(place(0)); }
+
 int LastFilesCount()
 {
     const QStringList stored = storedPlaces();

@@ -1,6 +1,7 @@
 #include "editors/cCompliance.h"
 
 #include "core/cApp.h"
+#include "core/cAppSettings.h"
 #include "core/cTx.h"
 #include "documents/cAppMap.h"
 #include "localization/cLanguages.h"
@@ -40,7 +41,7 @@ TCompliance::TCompliance(QWidget *AOwner)
 
     QWidget *bar = addRecordButtons(area);
 
-    const int buttonWidth = App::Constant(QStringLiteral("btnstdwidth")) * 3 / 2;
+    const int buttonWidth = App::BtnStdWidth * 3 / 2;
     const auto addButton = [bar, buttonWidth](const QString &name, int caption,
                                               const QString &key) {
         auto *button = new TMyButtonStd(bar);
@@ -69,8 +70,8 @@ TCompliance::TCompliance(QWidget *AOwner)
 
 bool TCompliance::Required()
 {
-    return !App::IniRead(QStringLiteral("LanguageId")).isEmpty()
-        && App::IniRead(QStringLiteral("compliance")).trimmed().isEmpty();
+    return !App::IniRead(App::Setting::LanguageId).isEmpty()
+        && App::IniRead(App::Setting::Compliance).isEmpty();
 }
 
 void TCompliance::CommandExecute(const QString &, const QString &, const QString &) { }
@@ -86,7 +87,7 @@ bool TCompliance::RecordShow()
 
 bool TCompliance::RecordSave()
 {
-    App::IniWrite(QStringLiteral("compliance"), QStringLiteral("-1"));
+    App::IniWrite(App::Setting::Compliance, QStringLiteral("-1"));
     BtnCloseClick(FRecordSave);
     return false;
 }

@@ -3,8 +3,10 @@
 #include "core/cTx.h"
 #include "documents/cJson.h"
 #include "localization/cLanguages.h"
+#include "localization/cMessageIds.h"
 #include "toolkit/cMyButton.h"
 #include "toolkit/cMyButtonStd.h"
+#include "toolkit/cProcNames.h"
 #include "toolkit/cTxCommand.h"
 
 #include <QFileInfo>
@@ -17,7 +19,7 @@ TPasswordGet::TPasswordGet(QWidget *AOwner, const QString &ajsonstr)
     , CommandCur(std::make_unique<TJson>(ajsonstr))
 {
     NameAs(QStringLiteral("TPasswordGet"));
-    setCaption(App::msg(70));
+    setCaption(App::msg(Msg::Password));
     setFormIndent(IndentRight);
     const QString path = CommandCur->DataGet(QStringLiteral("fullfilepath"));
     QLabel *map = nullptr;
@@ -33,8 +35,8 @@ TPasswordGet::TPasswordGet(QWidget *AOwner, const QString &ajsonstr)
 
     // The only button confirms; dismissing is left to the close button.
     QWidget *strip = addButtonStrip();
-    FRecordQuit = addStripButton(strip, QStringLiteral("FRecordQuit"), 15, QStringLiteral("RETURN"),
-                                 [this] { RecordSave(QString()); });
+    FRecordQuit = addStripButton(strip, QStringLiteral("FRecordQuit"), Msg::Ok,
+                                 QStringLiteral("RETURN"), [this] { RecordSave(QString()); });
     auto *place = new QHBoxLayout(strip);
     place->setContentsMargins(0, 9, 10, 10);
     place->addStretch();
@@ -53,7 +55,7 @@ void TPasswordGet::CommandExecute(const QString &, const QString &, const QStrin
 bool TPasswordGet::RecordSave(const QString &)
 {
     TJson answer;
-    answer.DataSet(QStringLiteral("procname"), QStringLiteral("passwordrequired"));
+    answer.DataSet(QStringLiteral("procname"), Proc::PasswordRequired);
     answer.DataSet(QStringLiteral("password"), FPassword->text().trimmed());
     answer.DataSet(QStringLiteral("fullfilepath"),
                    CommandCur->DataGet(QStringLiteral("fullfilepath")));

@@ -3,6 +3,7 @@
 #include "core/cTx.h"
 #include "documents/cJson.h"
 #include "localization/cLanguages.h"
+#include "localization/cMessageIds.h"
 #include "toolkit/cTxBox.h"
 #include "toolkit/cTxCommand.h"
 
@@ -13,7 +14,7 @@ TPasswordSet::TPasswordSet(QWidget *AOwner, const QString &ajsonstr)
     , CommandCur(std::make_unique<TJson>(ajsonstr))
 {
     NameAs(QStringLiteral("TPasswordSet"));
-    setCaption(App::msg(70));
+    setCaption(App::msg(Msg::Password));
     setFormIndent(IndentRight);
     addLabel(227);
     FPassword = addLineEdit(QStringLiteral("FPassword"));

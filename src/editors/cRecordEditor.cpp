@@ -1,6 +1,7 @@
 #include "editors/cRecordEditor.h"
 
 #include "localization/cLanguages.h"
+#include "localization/cMessageIds.h"
 #include "toolkit/cMemo.h"
 #include "toolkit/cMyButtonStd.h"
 #include "toolkit/cWrapping.h"
@@ -191,13 +192,14 @@ void TRecordEditor::addRecordStrip(int aButtons, int aGap)
             FRecordButtonList.append(
                 { which, addStripButton(strip, name, caption, key, std::move(action)) });
     };
-    add(Quit, QStringLiteral("FRecordQuit"), 10, QStringLiteral("ESCAPE"),
+    add(Quit, QStringLiteral("FRecordQuit"), Msg::Quit, QStringLiteral("ESCAPE"),
         [this] { CloseMe(QString()); });
-    add(New, QStringLiteral("FRecordNew"), 11, QString(), [this] { RecordNew(); });
-    add(Delete, QStringLiteral("FRecordDelete"), 14, QString(), [this] { RecordDelete(); });
-    add(Save, QStringLiteral("FRecordSave"), 12, QStringLiteral("RETURN"),
+    add(New, QStringLiteral("FRecordNew"), Msg::New, QString(), [this] { RecordNew(); });
+    add(Delete, QStringLiteral("FRecordDelete"), Msg::Delete, QString(),
+        [this] { RecordDelete(); });
+    add(Save, QStringLiteral("FRecordSave"), Msg::Save, QStringLiteral("RETURN"),
         [this] { RecordSave(QString()); });
-    add(Cancel, QStringLiteral("FRecordCancel"), 13, QStringLiteral("ESCAPE"),
+    add(Cancel, QStringLiteral("FRecordCancel"), Msg::Cancel, QStringLiteral("ESCAPE"),
         [this] { RecordCancel(); });
 
     // From the right: Quit or Save, then New or Cancel aGap further, then Delete 15 further.

@@ -1,6 +1,7 @@
 #include "editors/cShortcutSettings.h"
 
 #include "core/cApp.h"
+#include "core/cAppSettings.h"
 #include "core/cFileUTF8.h"
 #include "core/cTx.h"
 #include "core/cTxColor.h"
@@ -12,6 +13,7 @@
 #include "execution/cTxKeyName.h"
 #include "execution/u_urlOpen.h"
 #include "localization/cLanguages.h"
+#include "localization/cMessageIds.h"
 #include "mainwindow/cShortcut.h"
 #include "platform/cChoosers.h"
 #include "toolkit/cColorPicker.h"
@@ -404,9 +406,9 @@ void TShortcutSettings::RecordCancel()
 bool TShortcutSettings::RecordDelete()
 {
     TJson commands;
-    Tx::addcommand(commands, objectName(), QStringLiteral("deleteshortcutnow"), App::msg(16),
+    Tx::addcommand(commands, objectName(), QStringLiteral("deleteshortcutnow"), App::msg(Msg::Yes),
                    QString(), QString());
-    Tx::addcommand(commands, objectName(), QString(), App::msg(17), QString(),
+    Tx::addcommand(commands, objectName(), QString(), App::msg(Msg::No), QString(),
                    QStringLiteral("RETURN"));
     Tx::boxQuestion(App::msg(18), commands.JSonString());
     return true;
@@ -420,7 +422,7 @@ void TShortcutSettings::CommandExecute(const QString &, const QString &aProcName
     // Not deleted: the editor stays on the record.
     if (map
         && !changeMap(
-            *map, [&] { map->DeleteShortcut(FCurShortcut->JsonString()); }, 170))
+            *map, [&] { map->DeleteShortcut(FCurShortcut->JsonString()); }, Msg::MapNotSaved))
         return;
     RecordClear();
     setDataChange(false);
@@ -500,20 +502,20 @@ void TShortcutSettings::appchoose(QObject *Sender)
 void TShortcutSettings::filechoose()
 {
     const QStringList chosen = Choosers::openFiles(
-        this, App::msg(121), App::IniRead(QStringLiteral("lastopenpath")), QString());
+        this, App::msg(121), App::IniRead(App::Setting::LastOpenPath), QString());
     if (chosen.isEmpty())
         return;
     for (const QString &path : chosen) {
         const QString targets = FOpen->Text().trimmed();
         FOpen->setText(targets.isEmpty() ? path : targets + QStringLiteral(";\r\n") + path);
     }
-    App::IniWrite(QStringLiteral("lastopenpath"), QFileInfo(chosen.constLast()).absolutePath());
+    App::IniWrite(App::Setting::LastOpenPath, QFileInfo(chosen.constLast()).absolutePath());
     setDataChange(true);
 }
 
 void TShortcutSettings::folderchoose()
 {
-    QString start = App::IniRead(QStringLiteral("lastopenpath"));
+    QString start = App::IniRead(App::Setting::LastOpenPath);
     if (!Tx::dirExists(start)) {
         const QString documents = Tx::getStdPath(Tx::getStdPath_::documents);
         const QString own = Tx::checkPath(documents + App::ProductName);

@@ -11,6 +11,7 @@
 #include "execution/u_localFile.h"
 #include "execution/u_urlOpen.h"
 #include "localization/cLanguages.h"
+#include "localization/cMessageIds.h"
 #include "toolkit/cTxCommand.h"
 
 #include <QDateTime>
@@ -206,7 +207,7 @@ void TShortcutEngine::question(const QString &message, const QString &confirmSte
                                const QString &confirmKey, const QString &cancelKey) const
 {
     TJson buttons;
-    Tx::addcommand(buttons, FAnswerTarget, confirmStep, App::msg(16), QString(), confirmKey);
-    Tx::addcommand(buttons, FAnswerTarget, QString(), App::msg(17), QString(), cancelKey);
+    Tx::addcommand(buttons, FAnswerTarget, confirmStep, App::msg(Msg::Yes), QString(), confirmKey);
+    Tx::addcommand(buttons, FAnswerTarget, QString(), App::msg(Msg::No), QString(), cancelKey);
     FEffects.QuestionAsk(message, buttons.JSonString());
 }

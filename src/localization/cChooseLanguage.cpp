@@ -5,7 +5,9 @@
 #include "core/cTx.h"
 #include "documents/cJson.h"
 #include "localization/cLanguages.h"
+#include "localization/cMessageIds.h"
 #include "toolkit/cMenuCombo.h"
+#include "toolkit/cProcNames.h"
 #include "toolkit/cTxCommand.h"
 
 #include <QDir>
@@ -21,7 +23,7 @@ TMenuCombo *ChooseLanguage(const QString &aCommand, const QString &aOptions)
         return nullptr;
     const QString receiver =
         TJson(TJson(aCommand).DataGet(QStringLiteral("0"))).DataGet(QStringLiteral("targetname"));
-    const QString procName = QStringLiteral("chooselanguage");
+    const QString procName = Proc::ChooseLanguage;
 
     TJson list;
     // Case-sensitive like the loader, which could not open "x.KEYLOFT-GUI".
@@ -33,7 +35,7 @@ TMenuCombo *ChooseLanguage(const QString &aCommand, const QString &aOptions)
         addcommand(list, receiver, procName, language, language, QString());
     }
     addcommand(list, QString(), QString(), QString(), QString(), QString());
-    QString quit = App::msg(10);
+    QString quit = App::msg(Msg::Quit);
     if (quit.isEmpty())
         quit = QStringLiteral("Quit");
     addcommand(list, receiver, procName, quit, QString(), QStringLiteral("ESCAPE"));

@@ -1,6 +1,7 @@
 #include "localization/cLanguages.h"
 
 #include "core/cApp.h"
+#include "core/cAppSettings.h"
 #include "core/cTx.h"
 #include "core/cTxMsgBox.h"
 
@@ -68,7 +69,7 @@ int LanguageManagement()
     const auto messageFile = [&](const QString &language) {
         return folder + language + QLatin1Char('.') + App::MessageExtension;
     };
-    QString path = messageFile(App::IniRead(QStringLiteral("LanguageId")));
+    QString path = messageFile(App::IniRead(App::Setting::LanguageId));
     if (!fileExists(path))
         path = messageFile(QStringLiteral("english"));
 

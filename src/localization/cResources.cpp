@@ -1,6 +1,7 @@
 #include "localization/cResources.h"
 
 #include "core/cApp.h"
+#include "core/cAppSettings.h"
 #include "core/cTx.h"
 #include "core/cTxMsgBox.h"
 #include "localization/cLanguages.h"
@@ -67,7 +68,7 @@ bool install()
                             QFile::encodeName(packFile()).toStdString(), error);
     const int version = Tx::intValue(
         TJson::DataGet(TxWeb::ServiceSettings(), QStringLiteral("resources_version")), 0);
-    IniWrite(QStringLiteral("resources_version"), QString::number(version));
+    IniWrite(Setting::ResourcesVersion, QString::number(version));
     return true;
 }
 
@@ -75,7 +76,7 @@ bool newerPackOffered(const TJson *answer)
 {
     const TJson *service = TxWeb::ServiceSettings();
     return answer && answer->DataGet(QStringLiteral("err")) == QStringLiteral("0") && service
-        && IniRead(QStringLiteral("resources_version"))
+        && IniRead(Setting::ResourcesVersion)
         != service->DataGet(QStringLiteral("resources_version"));
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/cApp.h"
+
 #include <QList>
 #include <QRect>
 #include <QSize>
@@ -14,8 +16,8 @@
 class TMapLayout
 {
 public:
-    static constexpr int TileWidth = 265;
-    static constexpr int TileHeight = 50;
+    static constexpr int TileWidth = App::StdWidth;
+    static constexpr int TileHeight = App::StdHeight;
     static constexpr int SeparatorHeight = 30;
 
     enum class MenuTile { Command, Separator };

@@ -75,7 +75,7 @@ void TMenuMain::Paint(QPainter &painter)
         painter.setOpacity(1.0);
     }
 
-    const int titleHeight = App::Constant(QStringLiteral("titleheight"));
+    const int titleHeight = App::TitleHeight;
     const int x = height() + 7;
     const int room = textWidth();
 

@@ -42,7 +42,7 @@ const QString ProductVersion = QStringLiteral("1.0.1");
 QList<TMyButton *> CreateMenuTiles(QWidget *parent,
                                    const std::function<void(const QString &idString)> &onClick)
 {
-    const int width = App::Constant(QStringLiteral("stdwidth"));
+    const int width = App::StdWidth;
     QList<TMyButton *> tiles;
     for (const Entry &entry : Entries) {
         if (entry.kind == Kind::Separator) {
@@ -53,7 +53,7 @@ QList<TMyButton *> CreateMenuTiles(QWidget *parent,
             continue;
         }
         auto *tile = new TMenuMain(parent);
-        tile->resize(width, App::Constant(QStringLiteral("stdheight")));
+        tile->resize(width, App::StdHeight);
         if (entry.kind == Kind::Product) {
             tile->setTitle(App::ProductName.toUpper() + QLatin1Char(' ') + ProductVersion);
             tile->setDetails(App::ProductName.toUpper());

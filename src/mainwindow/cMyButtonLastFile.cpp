@@ -55,7 +55,6 @@ void TMyButtonLastFile::Paint(QPainter &painter)
     font.setBold(FIsCurrentFile);
     painter.setFont(font);
     painter.setPen(QColor::fromRgba(FIsCurrentFile ? CurrentTitleColor : TitleColor));
-    painter.drawText(QRect(10, 7, width() - 34, App::Constant(QStringLiteral("titleheight"))),
-                     Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(QRect(10, 7, width() - 34, App::TitleHeight), Qt::AlignLeft | Qt::AlignVCenter,
                      painter.fontMetrics().elidedText(FTitleText, Qt::ElideRight, textWidth));
 }

@@ -8,6 +8,7 @@
 #include "execution/cParameters.h"
 #include "execution/cShortcutEngine.h"
 #include "localization/cLanguages.h"
+#include "localization/cMessageIds.h"
 #include "mainwindow/cAppEditors.h"
 #include "mainwindow/cShortcutGlyph.h"
 #include "toolkit/cTank.h"
@@ -28,7 +29,7 @@ constexpr int RightGap = 30;
 constexpr uint32_t TitleColor = 0xFFFFFFFF;
 constexpr uint32_t DetailsColor = 0xFFDDDDDD;
 
-int titleHeight() { return App::Constant(QStringLiteral("titleheight")); }
+int titleHeight() { return App::TitleHeight; }
 
 } // namespace
 
@@ -243,5 +244,5 @@ void TShortcut::dropped(TShortcut *source, TShortcut *target)
     TMap *map = App::CurrentMap();
     if (map
         && App::ShortcutMapChanged(*map, source->Id(), target->Id()) != FileUTF8::WriteToFile_OK)
-        Tx::boxAlert(App::msg(170));
+        Tx::boxAlert(App::msg(Msg::MapNotSaved));
 }

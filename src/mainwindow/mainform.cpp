@@ -2,6 +2,7 @@
 
 #include "core/cApp.h"
 #include "core/cAppLastFiles.h"
+#include "core/cAppSettings.h"
 #include "core/cAppWindow.h"
 #include "core/cFileUTF8.h"
 #include "core/cTx.h"
@@ -13,6 +14,7 @@
 #include "execution/cTxKeyName.h"
 #include "localization/cChooseLanguage.h"
 #include "localization/cLanguages.h"
+#include "localization/cMessageIds.h"
 #include "mainwindow/cAppEditors.h"
 #include "mainwindow/cKeyPressFilter.h"
 #include "mainwindow/cMapLayout.h"
@@ -27,6 +29,7 @@
 #include "toolkit/cAppModal.h"
 #include "toolkit/cModal.h"
 #include "toolkit/cMyButtonAccessible.h"
+#include "toolkit/cProcNames.h"
 #include "toolkit/cTxBox.h"
 #include "toolkit/cTxCommand.h"
 
@@ -129,7 +132,7 @@ TFmainform::TFmainform(const QStringList &arguments)
     });
 
     TxWeb::ServiceSettingsClear();
-    FTransparent = Tx::intValue(App::IniRead(QStringLiteral("transparent")), 0) != 0;
+    FTransparent = App::IniReadInt(App::Setting::Transparent) != 0;
     if (App::boot(this) == 1) {
         FStartFailed = true;
         return;
@@ -173,11 +176,11 @@ void TFmainform::WindowSetUp()
         centre(1.0);
         return;
     }
+    using App::Setting;
     const QStringList stored =
-        App::IniRead(QStringList { QStringLiteral("width"), QStringLiteral("height"),
-                                   QStringLiteral("left"), QStringLiteral("top") });
-    int w = stored.at(0).isEmpty() ? FirstWidth : Tx::intValue(stored.at(0), 50);
-    int h = Tx::intValue(stored.at(1), 50);
+        App::IniRead({ Setting::Width, Setting::Height, Setting::Left, Setting::Top });
+    int w = Tx::intValue(stored.at(0), MinWidth);
+    int h = Tx::intValue(stored.at(1), MinHeight);
     const int left = Tx::intValue(stored.at(2), 0);
     const int top = Tx::intValue(stored.at(3), 0);
     if (w > screen.width())
@@ -202,10 +205,12 @@ void TFmainform::GeometrySave()
 {
     if (FTransparent)
         return;
-    App::IniWrite(QStringLiteral("left"), QString::number(x()));
-    App::IniWrite(QStringLiteral("top"), QString::number(y()));
-    App::IniWrite(QStringLiteral("width"), QString::number(std::max(width(), MinWidth)));
-    App::IniWrite(QStringLiteral("height"), QString::number(std::max(height(), MinHeight)));
+    using App::Setting;
+    App::IniWrite(
+        { { App::SettingKey(Setting::Left), QString::number(x()) },
+          { App::SettingKey(Setting::Top), QString::number(y()) },
+          { App::SettingKey(Setting::Width), QString::number(std::max(width(), MinWidth)) },
+          { App::SettingKey(Setting::Height), QString::number(std::max(height(), MinHeight)) } });
 }
 
 void TFmainform::stopTimers()
@@ -260,7 +265,7 @@ bool TFmainform::MapCheckPassword(const QString &aFullFilePath, const QString &a
     }
     TJson reply;
     reply.DataSet(QStringLiteral("targetname"), objectName());
-    reply.DataSet(QStringLiteral("procname"), QStringLiteral("passwordrequired"));
+    reply.DataSet(QStringLiteral("procname"), Proc::PasswordRequired);
     reply.DataSet(QStringLiteral("fullfilepath"), aFullFilePath);
     auto *prompt = new TPasswordGet(this, reply.JSonString());
     // Dismissed before any view was built (a protected start map): show the menu at least.
@@ -275,15 +280,15 @@ void TFmainform::CommandExecute(const QString &, const QString &aProcName, const
 {
     if (aProcName == QStringLiteral("exitapp")) {
         onExitApp();
-    } else if (aProcName == QStringLiteral("chooselanguage")) {
+    } else if (aProcName == Proc::ChooseLanguage) {
         if (aParam.isEmpty()) {
             terminate();
             return;
         }
-        App::IniWrite(QStringLiteral("LanguageId"), aParam);
+        App::IniWrite(App::Setting::LanguageId, aParam);
         Tx::LanguageManagement();
         refresh();
-    } else if (aProcName == QStringLiteral("passwordrequired")) {
+    } else if (aProcName == Proc::PasswordRequired) {
         const TJson answer(aParam);
         const QString path = answer.DataGet(QStringLiteral("fullfilepath"));
         auto map = std::make_unique<TMap>(Tx::fileExists(path) ? path : QString());
@@ -367,8 +372,8 @@ bool TFmainform::MapShow(std::unique_ptr<TMap> aMap)
     };
 
     // First start: only the language menu, whose answer rebuilds the view; else the notice.
-    const bool chooseLanguage = App::IniRead(QStringLiteral("LanguageId")).isEmpty();
-    if (chooseLanguage || App::IniRead(QStringLiteral("compliance")).trimmed().isEmpty()) {
+    const bool chooseLanguage = App::IniRead(App::Setting::LanguageId).isEmpty();
+    if (chooseLanguage || App::IniRead(App::Setting::Compliance).isEmpty()) {
         input.content = TMapLayout::Content::MenuOnly;
         const TMapLayout::Result layout = TMapLayout::Place(input);
         for (const TMapLayout::Tile &placed : layout.tiles)
@@ -377,8 +382,8 @@ bool TFmainform::MapShow(std::unique_ptr<TMap> aMap)
         show();
         if (chooseLanguage) {
             TJson command;
-            Tx::addcommand(command, objectName(), QStringLiteral("chooselanguage"), QString(),
-                           QString(), QString());
+            Tx::addcommand(command, objectName(), Proc::ChooseLanguage, QString(), QString(),
+                           QString());
             // Without a language Keyloft has no texts: the menu waits for a choice.
             Tx::ChooseLanguage(command.JSonString(), QStringLiteral("mustchoose"));
         } else {
@@ -454,7 +459,7 @@ bool TFmainform::MapShow(std::unique_ptr<TMap> aMap)
             tile->setBackgroundColor(0xFF020202);
             tile->onSimpleClick = [this, tile](QObject *) { onLastFileClick(tile); };
             tile->onSettings = [](TMyButtonLastFile *) { App::MapSettingsShow(); };
-            if (firstRecent && withFile && mapPath == App::IniRead(QStringLiteral("lastfile0")))
+            if (firstRecent && withFile && mapPath == App::LastFilesFirst())
                 tile->setIsCurrentFile(true);
             firstRecent = false;
             break;
@@ -551,7 +556,7 @@ void TFmainform::changeEvent(QEvent *event)
 
 QString TFmainform::chooserFolder(bool fromDefaultPathOnly) const
 {
-    const QString defaultPath = Tx::checkPath(App::IniRead(QStringLiteral("defaultpath")));
+    const QString defaultPath = Tx::checkPath(App::IniRead(App::Setting::DefaultPath));
     if (Tx::dirExists(defaultPath))
         return defaultPath;
     const QString documents = Tx::getStdPath(Tx::getStdPath_::documents);
@@ -584,7 +589,7 @@ void TFmainform::onNew()
     chosen = withExtension(chosen);
     TMap created(chosen);
     if (created.SaveToFile(chosen, QStringLiteral("crypted")) != FileUTF8::WriteToFile_OK) {
-        Tx::boxAlert(App::msg(170));
+        Tx::boxAlert(App::msg(Msg::MapNotSaved));
         return;
     }
     setMapCur(nullptr);
@@ -603,7 +608,7 @@ void TFmainform::onSave()
         return;
     chosen = withExtension(chosen);
     if (FMapCur->SaveToFile(chosen, QStringLiteral("crypted")) != FileUTF8::WriteToFile_OK) {
-        Tx::boxAlert(App::msg(170));
+        Tx::boxAlert(App::msg(Msg::MapNotSaved));
         return;
     }
     setMapCur(std::make_unique<TMap>(chosen));

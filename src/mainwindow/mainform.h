@@ -25,8 +25,6 @@ class TFmainform : public QWidget, public TiCommandExecute
 public:
     static constexpr int MinWidth = 580;
     static constexpr int MinHeight = 790;
-    // Without a stored size: the commands, the recent maps and one column of shortcuts.
-    static constexpr int FirstWidth = 860;
 
     // arguments: the command line without the program name.
     explicit TFmainform(const QStringList &arguments);

@@ -1,6 +1,7 @@
 #include "online/cTxWEB.h"
 
 #include "core/cApp.h"
+#include "core/cAppSettings.h"
 #include "core/cMainThread.h"
 #include "core/cTx.h"
 #include "core/cTxMsgBox.h"
@@ -57,7 +58,7 @@ QString BaseUrl()
 {
     QString url = qEnvironmentVariable("KEYLOFT_SERVICE_URL").trimmed();
     if (url.isEmpty())
-        url = App::IniRead(QStringLiteral("serviceurl"));
+        url = App::IniRead(App::Setting::ServiceUrl);
     if (url.isEmpty())
         url = QStringLiteral("http://127.0.0.1:8470/1x/");
     if (!url.endsWith(QLatin1Char('/')))

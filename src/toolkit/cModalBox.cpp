@@ -65,7 +65,7 @@ QWidget *TModalBox::addRecordButtons(QBoxLayout *layout)
 {
     FRecordButtons = new QWidget(FWorkingArea);
     FRecordButtons->setObjectName(QStringLiteral("FRecordButtons"));
-    FRecordButtons->setFixedHeight(App::Constant(QStringLiteral("btnstdheight")) + 19);
+    FRecordButtons->setFixedHeight(App::BtnStdHeight + 19);
     layout->addWidget(FRecordButtons);
     return FRecordButtons;
 }

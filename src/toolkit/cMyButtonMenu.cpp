@@ -22,8 +22,7 @@ TMyButtonMenu::TMyButtonMenu(QWidget *, QWidget *aParent, const QString &aComman
     read("targetname", FTargetName);
     read("param", FParam);
 
-    setFixedHeight(IsSeparator() ? SeparatorHeight
-                                 : App::Constant(QStringLiteral("titleheight")) * 3 / 2);
+    setFixedHeight(IsSeparator() ? SeparatorHeight : App::TitleHeight * 3 / 2);
     // Entries are added to an open menu, so they show themselves.
     show();
 }
@@ -68,7 +67,7 @@ void TMyButtonMenu::Paint(QPainter &painter)
     TMyButton::Paint(painter);
     if (IsSeparator())
         return;
-    const int titleHeight = App::Constant(QStringLiteral("titleheight"));
+    const int titleHeight = App::TitleHeight;
     const int textWidth = width() - GlyphWidth - 4;
 
     QFont titleFont = font();

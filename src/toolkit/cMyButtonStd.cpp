@@ -10,8 +10,7 @@ TMyButtonStd::TMyButtonStd(QWidget *AOwner)
     : QPushButton(AOwner)
 {
     QThread::msleep(1);
-    setFixedSize(App::Constant(QStringLiteral("btnstdwidth")),
-                 App::Constant(QStringLiteral("btnstdheight")));
+    setFixedSize(App::BtnStdWidth, App::BtnStdHeight);
     setFocusPolicy(Qt::NoFocus);
     connect(this, &QPushButton::clicked, this, [this] { selfClick(this); });
 }

@@ -86,7 +86,7 @@ void TMyListCommand::resizeEvent(QResizeEvent *)
     int top = 0;
     if (m_ShowSearch) {
         m_Filter->setGeometry(FilterMarginSide, FilterMarginTop, width() - 2 * FilterMarginSide,
-                              App::Constant(QStringLiteral("stdheight")));
+                              App::StdHeight);
         top = m_Filter->geometry().bottom() + 1 + FilterMarginBottom;
     }
     m_List->setGeometry(0, top, width(), height() - top);

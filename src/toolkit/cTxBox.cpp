@@ -4,6 +4,7 @@
 #include "core/cMainThread.h"
 #include "documents/cJson.h"
 #include "localization/cLanguages.h"
+#include "localization/cMessageIds.h"
 #include "toolkit/cDialogBox.h"
 #include "toolkit/cTxCommand.h"
 
@@ -32,12 +33,12 @@ void oneButtonBox(const QString &aMsgToShow, const QString &caption, TDialogBox:
 
 void boxAlert(const QString &aMsgToShow)
 {
-    oneButtonBox(aMsgToShow, App::msg(15), TDialogBox::exclamation);
+    oneButtonBox(aMsgToShow, App::msg(Msg::Ok), TDialogBox::exclamation);
 }
 
 void boxInfo(const QString &aMsgToShow)
 {
-    oneButtonBox(aMsgToShow, App::msg(15), TDialogBox::info);
+    oneButtonBox(aMsgToShow, App::msg(Msg::Ok), TDialogBox::info);
 }
 
 void boxBomb(const QString &aMsgToShow) { oneButtonBox(aMsgToShow, QString(), TDialogBox::bomb); }

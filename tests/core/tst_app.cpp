@@ -89,23 +89,14 @@ private slots:
         QCOMPARE(readBytes(aside), bytes);
     }
 
-    void constants_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<int>("value");
-        QTest::newRow("stdwidth") << QStringLiteral("stdwidth") << 265;
-        QTest::newRow("stdheight") << QStringLiteral("stdheight") << 50;
-        QTest::newRow("titleheight") << QStringLiteral("titleheight") << 30;
-        QTest::newRow("btnstdwidth") << QStringLiteral("btnstdwidth") << 100;
-        QTest::newRow("btnstdheight") << QStringLiteral("btnstdheight") << 40;
-        QTest::newRow("other case") << QStringLiteral("StdWidth") << 0;
-        QTest::newRow("unknown") << QStringLiteral("width") << 0;
-    }
+    // The sizes every layout counts on.
     void constants()
     {
-        QFETCH(QString, name);
-        QFETCH(int, value);
-        QCOMPARE(App::Constant(name), value);
+        QCOMPARE(App::StdWidth, 265);
+        QCOMPARE(App::StdHeight, 50);
+        QCOMPARE(App::TitleHeight, 30);
+        QCOMPARE(App::BtnStdWidth, 100);
+        QCOMPARE(App::BtnStdHeight, 40);
     }
 
     void bootChoosesDefaultFolder_data()

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+// The procedure names that command strings carry from one part of Keyloft to another.
+namespace Proc {
+
+inline const QString ChooseLanguage = QStringLiteral("chooselanguage");
+inline const QString PasswordRequired = QStringLiteral("passwordrequired");
+
+} // namespace Proc
