@@ -1,7 +1,6 @@
 #include "core/cAppGC.h"
 
 #include "core/IGC.h"
-#include "core/cTx.h"
 
 #include <QTimer>
 
@@ -30,35 +29,7 @@ std::vector<TiGC *> &batch()
 QTimer *timer = nullptr;
 bool busy = false;
 
-} // namespace
-
-int GCAdd(TiGC *aValue, const QString &)
-{
-    if (!aValue)
-        return 0;
-    aValue->ClearReferences();
-    auto &objects = queue();
-    if (std::find(objects.cbegin(), objects.cend(), aValue) == objects.cend())
-        objects.push_back(aValue);
-    return 0;
-}
-
-int GCFreeAll(const QString &aOptions)
-{
-    if (!timer) {
-        timer = new QTimer;
-        timer->setSingleShot(true);
-        QObject::connect(timer, &QTimer::timeout, timer, [] { GCTimerTimer(timer); });
-    }
-    timer->setInterval(ReleaseDelayMs);
-    busy = true;
-    timer->start();
-    if (aOptions.contains(QStringLiteral("waitforend")))
-        GCWaitForEnd(aOptions);
-    return 0;
-}
-
-void GCTimerTimer(QObject *)
+void release()
 {
     if (timer) {
         timer->stop();
@@ -76,10 +47,28 @@ void GCTimerTimer(QObject *)
     busy = false;
 }
 
-void GCWaitForEnd(const QString &)
+} // namespace
+
+void GCAdd(TiGC *aValue)
 {
-    while (busy)
-        Tx::doEvents();
+    if (!aValue)
+        return;
+    aValue->ClearReferences();
+    auto &objects = queue();
+    if (std::find(objects.cbegin(), objects.cend(), aValue) == objects.cend())
+        objects.push_back(aValue);
+}
+
+void GCFreeAll()
+{
+    if (!timer) {
+        timer = new QTimer;
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, timer, release);
+    }
+    timer->setInterval(ReleaseDelayMs);
+    busy = true;
+    timer->start();
 }
 
 bool GCBusy() { return busy; }

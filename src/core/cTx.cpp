@@ -189,8 +189,8 @@ bool clickAccepted(uint32_t &lastClickTick, bool noTimeout)
 
 uint32_t NextUniqueTick()
 {
+    // A counter, not a pause: names stay unique without waiting for the clock.
     static uint32_t last = 0;
-    QThread::msleep(1);
     uint32_t tick = GetTickCount();
     if (tick <= last)
         tick = last + 1;
@@ -245,8 +245,6 @@ void doEvents()
     if (!QCoreApplication::instance() || !onMainThread())
         return;
     QCoreApplication::processEvents();
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [] { QThread::msleep(10); }, Qt::QueuedConnection);
 }
 
 void null() { }

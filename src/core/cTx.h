@@ -60,7 +60,7 @@ uint32_t GetTickCount();
 // The double-click guard of buttons: false for a click within a second of the last accepted
 // one (unless noTimeout); an accepted click becomes the last one.
 bool clickAccepted(uint32_t &lastClickTick, bool noTimeout);
-// The tick after a pause of 1 ms, so that two components named by it never share a name.
+// A tick that no earlier call gave, so that two components named by it never share a name.
 uint32_t NextUniqueTick();
 
 QString OSName();

@@ -583,7 +583,6 @@ void TFmainform::onNew()
     QString chosen = Choosers::saveFile(this, App::msg(31), chooserFolder(false),
                                         App::msg(32) + QStringLiteral(" (*.") + App::MapExtension
                                             + QLatin1Char(')'));
-    Tx::doEvents();
     if (chosen.trimmed().isEmpty())
         return;
     chosen = withExtension(chosen);

@@ -143,9 +143,8 @@ void TModal::setCanFree(bool aValue)
 void TModal::releaseNow()
 {
     hide();
-    App::GCAdd(this, QString());
-    Tx::doEvents();
-    App::GCFreeAll(QString());
+    App::GCAdd(this);
+    App::GCFreeAll();
 }
 
 void TModal::ClearReferences()
@@ -158,7 +157,8 @@ void TModal::ClearReferences()
     }
 }
 
-void TModal::Free() { delete this; }
+// The event that freed the panel may still be on its way through it.
+void TModal::Free() { deleteLater(); }
 
 void TModal::centreBox()
 {

@@ -4,12 +4,9 @@
 #include "core/cTx.h"
 #include "documents/cJson.h"
 
-#include <QThread>
-
 TMyButtonStd::TMyButtonStd(QWidget *AOwner)
     : QPushButton(AOwner)
 {
-    QThread::msleep(1);
     setFixedSize(App::BtnStdWidth, App::BtnStdHeight);
     setFocusPolicy(Qt::NoFocus);
     connect(this, &QPushButton::clicked, this, [this] { selfClick(this); });

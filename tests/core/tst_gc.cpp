@@ -42,10 +42,10 @@ private slots:
     {
         QStringList journal;
         auto *first = new Releasable(&journal, QStringLiteral("a"));
-        App::GCAdd(first, QString());
-        App::GCAdd(first, QString());
-        App::GCAdd(new Releasable(&journal, QStringLiteral("b")), QString());
-        App::GCFreeAll(QString());
+        App::GCAdd(first);
+        App::GCAdd(first);
+        App::GCAdd(new Releasable(&journal, QStringLiteral("b")));
+        App::GCFreeAll();
         // Nothing is freed before the event loop turns.
         QCOMPARE(journal,
                  QStringList({ QStringLiteral("a cleared"), QStringLiteral("a cleared"),
@@ -61,36 +61,33 @@ private slots:
     {
         QStringList journal;
         auto *gone = new Releasable(&journal, QStringLiteral("gone"));
-        App::GCAdd(gone, QString());
+        App::GCAdd(gone);
         delete gone;
         auto *parent = new Releasable(&journal, QStringLiteral("parent"));
         parent->m_child = new Releasable(&journal, QStringLiteral("child"));
-        App::GCAdd(parent, QString());
-        App::GCAdd(parent->m_child, QString());
-        App::GCFreeAll(QStringLiteral("waitforend"));
+        App::GCAdd(parent);
+        App::GCAdd(parent->m_child);
+        App::GCFreeAll();
+        QTRY_VERIFY(!App::GCBusy());
         QCOMPARE(journal.mid(3), QStringList { QStringLiteral("parent freed") });
     }
 
     void emptyQueueClearsBusyFlag()
     {
-        App::GCFreeAll(QString());
+        App::GCFreeAll();
         QVERIFY(App::GCBusy());
         QTRY_VERIFY(!App::GCBusy());
     }
 
-    void waitForEnd()
+    // Arming again before the timer fires frees the queue once, at the later time.
+    void armedTwice()
     {
         QStringList journal;
-        App::GCAdd(new Releasable(&journal, QStringLiteral("a")), QString());
-        App::GCFreeAll(QStringLiteral("waitforend"));
-        QVERIFY(!App::GCBusy());
-        QCOMPARE(journal.last(), QStringLiteral("a freed"));
-
-        App::GCAdd(new Releasable(&journal, QStringLiteral("b")), QString());
-        App::GCFreeAll(QString());
-        App::GCFreeAll(QString());
-        App::GCWaitForEnd(QString());
-        QCOMPARE(journal.last(), QStringLiteral("b freed"));
+        App::GCAdd(new Releasable(&journal, QStringLiteral("b")));
+        App::GCFreeAll();
+        App::GCFreeAll();
+        QTRY_VERIFY(!App::GCBusy());
+        QCOMPARE(journal, QStringList({ QStringLiteral("b cleared"), QStringLiteral("b freed") }));
     }
 };
 

@@ -360,6 +360,8 @@ private slots:
     void newAndSaveAs()
     {
         start();
+        // As a user would: once the window shows its menu.
+        QTRY_VERIFY(m_window->ViewContent());
         const QString created = m_home->file(QStringLiteral("made"));
         Choosers::setNextFileName(created);
         m_window->onNew();
