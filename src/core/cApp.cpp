@@ -60,8 +60,9 @@ QStringList IniRead(const QStringList &aKeys)
     bool damaged = false;
     if (Tx::fileExists(path))
         loadSettings(path, settings, &damaged);
+    // A file that cannot be made now is made by the next write, which says so if it fails.
     else
-        settings.SaveToFile(path, QString());
+        static_cast<void>(settings.SaveToFile(path, QString()));
     QStringList values;
     values.reserve(aKeys.size());
     for (const QString &key : aKeys)
@@ -90,7 +91,8 @@ void IniWrite(const QList<std::pair<QString, QString>> &aPairs)
     }
     for (const auto &[key, value] : aPairs)
         settings.DataSet(key.trimmed(), value.trimmed());
-    settings.SaveToFile(path, QString());
+    if (settings.SaveToFile(path, QString()) != FileUTF8::WriteToFile_OK)
+        Tx::logadd(QStringLiteral("[cApp] IniWrite - the settings could not be saved: ") + path);
 }
 
 int boot(QObject *aContext)

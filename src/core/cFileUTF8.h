@@ -21,7 +21,8 @@ enum WriteToFile_ {
 
 LoadFromFile_ loadFromFile(const QString &AFullFilePath, QString &ABack);
 // Both writers replace the file atomically: a failed write leaves the old file as it was.
-WriteToFile_ writeToFile(const QString &ATextToWrite, const QString &AFullFilePath);
-WriteToFile_ writeToFileNoBOM(const QString &ATextToWrite, const QString &AFullFilePath);
+[[nodiscard]] WriteToFile_ writeToFile(const QString &ATextToWrite, const QString &AFullFilePath);
+[[nodiscard]] WriteToFile_ writeToFileNoBOM(const QString &ATextToWrite,
+                                            const QString &AFullFilePath);
 
 } // namespace FileUTF8

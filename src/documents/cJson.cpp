@@ -115,11 +115,7 @@ int TJson::LoadFromFile(const QString &aFullFilePath, const QString &aOptions)
     return 0;
 }
 
-int TJson::LoadFromString(const QString &aJsonString)
-{
-    LoadFromStringChecked(aJsonString);
-    return 0;
-}
+void TJson::LoadFromString(const QString &aJsonString) { LoadFromStringChecked(aJsonString); }
 
 bool TJson::LoadFromStringChecked(const QString &aJsonString)
 {
@@ -133,8 +129,7 @@ bool TJson::LoadReadablePairs(const QString &aJsonString)
     return JsonParser::parseReadablePairs(aJsonString, *FData);
 }
 
-int TJson::LoadFromJSONValue(const TJsonObject &JSON)
+void TJson::LoadFromJSONValue(const TJsonObject &JSON)
 {
     FData = std::make_unique<TJsonObject>(JSON);
-    return 0;
 }

@@ -31,10 +31,11 @@ public:
     QString JSonString() const;
     // The path a save writes to: blanks around the folder, name and extension dropped.
     static QString SavePath(const QString &aFullFilePath);
-    int SaveToFile(const QString &aFullFilePath, const QString &aOptions) const;
+    // A FileUTF8::WriteToFile_ code: a failed save must be looked at.
+    [[nodiscard]] int SaveToFile(const QString &aFullFilePath, const QString &aOptions) const;
     int LoadFromFile(const QString &aFullFilePath, const QString &aOptions);
-    int LoadFromString(const QString &aJsonString);
-    int LoadFromJSONValue(const TJsonObject &JSON);
+    void LoadFromString(const QString &aJsonString);
+    void LoadFromJSONValue(const TJsonObject &JSON);
     // As LoadFromString, and tells whether the text was exactly one valid JSON object.
     bool LoadFromStringChecked(const QString &aJsonString);
     // As LoadFromStringChecked, but a damaged text keeps the pairs before its first fault.

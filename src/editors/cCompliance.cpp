@@ -78,11 +78,10 @@ void TCompliance::CommandExecute(const QString &, const QString &, const QString
 
 void TCompliance::ShowMe(const QString &) { }
 
-bool TCompliance::RecordShow()
+void TCompliance::RecordShow()
 {
     FCompliance->clear();
     FCompliance->setPlainText(App::msg(96).replace(QStringLiteral("<br>"), QStringLiteral("\r")));
-    return true;
 }
 
 bool TCompliance::RecordSave()

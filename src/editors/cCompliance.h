@@ -28,7 +28,7 @@ public:
     // Editors appear at once, without the fade-in.
     void ShowMe(const QString &aOptions) override;
 
-    bool RecordShow();
+    void RecordShow();
     // Stores the acceptance and closes the notice; false, as there is no record to keep.
     bool RecordSave();
 

@@ -77,10 +77,9 @@ void TPasswordGet::Shortcut(const QString &aShortcutStr)
         TRecordEditor::Shortcut(aShortcutStr);
 }
 
-bool TPasswordGet::RecordShow()
+void TPasswordGet::RecordShow()
 {
     FPassword->clear();
     FPassword->setFocus();
     setDataChange(false);
-    return true;
 }

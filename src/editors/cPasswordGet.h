@@ -30,7 +30,7 @@ public:
 
     // Hides the prompt and sends the answer; never fails.
     bool RecordSave(const QString &aOptions) override;
-    bool RecordShow();
+    void RecordShow();
     void Shortcut(const QString &aShortcutStr) override;
 
 private:

@@ -51,11 +51,10 @@ bool TPasswordSet::RecordSave(const QString &)
     return true;
 }
 
-bool TPasswordSet::RecordShow()
+void TPasswordSet::RecordShow()
 {
     FPassword->clear();
     FPasswordConfirm->clear();
     FPassword->setFocus();
     setDataChange(false);
-    return true;
 }

@@ -25,7 +25,7 @@ public:
     // False, with an alert, when the two entries differ; otherwise the answer is sent and
     // the dialog closes.
     bool RecordSave(const QString &aOptions) override;
-    bool RecordShow();
+    void RecordShow();
     void RecordCancel() override { RecordShow(); }
 
     static constexpr int MyWidth = 300;

@@ -42,7 +42,7 @@ public:
     virtual bool RecordSave(const QString &aOptions);
     virtual void RecordNew() { }
     virtual void RecordCancel() { }
-    virtual bool RecordDelete() { return true; }
+    virtual void RecordDelete() { }
 
     // A desktop with an on-screen keyboard: the box makes room for it while it shows.
     virtual void FormVirtualKeyboardShown(const QRect &aBounds);

@@ -229,14 +229,14 @@ void TShortcutSettings::RecordClear()
     setDataChange(false);
 }
 
-bool TShortcutSettings::RecordShow(const QString &aJsonStr)
+void TShortcutSettings::RecordShow(const QString &aJsonStr)
 {
     if (aJsonStr.isEmpty() && !FCurShortcut)
-        return true;
+        return;
     // A text that is no record fills nothing.
     TJson record;
     if (!record.LoadFromStringChecked(aJsonStr.isEmpty() ? FCurShortcut->JsonString() : aJsonStr))
-        return true;
+        return;
     for (const auto &[key, control] : Bindings()) {
         const QString value = record.DataGet(key);
         if (control == FColorChoose) {
@@ -269,7 +269,6 @@ bool TShortcutSettings::RecordShow(const QString &aJsonStr)
         },
         Qt::QueuedConnection);
     setDataChange(false);
-    return true;
 }
 
 bool TShortcutSettings::DataOK()
@@ -403,7 +402,7 @@ void TShortcutSettings::RecordCancel()
     setDataChange(false);
 }
 
-bool TShortcutSettings::RecordDelete()
+void TShortcutSettings::RecordDelete()
 {
     TJson commands;
     Tx::addcommand(commands, objectName(), QStringLiteral("deleteshortcutnow"), App::msg(Msg::Yes),
@@ -411,7 +410,6 @@ bool TShortcutSettings::RecordDelete()
     Tx::addcommand(commands, objectName(), QString(), App::msg(Msg::No), QString(),
                    QStringLiteral("RETURN"));
     Tx::boxQuestion(App::msg(18), commands.JSonString());
-    return true;
 }
 
 void TShortcutSettings::CommandExecute(const QString &, const QString &aProcName, const QString &)

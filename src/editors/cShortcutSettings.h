@@ -31,9 +31,9 @@ public:
 
     // A key pressed in the key field is recorded there and does nothing else.
     void Shortcut(const QString &aShortcutStr) override;
-    bool RecordShow(const QString &aJsonStr);
+    void RecordShow(const QString &aJsonStr);
     bool RecordSave(const QString &aOptions) override;
-    bool RecordDelete() override;
+    void RecordDelete() override;
     void RecordNew() override;
     void RecordCancel() override;
     bool DataOK();

@@ -241,14 +241,13 @@ void TFmainform::MapLoadDeferred(const QString &aFullFilePath)
     tMapLoad.start();
 }
 
-bool TFmainform::MapLoad_(const QString &aFullFilePath, const QString &aOptions)
+void TFmainform::MapLoad_(const QString &aFullFilePath, const QString &aOptions)
 {
     stopTimers();
     MapCheckPassword(aFullFilePath, aOptions);
-    return true;
 }
 
-bool TFmainform::MapCheckPassword(const QString &aFullFilePath, const QString &aOptions)
+void TFmainform::MapCheckPassword(const QString &aFullFilePath, const QString &aOptions)
 {
     auto map = std::make_unique<TMap>(Tx::fileExists(aFullFilePath) ? aFullFilePath : QString());
     // A file that is no map is left alone and out of the recent maps; the open map stays.
@@ -257,11 +256,11 @@ bool TFmainform::MapCheckPassword(const QString &aFullFilePath, const QString &a
                                            QFileInfo(aFullFilePath).fileName().toHtmlEscaped()));
         if (!FBackgroundLayout)
             MapLoadDeferred(QString());
-        return true;
+        return;
     }
     if (aOptions.contains(QStringLiteral("nopassword")) || map->Password().isEmpty()) {
         MapShow(std::move(map));
-        return true;
+        return;
     }
     TJson reply;
     reply.DataSet(QStringLiteral("targetname"), objectName());
@@ -273,7 +272,6 @@ bool TFmainform::MapCheckPassword(const QString &aFullFilePath, const QString &a
         if (!FBackgroundLayout)
             MapLoadDeferred(QString());
     };
-    return true;
 }
 
 void TFmainform::CommandExecute(const QString &, const QString &aProcName, const QString &aParam)
@@ -306,7 +304,7 @@ void TFmainform::CommandExecute(const QString &, const QString &aProcName, const
     }
 }
 
-bool TFmainform::MapShow(std::unique_ptr<TMap> aMap)
+void TFmainform::MapShow(std::unique_ptr<TMap> aMap)
 {
     stopTimers();
     if (FBackgroundLayout) {
@@ -394,7 +392,7 @@ bool TFmainform::MapShow(std::unique_ptr<TMap> aMap)
         // file is never the open one.
         setMapCur(withFile ? std::move(aMap) : nullptr);
         finish(layout);
-        return false;
+        return;
     }
 
     if (withFile)
@@ -497,7 +495,6 @@ bool TFmainform::MapShow(std::unique_ptr<TMap> aMap)
         FBackgroundLayout->resize(size());
     }
     finish(layout);
-    return false;
 }
 
 void TFmainform::EnableManager()

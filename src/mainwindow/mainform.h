@@ -43,7 +43,7 @@ public:
     void refresh();
     void MapLoadDeferred(const QString &aFullFilePath);
     // Builds the view for the map (taken over by the window) or, with none, for no map.
-    bool MapShow(std::unique_ptr<TMap> aMap);
+    void MapShow(std::unique_ptr<TMap> aMap);
     void EnableManager();
     // Names a key press and hands it to the open panel, else to every shortcut tile.
     void FormKeyDown(const QKeyEvent *event);
@@ -65,8 +65,8 @@ protected:
 
 private:
     void WindowSetUp();
-    bool MapLoad_(const QString &aFullFilePath, const QString &aOptions);
-    bool MapCheckPassword(const QString &aFullFilePath, const QString &aOptions);
+    void MapLoad_(const QString &aFullFilePath, const QString &aOptions);
+    void MapCheckPassword(const QString &aFullFilePath, const QString &aOptions);
     void setMapCur(std::unique_ptr<TMap> aMap);
     void stopTimers();
     void GeometrySave();

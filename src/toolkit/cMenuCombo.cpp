@@ -21,7 +21,7 @@ TMenuCombo::TMenuCombo(QWidget *aowner, const QString &MenuArray, bool ShowSearc
     box->installEventFilter(new TBoxFrame(box));
     box->setContentsMargins(frame, frame, frame, frame);
 
-    FMenu = new TMyListCommand(box, box, ShowSearch);
+    FMenu = new TMyListCommand(box, ShowSearch);
     // The search field is not counted: with it, the entries scroll.
     int height = 2 * frame;
     const TJson list(MenuArray);
@@ -29,7 +29,7 @@ TMenuCombo::TMenuCombo(QWidget *aowner, const QString &MenuArray, bool ShowSearc
         const QString command = list.DataGet(QString::number(i));
         if (command.isEmpty())
             break;
-        auto *entry = new TMyButtonMenu(box, FMenu->List(), command);
+        auto *entry = new TMyButtonMenu(FMenu->List(), command);
         entry->onSimpleClick = [this](QObject *sender) { onButtonClick(sender); };
         height += entry->height();
         if (!entry->IsSeparator()) {

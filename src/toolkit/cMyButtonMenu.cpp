@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QPointer>
 
-TMyButtonMenu::TMyButtonMenu(QWidget *, QWidget *aParent, const QString &aCommand)
+TMyButtonMenu::TMyButtonMenu(QWidget *aParent, const QString &aCommand)
     : TMyButton(aParent)
 {
     FCommand = aCommand;

@@ -16,7 +16,7 @@ public:
     static constexpr uint32_t DetailsColor = 0xFFFFFAF0;
 
     // aParent holds the entry; ownership follows the parent.
-    TMyButtonMenu(QWidget *aOwner, QWidget *aParent, const QString &aCommand);
+    TMyButtonMenu(QWidget *aParent, const QString &aCommand);
 
     QString TargetName() const { return FTargetName; }
     QString ProcName() const { return FProcName; }

@@ -16,7 +16,7 @@ constexpr int FilterMarginBottom = 2;
 
 } // namespace
 
-TMyListCommand::TMyListCommand(QWidget *, QWidget *CurParent, bool CurShowSearch)
+TMyListCommand::TMyListCommand(QWidget *CurParent, bool CurShowSearch)
     : QWidget(CurParent)
     , m_ShowSearch(CurShowSearch)
 {

@@ -18,7 +18,7 @@ class TMyListCommand : public QWidget
 
 public:
     // Ownership follows CurParent.
-    TMyListCommand(QWidget *CurOwner, QWidget *CurParent, bool CurShowSearch);
+    TMyListCommand(QWidget *CurParent, bool CurShowSearch);
 
     // The widget entries are parented to.
     QWidget *List() const { return m_Content; }

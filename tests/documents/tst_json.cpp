@@ -220,7 +220,7 @@ private slots:
     {
         const TJson source(QStringLiteral("{\"a\":\"1\",\"n\":2}"));
         TJson copy;
-        QCOMPARE(copy.LoadFromJSONValue(*source.JSONOBJECT()), 0);
+        copy.LoadFromJSONValue(*source.JSONOBJECT());
         QCOMPARE(copy.JSonString(), source.JSonString());
         copy.DataSet(QStringLiteral("a"), QStringLiteral("changed"));
         QCOMPARE(source.DataGet(QStringLiteral("a")), QStringLiteral("1"));

@@ -183,7 +183,7 @@ private slots:
         }
         // A blank record keeps its place but shows nothing.
         map.DataSet(QStringLiteral("15"), QStringLiteral(" "));
-        map.SaveToFile(mapPath(), QStringLiteral("crypted"));
+        QCOMPARE(map.SaveToFile(mapPath(), QStringLiteral("crypted")), 0);
         openAtStart();
 
         const QList<TShortcut *> shown = tiles();

@@ -170,8 +170,8 @@ private slots:
     void entryLook()
     {
         QWidget host;
-        TMyButtonMenu entry(nullptr, &host, command(ReceiverName, QStringLiteral("English")));
-        TMyButtonMenu separator(nullptr, &host, command(QString(), QStringLiteral("English")));
+        TMyButtonMenu entry(&host, command(ReceiverName, QStringLiteral("English")));
+        TMyButtonMenu separator(&host, command(QString(), QStringLiteral("English")));
         QCOMPARE(separator.Title(), QStringLiteral("English"));
 
         const auto render = [](TMyButtonMenu &button) {
@@ -251,7 +251,7 @@ private slots:
         QFETCH(bool, noTimeout);
         QFETCH(int, simpleClicks);
         QWidget host;
-        TMyButtonMenu entry(nullptr, &host,
+        TMyButtonMenu entry(&host,
                             command(ReceiverName, QStringLiteral("English"), QStringLiteral("en")));
         entry.setNoTimeout(noTimeout);
         int clicks = 0;
@@ -367,8 +367,8 @@ private slots:
         QPointer<TMyButtonMenu> first = entries(menu).first();
         menu->Menu()->Clear();
         QVERIFY(!first);
-        auto *entry = new TMyButtonMenu(nullptr, menu->Menu()->List(),
-                                        command(ReceiverName, QStringLiteral("Later")));
+        auto *entry =
+            new TMyButtonMenu(menu->Menu()->List(), command(ReceiverName, QStringLiteral("Later")));
         settle();
         QCOMPARE(entries(menu), QList<TMyButtonMenu *> { entry });
         QCOMPARE(entry->geometry(), QRect(0, 0, 286, 45));
