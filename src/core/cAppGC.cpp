@@ -82,8 +82,6 @@ void GCWaitForEnd(const QString &)
         Tx::doEvents();
 }
 
-bool GCBusy() { return busy; }
-
 } // namespace App
 
 TiGC::~TiGC()

@@ -14,7 +14,5 @@ int GCAdd(TiGC *aValue, const QString &aOptions);
 int GCFreeAll(const QString &aOptions);
 void GCTimerTimer(QObject *Sender);
 void GCWaitForEnd(const QString &aOptions);
-// True from the arming of the timer until the queue has been emptied.
-bool GCBusy();
 
 } // namespace App

@@ -8,7 +8,6 @@ namespace App {
 
 // Exactly LastFilesMax entries: the existing files first, then empty texts.
 QStringList LastFilesGetList();
-int LastFilesCount();
 void LastFilesListPush(const QString &aFullFilePath);
 
 } // namespace App

@@ -40,8 +40,6 @@ void boxInfo(const QString &aMsgToShow)
     oneButtonBox(aMsgToShow, App::msg(15), TDialogBox::info);
 }
 
-void boxBomb(const QString &aMsgToShow) { oneButtonBox(aMsgToShow, QString(), TDialogBox::bomb); }
-
 void boxQuestion(const QString &aMsgToShow, const QString &aCommands)
 {
     if (QWidget *window = mainWindow())

@@ -50,10 +50,11 @@ private slots:
         QCOMPARE(journal,
                  QStringList({ QStringLiteral("a cleared"), QStringLiteral("a cleared"),
                                QStringLiteral("b cleared") }));
-        QVERIFY(App::GCBusy());
-        QTRY_VERIFY(!App::GCBusy());
-        QCOMPARE(journal.mid(3),
-                 QStringList({ QStringLiteral("a freed"), QStringLiteral("b freed") }));
+        QTRY_COMPARE(journal.mid(3),
+                     QStringList({ QStringLiteral("a freed"), QStringLiteral("b freed") }));
+        // Once is once: a later turn frees nothing again.
+        App::GCFreeAll(QStringLiteral("waitforend"));
+        QCOMPARE(journal.size(), 5);
     }
 
     // An owner may destroy a queued object first: the queue forgets it.
@@ -71,11 +72,11 @@ private slots:
         QCOMPARE(journal.mid(3), QStringList { QStringLiteral("parent freed") });
     }
 
-    void emptyQueueClearsBusyFlag()
+    // Armed with nothing queued, the release still ends: waiting for it returns.
+    void emptyQueueEnds()
     {
         App::GCFreeAll(QString());
-        QVERIFY(App::GCBusy());
-        QTRY_VERIFY(!App::GCBusy());
+        App::GCFreeAll(QStringLiteral("waitforend"));
     }
 
     void waitForEnd()
@@ -83,7 +84,6 @@ private slots:
         QStringList journal;
         App::GCAdd(new Releasable(&journal, QStringLiteral("a")), QString());
         App::GCFreeAll(QStringLiteral("waitforend"));
-        QVERIFY(!App::GCBusy());
         QCOMPARE(journal.last(), QStringLiteral("a freed"));
 
         App::GCAdd(new Releasable(&journal, QStringLiteral("b")), QString());

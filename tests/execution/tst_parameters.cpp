@@ -102,10 +102,6 @@ private slots:
                  QStringList({ QStringLiteral("[site]"), QStringLiteral("[site]"),
                                QStringLiteral("{HOMEPATH}"), QStringLiteral("[tmp]"),
                                QStringLiteral("[empty]") }));
-        QCOMPARE(App::ParametersMapGetValueFromName(QStringLiteral("[site]"), QString()),
-                 QStringLiteral("example.org"));
-        QCOMPARE(App::ParametersMapGetValueFromName(QStringLiteral("[SITE]"), QString()),
-                 QString());
     }
 
     void apply_data()
@@ -118,6 +114,8 @@ private slots:
         QTest::newRow("lower case os") << QStringLiteral("{os}") << QStringLiteral("{os}") << false;
         QTest::newRow("os") << QStringLiteral("a{OS}b{OS}") << QStringLiteral("aOS-LINUXbOS-LINUX")
                             << true;
+        QTest::newRow("map name in other case")
+            << QStringLiteral("[SITE]") << QStringLiteral("[SITE]") << false;
         QTest::newRow("first of two")
             << QStringLiteral("https://[site]/") << QStringLiteral("https://example.org/") << true;
         QTest::newRow("map shadows global")

@@ -51,7 +51,7 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("longText");
-        for (const char *kind : { "alert", "info", "bomb", "question" }) {
+        for (const char *kind : { "alert", "info", "question" }) {
             QTest::addRow("%s-short", kind) << QString::fromLatin1(kind) << false;
             QTest::addRow("%s-long", kind) << QString::fromLatin1(kind) << true;
         }
@@ -68,8 +68,6 @@ private slots:
             Tx::boxAlert(text);
         else if (kind == QStringLiteral("info"))
             Tx::boxInfo(text);
-        else if (kind == QStringLiteral("bomb"))
-            Tx::boxBomb(text);
         else {
             TJson commands;
             Tx::addcommand(commands, QStringLiteral("mainform1"), QStringLiteral("yes"),
