@@ -364,6 +364,20 @@ private slots:
         QVERIFY(memo(editor, "FOpenAppFullFilePath")->Text().isEmpty());
     }
 
+    // An answer queued for a chooser that never came does not answer the next test's chooser.
+    void leftoverChooserAnswerIsDropped()
+    {
+        Choosers::setNextFileName(QStringLiteral("/left/over"));
+        // What this test's cleanup and the next one's init do.
+        m_home.reset();
+        m_home = std::make_unique<TestMainWindowHome>();
+        openMap({});
+        TShortcutSettings *editor = openEditor(nullptr);
+        Choosers::setNextFileName(QStringLiteral("/srv/fresh"));
+        editor->folderchoose();
+        QCOMPARE(memo(editor, "FOpen")->Text(), QStringLiteral("/srv/fresh"));
+    }
+
     void exportThenImport()
     {
         openMap({ fullRecord() });
