@@ -15,6 +15,8 @@
 #include <QStringDecoder>
 #include <QThread>
 
+#include <utility>
+
 Q_LOGGING_CATEGORY(lcKeyloft, "keyloft")
 
 namespace Tx {
@@ -35,6 +37,12 @@ QString privateDocsFolder()
 }
 
 void writeDebug(const QString &text) { qCDebug(lcKeyloft).noquote() << text; }
+
+TickSource &tickSource()
+{
+    static TickSource installed;
+    return installed;
+}
 
 bool onMainThread()
 {
@@ -132,6 +140,8 @@ QString fromUtf8Exact(QByteArrayView bytes)
 
 uint32_t GetTickCount()
 {
+    if (tickSource())
+        return tickSource()();
     static const QElapsedTimer clock = [] {
         QElapsedTimer started;
         started.start();
@@ -139,6 +149,11 @@ uint32_t GetTickCount()
     }();
     // Offset so that the very first clicks of a run are not taken for double clicks.
     return uint32_t(clock.elapsed() + 100000);
+}
+
+TickSource setTickSource(TickSource source)
+{
+    return std::exchange(tickSource(), std::move(source));
 }
 
 bool clickAccepted(uint32_t &lastClickTick, bool noTimeout)

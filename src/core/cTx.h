@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 // General services used everywhere: folders, logging, small system helpers.
 namespace Tx {
@@ -40,6 +41,10 @@ QString fromUtf8Exact(QByteArrayView bytes);
 
 // Milliseconds of a monotonic clock, as an unsigned 32-bit number that wraps.
 uint32_t GetTickCount();
+// What GetTickCount reads instead of the clock, so that tests move time themselves; null puts
+// the clock back. Returns the source installed before.
+using TickSource = std::function<uint32_t()>;
+TickSource setTickSource(TickSource source);
 // The double-click guard of buttons: false for a click within a second of the last accepted
 // one (unless noTimeout); an accepted click becomes the last one.
 bool clickAccepted(uint32_t &lastClickTick, bool noTimeout);
