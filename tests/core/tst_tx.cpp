@@ -1,3 +1,4 @@
+#include "common/ScopedHook.h"
 #include "common/TestFiles.h"
 #include "common/TestHome.h"
 #include "core/cFileUTF8.h"
@@ -196,10 +197,11 @@ private slots:
     void logWriteFailureEndsQuietly()
     {
         QDir().mkpath(Tx::logFilePath());
-        qInstallMessageHandler(captureMessages);
-        Tx::logadd(QStringLiteral("cannot be stored"));
-        Tx::logFlush();
-        qInstallMessageHandler(nullptr);
+        {
+            const ScopedHook<QtMessageHandler> capture(qInstallMessageHandler, captureMessages);
+            Tx::logadd(QStringLiteral("cannot be stored"));
+            Tx::logFlush();
+        }
 
         QVERIFY(Tx::dirExists(Tx::logFilePath()));
         QCOMPARE(captured.size(), 2);
@@ -331,14 +333,16 @@ private slots:
 
     void debugOutput()
     {
-        qInstallMessageHandler(captureMessages);
-        Tx::d(QString());
-        Tx::d(QStringLiteral("text"));
-        QThread *worker = QThread::create([] { Tx::d(QStringLiteral("from a worker")); });
-        worker->start();
-        QTRY_VERIFY(worker->isFinished());
-        delete worker;
-        qInstallMessageHandler(nullptr);
+        {
+            const ScopedHook<QtMessageHandler> capture(qInstallMessageHandler, captureMessages);
+            Tx::d(QString());
+            Tx::d(QStringLiteral("text"));
+            std::unique_ptr<QThread> worker(
+                QThread::create([] { Tx::d(QStringLiteral("from a worker")); }));
+            worker->start();
+            // The worker hands its line to this thread and waits: the event loop must turn.
+            QTRY_VERIFY(worker->isFinished());
+        }
 
         const QString pad7(7, QLatin1Char(' '));
         const QString pad27(27, QLatin1Char(' '));

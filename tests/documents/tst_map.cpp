@@ -1,3 +1,4 @@
+#include "common/ScopedHook.h"
 #include "common/TestFiles.h"
 #include "common/TestHome.h"
 #include "core/cApp.h"
@@ -190,9 +191,11 @@ private slots:
         map.DataSet(QStringLiteral("securitymessagesshow"), QStringLiteral("0"));
 
         int refreshed = 0;
-        App::setMapViewRefreshHook([&] { ++refreshed; });
-        QCOMPARE(App::ShortcutMapChanged(map, source, target), 0);
-        App::setMapViewRefreshHook(nullptr);
+        {
+            const ScopedHook<std::function<void()>> refresh(App::setMapViewRefreshHook,
+                                                            [&] { ++refreshed; });
+            QCOMPARE(App::ShortcutMapChanged(map, source, target), 0);
+        }
 
         QCOMPARE(refreshed, source == target ? 0 : 1);
         const TMap back(m_path);

@@ -1,3 +1,4 @@
+#include "common/ScopedHook.h"
 #include "common/TestUiHome.h"
 #include "core/cAppWindow.h"
 #include "core/cTx.h"
@@ -19,6 +20,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -70,30 +72,31 @@ private slots:
         m_window = std::make_unique<Receiver>(QStringLiteral("mainform1"));
         m_window->resize(800, 600);
         m_settings = new Receiver(QStringLiteral("TMapSettings7"), m_window.get());
-        App::setMainForm(m_window.get());
+        m_mainForm.emplace(App::setMainForm, m_window.get());
         m_window->show();
         m_window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
         m_typed.clear();
         debugLines.clear();
-        m_savedHandler = qInstallMessageHandler(keepDebugLine);
+        m_debugOutput.emplace(qInstallMessageHandler, keepDebugLine);
     }
     void cleanup()
     {
-        qInstallMessageHandler(m_savedHandler);
-        // Whatever happened, no typed password may reach the log or the debug output.
+        m_debugOutput.reset();
         Tx::logFlush();
         QFile log(Tx::logFilePath());
         const QString logged =
             log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+        // Torn down before the checks, which return early when they fail.
+        m_mainForm.reset();
+        m_window.reset();
+        m_home.reset();
+        // Whatever happened, no typed password may reach the log or the debug output.
         for (const QString &password : std::as_const(m_typed)) {
             QVERIFY2(!logged.contains(password), qPrintable(password));
             for (const QString &line : std::as_const(debugLines))
                 QVERIFY2(!line.contains(password), qPrintable(line));
         }
-        App::setMainForm(nullptr);
-        m_window.reset();
-        m_home.reset();
     }
 
     void form_data()
@@ -355,11 +358,12 @@ private:
             commandRecord(m_settings->objectName(), QStringLiteral("passwordcurset"), {}));
     }
 
+    std::optional<ScopedHook<QObject *>> m_mainForm;
     std::unique_ptr<TestUiHome> m_home;
     std::unique_ptr<Receiver> m_window;
     Receiver *m_settings = nullptr;
     QStringList m_typed;
-    QtMessageHandler m_savedHandler = nullptr;
+    std::optional<ScopedHook<QtMessageHandler>> m_debugOutput;
 };
 
 QTEST_MAIN(TestPasswords)

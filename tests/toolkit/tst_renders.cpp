@@ -1,3 +1,4 @@
+#include "common/ScopedHook.h"
 #include "common/TestUiHome.h"
 #include "core/cAppWindow.h"
 #include "documents/cJson.h"
@@ -14,6 +15,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 // Renders every look of the toolkit to PNG files in the build folder (renders/), so that
 // anyone can look at them; checks sizes, not pixels.
@@ -38,11 +40,11 @@ private slots:
         m_window->setPalette(dark);
         m_window->setAutoFillBackground(true);
         m_window->show();
-        App::setMainForm(m_window.get());
+        m_mainForm.emplace(App::setMainForm, m_window.get());
     }
     void cleanup()
     {
-        App::setMainForm(nullptr);
+        m_mainForm.reset();
         m_window.reset();
         m_home.reset();
     }
@@ -138,6 +140,7 @@ private:
         QVERIFY(picture.save(QDir(m_folder).filePath(name + QStringLiteral(".png"))));
     }
 
+    std::optional<ScopedHook<QObject *>> m_mainForm;
     QString m_folder;
     std::unique_ptr<TestUiHome> m_home;
     std::unique_ptr<QWidget> m_window;
