@@ -1,4 +1,5 @@
 #include "common/ScopedHook.h"
+#include "common/TestPixels.h"
 #include "common/TestUiHome.h"
 #include "core/cAppWindow.h"
 #include "core/cTx.h"
@@ -199,7 +200,8 @@ private slots:
         }
     }
 
-    // Both dialogs, for looking at: renders/ in the build folder.
+    // Both dialogs, for looking at: renders/ in the build folder. Each shows its green frame,
+    // its close cross, the dots of what was typed and nothing more, and its buttons' titles.
     void renders()
     {
         const QString folder =
@@ -209,14 +211,21 @@ private slots:
         QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("FPassword")),
                          QStringLiteral("typed"));
         QTest::qWait(TModal::FadeMs + 100);
-        QVERIFY(m_window->grab().save(folder + QStringLiteral("/password-set.png")));
+        QPixmap picture = m_window->grab();
+        QVERIFY(picture.save(folder + QStringLiteral("/password-set.png")));
+        checkRender(picture.toImage(), dialog, { QStringLiteral("FPassword") });
+        if (QTest::currentTestFailed())
+            return;
         dialog->CloseMe(QString());
         QTRY_VERIFY(!dialog);
-        new TPasswordGet(m_window.get(),
-                         commandRecord(QStringLiteral("mainform1"),
-                                       QStringLiteral("passwordrequired"), QString()));
+        auto *prompt =
+            new TPasswordGet(m_window.get(),
+                             commandRecord(QStringLiteral("mainform1"),
+                                           QStringLiteral("passwordrequired"), QString()));
         QTest::qWait(TModal::FadeMs + 100);
-        QVERIFY(m_window->grab().save(folder + QStringLiteral("/password-get.png")));
+        picture = m_window->grab();
+        QVERIFY(picture.save(folder + QStringLiteral("/password-get.png")));
+        checkRender(picture.toImage(), prompt, {});
     }
 
     void setKeys()
@@ -351,6 +360,26 @@ private slots:
     }
 
 private:
+    void checkRender(const QImage &image, TModalBox *box, const QStringList &typedFields) const
+    {
+        const auto placeIn = [this](const QWidget *widget) {
+            return TestPixels::placeIn(widget, m_window.get());
+        };
+        QCOMPARE(TestPixels::frameGaps(image, placeIn(box->Box())), 0);
+        QVERIFY(TestPixels::ofColour(image, placeIn(box->GetBtnClose()), Qt::black, 128) > 30);
+        for (const QLineEdit *field : box->findChildren<QLineEdit *>()) {
+            const QRect inside = placeIn(field).adjusted(6, 4, -6, -4);
+            QVERIFY2((TestPixels::ofColour(image, inside, Qt::black, 96) > 30)
+                         == typedFields.contains(field->objectName()),
+                     qPrintable(field->objectName()));
+        }
+        for (const TMyButtonStd *button : box->findChildren<TMyButtonStd *>()) {
+            if (button->isVisible())
+                QVERIFY2(TestPixels::ofColour(image, placeIn(button), Qt::black, 96) > 20,
+                         qPrintable(button->objectName()));
+        }
+    }
+
     TPasswordSet *newPasswordSet()
     {
         return new TPasswordSet(

@@ -1,6 +1,7 @@
 #include "common/RecordingOpener.h"
 #include "common/TestFiles.h"
 #include "common/TestMainWindowHome.h"
+#include "common/TestPixels.h"
 #include "core/cApp.h"
 #include "core/cTx.h"
 #include "documents/cJson.h"
@@ -649,7 +650,6 @@ private slots:
         QTRY_COMPARE(readBytes(opened), QByteArray("https://example.org/wiki"));
     }
 
-    // The editor empty and filled, for looking at: renders/ in the build folder.
     // In every language the form takes the box's width: long captions wrap whole, and a
     // focused field never scrolls the form sideways.
     void formFitsTheBox_data()
@@ -681,6 +681,7 @@ private slots:
         }
     }
 
+    // The editor empty and filled, for looking at: renders/ in the build folder.
     void renders_data()
     {
         QTest::addColumn<QString>("language");
@@ -697,23 +698,50 @@ private slots:
         const QString folder =
             QDir(QStringLiteral(KEYLOFT_BUILD_DIR)).filePath(QStringLiteral("renders"));
         QDir().mkpath(folder);
+        QImage image;
         const auto save = [&](const QString &name) {
-            return m_window->grab().save(folder + QStringLiteral("/shortcut-editor-") + name
-                                         + suffix + QStringLiteral(".png"));
+            const QPixmap picture = m_window->grab();
+            image = picture.toImage();
+            return picture.save(folder + QStringLiteral("/shortcut-editor-") + name + suffix
+                                + QStringLiteral(".png"));
+        };
+        const auto placeIn = [this](const QWidget *widget) {
+            return TestPixels::placeIn(widget, m_window.get());
+        };
+        // What the title field shows: black text, or only white.
+        const auto titleInk = [&](TShortcutSettings *editor) {
+            return TestPixels::ofColour(
+                image, placeIn(lineEdit(editor, "FTitle")).adjusted(6, 4, -6, -4), Qt::black, 96);
         };
         TShortcutSettings *empty = openEditor(nullptr);
         QTest::qWait(TModal::FadeMs + 100);
         QVERIFY(save(QStringLiteral("new")));
+        QCOMPARE(TestPixels::frameGaps(image, placeIn(empty->Box())), 0);
+        QVERIFY(TestPixels::ofColour(image, placeIn(empty->GetBtnClose()), Qt::black, 128) > 30);
+        QVERIFY(titleInk(empty) < 20);
         empty->CloseMe(QString());
         QTRY_VERIFY(!App::ModalGetCurrent());
         TShortcutSettings *filled = openEditor(tiles().first());
         QTest::qWait(TModal::FadeMs + 100);
         QVERIFY(save(QStringLiteral("filled")));
+        QCOMPARE(TestPixels::frameGaps(image, placeIn(filled->Box())), 0);
+        QVERIFY(titleInk(filled) > 50);
+        // The picker shows a swatch of the chosen colour.
+        QVERIFY(TestPixels::ofColour(image, placeIn(filled->findChild<TColorPicker *>()),
+                                     QColor(0x2F, 0x4F, 0x4F), 8)
+                > 100);
+        const QRect viewport = placeIn(filled->Container()->viewport());
+        const QRect buttons = placeIn(filled->RecordButtons());
+        const QImage top = image;
         QScrollBar *scroll = filled->Container()->verticalScrollBar();
         scroll->setValue(scroll->maximum() / 2);
         QVERIFY(save(QStringLiteral("filled-middle")));
         scroll->setValue(scroll->maximum());
         QVERIFY(save(QStringLiteral("filled-end")));
+        // The form moves under the strip of record buttons, which stays.
+        QVERIFY(image.copy(viewport) != top.copy(viewport));
+        QCOMPARE(image.copy(buttons), top.copy(buttons));
+        QVERIFY(TestPixels::ofColour(image, buttons, Qt::black, 96) > 60);
     }
 
 private:
