@@ -1,6 +1,7 @@
 #include "common/ScopedHook.h"
 #include "common/TestFiles.h"
 #include "common/TestHome.h"
+#include "common/TestRecords.h"
 #include "core/cApp.h"
 #include "core/cFileUTF8.h"
 #include "documents/cAppMap.h"
@@ -17,10 +18,7 @@ namespace {
 
 QString record(const QString &id, const QString &title)
 {
-    TJson r;
-    r.DataSet(QStringLiteral("id"), id);
-    r.DataSet(QStringLiteral("title"), title);
-    return r.JSonString();
+    return recordOf({ { "id", id }, { "title", title } });
 }
 
 QString param(const QString &name, const QString &value)

@@ -1,4 +1,5 @@
 #include "common/ScopedHook.h"
+#include "common/TestFiles.h"
 #include "common/TestPixels.h"
 #include "common/TestUiHome.h"
 #include "core/cAppWindow.h"
@@ -204,9 +205,7 @@ private slots:
     // its close cross, the dots of what was typed and nothing more, and its buttons' titles.
     void renders()
     {
-        const QString folder =
-            QDir(QStringLiteral(KEYLOFT_BUILD_DIR)).filePath(QStringLiteral("renders"));
-        QDir().mkpath(folder);
+        const QString folder = renderFolder();
         QPointer<TPasswordSet> dialog = newPasswordSet();
         QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("FPassword")),
                          QStringLiteral("typed"));

@@ -3,6 +3,7 @@
 #include "common/ScopedHook.h"
 #include "common/TestClock.h"
 #include "common/TestFiles.h"
+#include "common/TestRecords.h"
 #include "common/TestUiHome.h"
 #include "core/cApp.h"
 #include "core/cAppWindow.h"
@@ -37,14 +38,11 @@ const QByteArray recorder =
     "#!/bin/sh\nf=$(mktemp \"$KEYLOFT_RECORD_DIR/call.XXXXXX\") || exit 0\n"
     "printf '%s\\0' \"$0\" \"$@\" > \"$f.tmp\" && mv \"$f.tmp\" \"$f.done\"\n";
 
-QString record(const QList<std::pair<const char *, QString>> &pairs)
+// The first shortcut of a map, unless the pairs say otherwise.
+QString record(const RecordPairs &pairs)
 {
-    TJson json;
-    json.DataSet(QStringLiteral("id"), QStringLiteral("0"));
-    json.DataSet(QStringLiteral("title"), QStringLiteral("Demo"));
-    for (const auto &[key, value] : pairs)
-        json.DataSet(QString::fromLatin1(key), value);
-    return json.JSonString();
+    return recordOf(
+        RecordPairs { { "id", QStringLiteral("0") }, { "title", QStringLiteral("Demo") } } + pairs);
 }
 
 const QString on = QStringLiteral("-1");

@@ -1,3 +1,4 @@
+#include "common/TestFiles.h"
 #include "common/TestPixels.h"
 #include "common/TestUiHome.h"
 #include "localization/cLanguages.h"
@@ -28,11 +29,7 @@ class TestTileRenders : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        m_folder = QDir(QStringLiteral(KEYLOFT_BUILD_DIR)).filePath(QStringLiteral("renders"));
-        QDir().mkpath(m_folder);
-    }
+    void initTestCase() { m_folder = renderFolder(); }
     void init()
     {
         m_home = std::make_unique<TestUiHome>();

@@ -1,4 +1,5 @@
 #include "common/ScopedHook.h"
+#include "common/TestFiles.h"
 #include "common/TestPixels.h"
 #include "common/TestUiHome.h"
 #include "core/cAppWindow.h"
@@ -29,11 +30,7 @@ class TestRenders : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        m_folder = QDir(QStringLiteral(KEYLOFT_BUILD_DIR)).filePath(QStringLiteral("renders"));
-        QDir().mkpath(m_folder);
-    }
+    void initTestCase() { m_folder = renderFolder(); }
     void init()
     {
         m_home = std::make_unique<TestUiHome>();
