@@ -3,8 +3,6 @@
 #include "core/cApp.h"
 #include "core/cTx.h"
 
-#include <algorithm>
-
 namespace App {
 
 namespace {
@@ -35,14 +33,6 @@ QStringList LastFilesGetList()
 }
 
 QString LastFilesFirst() { return IniRead(place(0)); }
-
-int LastFilesCount()
-{
-    const QStringList stored = storedPlaces();
-    return int(std::count_if(stored.cbegin(), stored.cend(), [](const QString &path) {
-        return !path.isEmpty() && Tx::fileExists(path);
-    }));
-}
 
 void LastFilesListPush(const QString &aFullFilePath)
 {

@@ -8,7 +8,6 @@ namespace App {
 
 // Exactly LastFilesMax entries: the existing files first, then empty texts.
 QStringList LastFilesGetList();
-int LastFilesCount();
 // The most recent map as stored, whether it still exists or not.
 QString LastFilesFirst();
 void LastFilesListPush(const QString &aFullFilePath);

@@ -12,6 +12,11 @@ QPointer<QObject> mainForm;
 
 QObject *MainForm() { return mainForm; }
 
-void setMainForm(QObject *aMainForm) { mainForm = aMainForm; }
+QObject *setMainForm(QObject *aMainForm)
+{
+    QObject *before = mainForm;
+    mainForm = aMainForm;
+    return before;
+}
 
 } // namespace App

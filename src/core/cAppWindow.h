@@ -6,6 +6,7 @@ class QObject;
 namespace App {
 
 QObject *MainForm();
-void setMainForm(QObject *aMainForm);
+// Returns the main window set before.
+QObject *setMainForm(QObject *aMainForm);
 
 } // namespace App

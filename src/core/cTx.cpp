@@ -15,6 +15,8 @@
 #include <QStringDecoder>
 #include <QThread>
 
+#include <utility>
+
 Q_LOGGING_CATEGORY(lcKeyloft, "keyloft")
 
 namespace Tx {
@@ -26,13 +28,6 @@ QString standardFolder(QStandardPaths::StandardLocation location)
     return QStandardPaths::writableLocation(location);
 }
 
-QString executableFolder()
-{
-    if (QCoreApplication::instance())
-        return QCoreApplication::applicationDirPath();
-    return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
-}
-
 QString privateDocsFolder()
 {
     const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
@@ -42,6 +37,12 @@ QString privateDocsFolder()
 }
 
 void writeDebug(const QString &text) { qCDebug(lcKeyloft).noquote() << text; }
+
+TickSource &tickSource()
+{
+    static TickSource installed;
+    return installed;
+}
 
 bool onMainThread()
 {
@@ -56,17 +57,8 @@ QString getStdPath(getStdPath_ path)
     switch (path) {
     case getStdPath_::documents:
         return checkPath(standardFolder(QStandardPaths::DocumentsLocation));
-    case getStdPath_::ini:
-        return QString();
-    case getStdPath_::stdinternalfiles:
-    case getStdPath_::stdexe:
-        return checkPath(executableFolder());
     case getStdPath_::privatedocs:
         return checkPath(privateDocsFolder());
-    case getStdPath_::desktop:
-        return standardFolder(QStandardPaths::DesktopLocation);
-    case getStdPath_::shareddocuments:
-        return checkPath(standardFolder(QStandardPaths::PublicShareLocation));
     }
     return QString();
 }
@@ -74,19 +66,10 @@ QString getStdPath(getStdPath_ path)
 QString getPath(getPath_ path)
 {
     switch (path) {
-    case getPath_::getPath_lastprofilepath:
-    case getPath_::getPath_applications:
-        return QString();
     case getPath_::getPath_docs:
         return checkPath(getStdPath(getStdPath_::privatedocs) + App::ProductName);
-    case getPath_::getPath_osdocuments:
-        return getStdPath(getStdPath_::documents);
-    case getPath_::getPath_exe:
-        return getStdPath(getStdPath_::stdexe);
     case getPath_::getPath_resources:
         return checkPath(getPath(getPath_::getPath_docs) + QStringLiteral("resources"));
-    case getPath_::getPath_shareddocuments:
-        return getStdPath(getStdPath_::shareddocuments);
     }
     return QString();
 }
@@ -149,18 +132,6 @@ void d(const QString &AlogToShow)
         runOnMainThread([&text] { writeDebug(text); });
 }
 
-void d(int AlogToShow) { d(QString::number(AlogToShow)); }
-
-void d(const void *AlogToShow) { d(QString::number(reinterpret_cast<quintptr>(AlogToShow))); }
-
-void d(float AlogToShow) { d(QLocale::system().toString(AlogToShow)); }
-
-void d(double AlogToShow) { d(QLocale::system().toString(AlogToShow)); }
-
-void d(bool AlogToShow) { d(AlogToShow ? QStringLiteral("true") : QStringLiteral("false")); }
-
-void d() { d(QString()); }
-
 QString fromUtf8Exact(QByteArrayView bytes)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
@@ -169,6 +140,8 @@ QString fromUtf8Exact(QByteArrayView bytes)
 
 uint32_t GetTickCount()
 {
+    if (tickSource())
+        return tickSource()();
     static const QElapsedTimer clock = [] {
         QElapsedTimer started;
         started.start();
@@ -176,6 +149,11 @@ uint32_t GetTickCount()
     }();
     // Offset so that the very first clicks of a run are not taken for double clicks.
     return uint32_t(clock.elapsed() + 100000);
+}
+
+TickSource setTickSource(TickSource source)
+{
+    return std::exchange(tickSource(), std::move(source));
 }
 
 bool clickAccepted(uint32_t &lastClickTick, bool noTimeout)
@@ -234,19 +212,11 @@ QString FormatDateInternalPattern(const QDateTime &AStr)
     return AStr.date().toString(QStringLiteral("yyyyMMdd"));
 }
 
-uint32_t Color(int Red, int Green, int Blue, int Alpha)
-{
-    return (uint32_t(Alpha & 0xFF) << 24) | (uint32_t(Red & 0xFF) << 16)
-        | (uint32_t(Green & 0xFF) << 8) | uint32_t(Blue & 0xFF);
-}
-
 void doEvents()
 {
     if (!QCoreApplication::instance() || !onMainThread())
         return;
     QCoreApplication::processEvents();
 }
-
-void null() { }
 
 } // namespace Tx

@@ -5,28 +5,19 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 // General services used everywhere: folders, logging, small system helpers.
 namespace Tx {
 
 enum class getStdPath_ {
     documents,
-    ini,
-    stdinternalfiles,
-    stdexe,
     privatedocs,
-    desktop,
-    shareddocuments,
 };
 
 enum class getPath_ {
-    getPath_lastprofilepath,
     getPath_docs,
-    getPath_osdocuments,
-    getPath_exe,
     getPath_resources,
-    getPath_shareddocuments,
-    getPath_applications,
 };
 
 QString getStdPath(getStdPath_ path);
@@ -42,21 +33,18 @@ void logadd(const QString &strtoadd);
 // Writes what is logged so far; whoever reads the log file calls it first.
 void logFlush();
 
+// Writes a line to the debug output; an empty text shows as a row of stars.
 void d(const QString &AlogToShow);
-void d(int AlogToShow);
-void d(const void *AlogToShow);
-void d(float AlogToShow);
-void d(double AlogToShow);
-void d(bool AlogToShow);
-void d();
-// Narrow literals would silently pick the pointer or bool overload.
-void d(const char *) = delete;
 
 // Decodes UTF-8 keeping a leading U+FEFF, which QString::fromUtf8 would drop.
 QString fromUtf8Exact(QByteArrayView bytes);
 
 // Milliseconds of a monotonic clock, as an unsigned 32-bit number that wraps.
 uint32_t GetTickCount();
+// What GetTickCount reads instead of the clock, so that tests move time themselves; null puts
+// the clock back. Returns the source installed before.
+using TickSource = std::function<uint32_t()>;
+TickSource setTickSource(TickSource source);
 // The double-click guard of buttons: false for a click within a second of the last accepted
 // one (unless noTimeout); an accepted click becomes the last one.
 bool clickAccepted(uint32_t &lastClickTick, bool noTimeout);
@@ -69,8 +57,6 @@ bool fileExists(const QString &AFullFilePath);
 bool dirExists(const QString &ADirPath);
 bool fileDelete(const QString &AFullFilePath);
 QString FormatDateInternalPattern(const QDateTime &AStr);
-uint32_t Color(int Red, int Green, int Blue, int Alpha);
 void doEvents();
-void null();
 
 } // namespace Tx

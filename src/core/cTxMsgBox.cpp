@@ -3,8 +3,6 @@
 #include "core/cMainThread.h"
 #include "core/cTx.h"
 
-#include <QLocale>
-
 namespace Tx {
 
 namespace {
@@ -33,13 +31,5 @@ void msgBox(const QString &AText)
             d(AText);
     });
 }
-
-void msgBox(int AText) { msgBox(QString::number(AText)); }
-
-void msgBox(unsigned int AText) { msgBox(QString::number(AText)); }
-
-void msgBox(bool AText) { msgBox(AText ? QStringLiteral("True") : QStringLiteral("False")); }
-
-void msgBox(float AText) { msgBox(QLocale::system().toString(AText)); }
 
 } // namespace Tx

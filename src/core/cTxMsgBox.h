@@ -14,10 +14,5 @@ using MsgBoxHandler = std::function<void(const QString &)>;
 MsgBoxHandler setMsgBoxHandler(MsgBoxHandler handler);
 
 void msgBox(const QString &AText);
-void msgBox(int AText);
-void msgBox(unsigned int AText);
-void msgBox(bool AText);
-void msgBox(float AText);
-void msgBox(const char *) = delete;
 
 } // namespace Tx

@@ -4,6 +4,8 @@
 #include "core/cTx.h"
 #include "documents/cMap.h"
 
+#include <utility>
+
 namespace App {
 
 namespace {
@@ -20,9 +22,12 @@ std::function<void()> &refreshHook()
 
 TMap *CurrentMap() { return currentMap; }
 
-void setCurrentMap(TMap *aMap) { currentMap = aMap; }
+TMap *setCurrentMap(TMap *aMap) { return std::exchange(currentMap, aMap); }
 
-void setMapViewRefreshHook(std::function<void()> hook) { refreshHook() = std::move(hook); }
+std::function<void()> setMapViewRefreshHook(std::function<void()> hook)
+{
+    return std::exchange(refreshHook(), std::move(hook));
+}
 
 void MapViewRefresh()
 {

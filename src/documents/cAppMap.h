@@ -6,14 +6,16 @@ class TMap;
 
 namespace App {
 
-// The map open in the main window, or null; the main window sets it.
+// The map open in the main window, or null; the main window sets it. Returns the map set
+// before.
 TMap *CurrentMap();
-void setCurrentMap(TMap *aMap);
+TMap *setCurrentMap(TMap *aMap);
 
 // Asks for the map view to be rebuilt from the stored map, through the hook the main
 // window installs (it rebuilds on its refresh timer); does nothing without one.
 void MapViewRefresh();
-void setMapViewRefreshHook(std::function<void()> hook);
+// Returns the hook installed before.
+std::function<void()> setMapViewRefreshHook(std::function<void()> hook);
 
 // Moves the shortcut at position ASourceId to just after the one at ATargetId, reading
 // the records from the map's file and the map-wide settings from memory. A read-only map

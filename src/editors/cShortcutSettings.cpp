@@ -485,10 +485,8 @@ void TShortcutSettings::ShortcutDuplicate()
 
 void TShortcutSettings::appchoose(QObject *Sender)
 {
-    const QString chosen =
-        Choosers::openFile(this, App::msg(120), Tx::getPath(Tx::getPath_::getPath_applications),
-                           QString())
-            .trimmed();
+    // No start folder: the chooser opens where the desktop last left it.
+    const QString chosen = Choosers::openFile(this, App::msg(120), QString(), QString()).trimmed();
     if (chosen.isEmpty())
         return;
     if (Sender == FLocalFileAppChoose)

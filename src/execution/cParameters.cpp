@@ -181,11 +181,6 @@ QString ParametersGlobalGetValueFromName(const QString &aKey, const QString &)
     return QString();
 }
 
-QString ParametersMapGetValueFromName(const QString &aKey, const QString &)
-{
-    return firstValue(mapParameters(), aKey);
-}
-
 bool ParameterExists(const QString &aText)
 {
     const auto occurs = [&aText](const QString &name) {

@@ -11,7 +11,6 @@ QStringList ParametersGlobalNameList();
 QStringList ParametersMapNameList();
 // aKey is trimmed and upper-cased first; an unknown name gives the empty text.
 QString ParametersGlobalGetValueFromName(const QString &aKey, const QString &aOptions);
-QString ParametersMapGetValueFromName(const QString &aKey, const QString &aOptions);
 bool ParameterExists(const QString &aText);
 // Replaces placeholders by their values: map parameters first, then global ones, each
 // only when it occurs in aText as passed in.

@@ -3,6 +3,8 @@
 #include "core/cAppWindow.h"
 #include "editors/cShortcutSettings.h"
 
+#include <utility>
+
 namespace App {
 
 namespace {
@@ -57,9 +59,10 @@ void ShortcutSettingsShow(TShortcut *ASource)
         new TShortcutSettings(window, ASource);
 }
 
-void setShortcutSettingsShowHandler(std::function<void(TShortcut *)> handler)
+std::function<void(TShortcut *)>
+setShortcutSettingsShowHandler(std::function<void(TShortcut *)> handler)
 {
-    shortcutSettingsShow() = std::move(handler);
+    return std::exchange(shortcutSettingsShow(), std::move(handler));
 }
 
 } // namespace App

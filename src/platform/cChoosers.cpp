@@ -76,4 +76,6 @@ void setNextFileName(const QString &answer) { queued().append(QStringList { answ
 
 void setNextFileNames(const QStringList &answer) { queued().append(answer); }
 
+void clearNextFileNames() { queued().clear(); }
+
 } // namespace Choosers

@@ -22,5 +22,7 @@ QString folder(QWidget *parent, const QString &title, const QString &startFolder
 void setNextFileName(const QString &answer);
 // The answer the next chooser of several files gives.
 void setNextFileNames(const QStringList &answer);
+// Drops the answers no chooser took.
+void clearNextFileNames();
 
 } // namespace Choosers

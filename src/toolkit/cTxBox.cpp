@@ -41,8 +41,6 @@ void boxInfo(const QString &aMsgToShow)
     oneButtonBox(aMsgToShow, App::msg(Msg::Ok), TDialogBox::info);
 }
 
-void boxBomb(const QString &aMsgToShow) { oneButtonBox(aMsgToShow, QString(), TDialogBox::bomb); }
-
 void boxQuestion(const QString &aMsgToShow, const QString &aCommands)
 {
     if (QWidget *window = mainWindow())

@@ -7,7 +7,6 @@ namespace Tx {
 
 void boxAlert(const QString &aMsgToShow);
 void boxInfo(const QString &aMsgToShow);
-void boxBomb(const QString &aMsgToShow);
 // A question whose buttons come from a command list; user-interface thread only.
 void boxQuestion(const QString &aMsgToShow, const QString &aCommands);
 

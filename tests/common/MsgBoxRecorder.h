@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ScopedHook.h"
 #include "core/cTxMsgBox.h"
 
 #include <QStringList>
@@ -9,12 +10,9 @@ class MsgBoxRecorder
 {
 public:
     explicit MsgBoxRecorder(QStringList *texts)
-        : m_saved(Tx::setMsgBoxHandler([texts](const QString &text) { texts->append(text); }))
+        : m_handler(Tx::setMsgBoxHandler, [texts](const QString &text) { texts->append(text); })
     { }
-    ~MsgBoxRecorder() { Tx::setMsgBoxHandler(m_saved); }
-    MsgBoxRecorder(const MsgBoxRecorder &) = delete;
-    MsgBoxRecorder &operator=(const MsgBoxRecorder &) = delete;
 
 private:
-    Tx::MsgBoxHandler m_saved;
+    ScopedHook<Tx::MsgBoxHandler> m_handler;
 };

@@ -5,18 +5,20 @@
 
 #include <QFile>
 
-RecordingOpener::RecordingOpener(const TestHome &home)
-    : m_opened(home.file(QStringLiteral("opened")))
+namespace {
+
+QString writeOpener(const TestHome &home)
 {
     const QString opener = home.file(QStringLiteral("bin/opener"));
     writeBytes(opener, "#!/bin/sh\nprintf '%s' \"$1\" > \"$KEYLOFT_OPENED\"\n");
     QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("KEYLOFT_OPENER", opener.toUtf8());
-    qputenv("KEYLOFT_OPENED", m_opened.toUtf8());
+    return opener;
 }
 
-RecordingOpener::~RecordingOpener()
-{
-    qunsetenv("KEYLOFT_OPENER");
-    qunsetenv("KEYLOFT_OPENED");
-}
+} // namespace
+
+RecordingOpener::RecordingOpener(const TestHome &home)
+    : m_opened(home.file(QStringLiteral("opened")))
+    , m_opener("KEYLOFT_OPENER", writeOpener(home).toUtf8())
+    , m_openedVariable("KEYLOFT_OPENED", m_opened.toUtf8())
+{ }

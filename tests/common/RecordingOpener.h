@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ScopedEnv.h"
+
 #include <QString>
 
 class TestHome;
@@ -10,12 +12,11 @@ class RecordingOpener
 {
 public:
     explicit RecordingOpener(const TestHome &home);
-    ~RecordingOpener();
-    RecordingOpener(const RecordingOpener &) = delete;
-    RecordingOpener &operator=(const RecordingOpener &) = delete;
 
     QString Opened() const { return m_opened; }
 
 private:
     QString m_opened;
+    ScopedEnv m_opener;
+    ScopedEnv m_openedVariable;
 };

@@ -16,3 +16,11 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
+
+QString renderFolder()
+{
+    const QString folder =
+        QDir(QStringLiteral(KEYLOFT_BUILD_DIR)).filePath(QStringLiteral("renders"));
+    QDir().mkpath(folder);
+    return folder;
+}

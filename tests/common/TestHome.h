@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ScopedEnv.h"
+
 #include <QString>
 #include <QTemporaryDir>
 
@@ -10,6 +12,8 @@ class TestHome
 public:
     TestHome();
     ~TestHome();
+    TestHome(const TestHome &) = delete;
+    TestHome &operator=(const TestHome &) = delete;
 
     QString path() const { return m_dir.path(); }
     // An absolute path inside the home.
@@ -18,6 +22,15 @@ public:
     void installMessageFiles() const;
 
 private:
+    QByteArray inside(const QString &relative) const { return file(relative).toUtf8(); }
+
     QTemporaryDir m_dir;
-    QByteArray m_savedHome;
+    ScopedEnv m_home { "HOME", m_dir.path().toUtf8() };
+    ScopedEnv m_dataHome { "XDG_DATA_HOME", inside(QStringLiteral(".local/share")) };
+    ScopedEnv m_configHome { "XDG_CONFIG_HOME", inside(QStringLiteral(".config")) };
+    ScopedEnv m_cacheHome { "XDG_CACHE_HOME", inside(QStringLiteral(".cache")) };
+    ScopedEnv m_runtimeDir { "XDG_RUNTIME_DIR", inside(QStringLiteral(".runtime")) };
+    ScopedEnv m_email { "EMAIL", QByteArray() };
+    // Nothing listens on the discard port: no test reaches a service it did not start.
+    ScopedEnv m_serviceUrl { "KEYLOFT_SERVICE_URL", "http://127.0.0.1:9/1x/" };
 };

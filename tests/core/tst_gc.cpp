@@ -50,10 +50,12 @@ private slots:
         QCOMPARE(journal,
                  QStringList({ QStringLiteral("a cleared"), QStringLiteral("a cleared"),
                                QStringLiteral("b cleared") }));
-        QVERIFY(App::GCBusy());
+        QTRY_COMPARE(journal.mid(3),
+                     QStringList({ QStringLiteral("a freed"), QStringLiteral("b freed") }));
+        // Once is once: a later turn frees nothing again.
+        App::GCFreeAll();
         QTRY_VERIFY(!App::GCBusy());
-        QCOMPARE(journal.mid(3),
-                 QStringList({ QStringLiteral("a freed"), QStringLiteral("b freed") }));
+        QCOMPARE(journal.size(), 5);
     }
 
     // An owner may destroy a queued object first: the queue forgets it.
@@ -72,7 +74,8 @@ private slots:
         QCOMPARE(journal.mid(3), QStringList { QStringLiteral("parent freed") });
     }
 
-    void emptyQueueClearsBusyFlag()
+    // Armed with nothing queued, the release still ends: waiting for it returns.
+    void emptyQueueEnds()
     {
         App::GCFreeAll();
         QVERIFY(App::GCBusy());

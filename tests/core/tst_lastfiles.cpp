@@ -26,7 +26,6 @@ private slots:
         App::LastFilesListPush(QStringLiteral("   "));
         QCOMPARE(App::LastFilesGetList().mid(0, 3), QStringList({ a, b, QString() }));
         QCOMPARE(App::LastFilesGetList().size(), App::LastFilesMax);
-        QCOMPARE(App::LastFilesCount(), 2);
     }
 
     void missingFiles()
@@ -38,8 +37,7 @@ private slots:
 
         // A deleted file is skipped but stays in the settings until the next push.
         QFile::remove(b);
-        QCOMPARE(App::LastFilesGetList().first(), a);
-        QCOMPARE(App::LastFilesCount(), 1);
+        QCOMPARE(App::LastFilesGetList().mid(0, 2), QStringList({ a, QString() }));
         QCOMPARE(App::IniRead(QStringLiteral("lastfile0")), b);
 
         App::LastFilesListPush(m_home->file(QStringLiteral("gone.keyloft")));
@@ -56,7 +54,6 @@ private slots:
             App::LastFilesListPush(pushed.first());
         }
         QCOMPARE(App::LastFilesGetList(), pushed.mid(0, 10));
-        QCOMPARE(App::LastFilesCount(), 10);
     }
 
 private:

@@ -1,3 +1,4 @@
+#include "common/ScopedHook.h"
 #include "common/TestFiles.h"
 #include "common/TestHome.h"
 #include "core/cFileUTF8.h"
@@ -123,16 +124,10 @@ private slots:
     {
         const QString home = m_home->path();
         QCOMPARE(Tx::getStdPath(Tx::getStdPath_::documents), home + QStringLiteral("/Documents/"));
-        QCOMPARE(Tx::getStdPath(Tx::getStdPath_::desktop), home + QStringLiteral("/Desktop"));
-        QCOMPARE(Tx::getStdPath(Tx::getStdPath_::ini), QString());
         QCOMPARE(Tx::getPath(Tx::getPath_::getPath_docs),
                  home + QStringLiteral("/.local/share/Keyloft/"));
         QCOMPARE(Tx::getPath(Tx::getPath_::getPath_resources),
                  home + QStringLiteral("/.local/share/Keyloft/resources/"));
-        QCOMPARE(Tx::getPath(Tx::getPath_::getPath_shareddocuments),
-                 home + QStringLiteral("/Public/"));
-        QVERIFY(Tx::getPath(Tx::getPath_::getPath_exe).endsWith(QLatin1Char('/')));
-        QCOMPARE(Tx::getPath(Tx::getPath_::getPath_applications), QString());
         QCOMPARE(Tx::OSName(), QStringLiteral("OS-LINUX"));
     }
 
@@ -159,7 +154,6 @@ private slots:
     {
         QCOMPARE(Tx::FormatDateInternalPattern(QDateTime(QDate(2024, 3, 7), QTime(23, 59))),
                  QStringLiteral("20240307"));
-        QCOMPARE(Tx::Color(0x112, 0x34, 0x56, 0x178), 0x78123456u);
 
         const QString file = m_home->file(QStringLiteral("gone.txt"));
         QVERIFY(Tx::fileDelete(file));
@@ -203,10 +197,11 @@ private slots:
     void logWriteFailureEndsQuietly()
     {
         QDir().mkpath(Tx::logFilePath());
-        qInstallMessageHandler(captureMessages);
-        Tx::logadd(QStringLiteral("cannot be stored"));
-        Tx::logFlush();
-        qInstallMessageHandler(nullptr);
+        {
+            const ScopedHook<QtMessageHandler> capture(qInstallMessageHandler, captureMessages);
+            Tx::logadd(QStringLiteral("cannot be stored"));
+            Tx::logFlush();
+        }
 
         QVERIFY(Tx::dirExists(Tx::logFilePath()));
         QCOMPARE(captured.size(), 2);
@@ -338,24 +333,22 @@ private slots:
 
     void debugOutput()
     {
-        qInstallMessageHandler(captureMessages);
-        Tx::d();
-        Tx::d(QStringLiteral("text"));
-        Tx::d(true);
-        Tx::d(-5);
-        QThread *worker = QThread::create([] { Tx::d(QStringLiteral("from a worker")); });
-        worker->start();
-        QTRY_VERIFY(worker->isFinished());
-        delete worker;
-        qInstallMessageHandler(nullptr);
+        {
+            const ScopedHook<QtMessageHandler> capture(qInstallMessageHandler, captureMessages);
+            Tx::d(QString());
+            Tx::d(QStringLiteral("text"));
+            std::unique_ptr<QThread> worker(
+                QThread::create([] { Tx::d(QStringLiteral("from a worker")); }));
+            worker->start();
+            // The worker hands its line to this thread and waits: the event loop must turn.
+            QTRY_VERIFY(worker->isFinished());
+        }
 
         const QString pad7(7, QLatin1Char(' '));
         const QString pad27(27, QLatin1Char(' '));
         QCOMPARE(captured,
                  QStringList({ pad7 + QString(127, QLatin1Char('*')) + pad27,
                                pad7 + QStringLiteral("text") + pad27,
-                               pad7 + QStringLiteral("true") + pad27,
-                               pad7 + QStringLiteral("-5") + pad27,
                                pad7 + QStringLiteral("from a worker") + pad27 }));
     }
 

@@ -1,5 +1,7 @@
+#include "common/ScopedHook.h"
 #include "common/TestFiles.h"
 #include "common/TestHome.h"
+#include "common/TestRecords.h"
 #include "core/cApp.h"
 #include "core/cFileUTF8.h"
 #include "documents/cAppMap.h"
@@ -16,10 +18,7 @@ namespace {
 
 QString record(const QString &id, const QString &title)
 {
-    TJson r;
-    r.DataSet(QStringLiteral("id"), id);
-    r.DataSet(QStringLiteral("title"), title);
-    return r.JSonString();
+    return recordOf({ { "id", id }, { "title", title } });
 }
 
 QString param(const QString &name, const QString &value)
@@ -190,9 +189,11 @@ private slots:
         map.DataSet(QStringLiteral("securitymessagesshow"), QStringLiteral("0"));
 
         int refreshed = 0;
-        App::setMapViewRefreshHook([&] { ++refreshed; });
-        QCOMPARE(App::ShortcutMapChanged(map, source, target), 0);
-        App::setMapViewRefreshHook(nullptr);
+        {
+            const ScopedHook<std::function<void()>> refresh(App::setMapViewRefreshHook,
+                                                            [&] { ++refreshed; });
+            QCOMPARE(App::ShortcutMapChanged(map, source, target), 0);
+        }
 
         QCOMPARE(refreshed, source == target ? 0 : 1);
         const TMap back(m_path);

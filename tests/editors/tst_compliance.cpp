@@ -1,4 +1,6 @@
-#include "common/TestHome.h"
+#include "common/QuitWatcher.h"
+#include "common/ScopedHook.h"
+#include "common/TestUiHome.h"
 #include "core/cApp.h"
 #include "core/cAppWindow.h"
 #include "core/cTx.h"
@@ -8,7 +10,6 @@
 #include "toolkit/ICommandExecute.h"
 #include "toolkit/cAppModal.h"
 #include "toolkit/cMyButtonStd.h"
-#include "toolkit/cTank.h"
 
 #include <QFile>
 #include <QPlainTextEdit>
@@ -17,6 +18,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -30,26 +32,13 @@ public:
     {
         setObjectName(QStringLiteral("mainform1"));
         resize(800, 600);
-        App::setMapViewRefreshHook([this] { ++refreshes; });
     }
-    ~Window() override { App::setMapViewRefreshHook(nullptr); }
     void CommandExecute(const QString &, const QString &, const QString &) override { }
     int refreshes = 0;
-};
 
-// Sees the request to end the program without ending the test.
-class QuitWatcher : public QObject
-{
-public:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Quit) {
-            ++quits;
-            return true;
-        }
-        return false;
-    }
-    int quits = 0;
+private:
+    ScopedHook<std::function<void()>> m_refresh { App::setMapViewRefreshHook,
+                                                  [this] { ++refreshes; } };
 };
 
 } // namespace
@@ -61,13 +50,10 @@ class TestCompliance : public QObject
 private slots:
     void init()
     {
-        m_home = std::make_unique<TestHome>();
-        m_home->installMessageFiles();
+        m_home = std::make_unique<TestUiHome>();
         App::IniWrite(QStringLiteral("LanguageId"), QStringLiteral("english"));
-        QCOMPARE(Tx::LanguageManagement(), 0);
-        m_tank = std::make_unique<TTank>();
         m_window = std::make_unique<Window>();
-        App::setMainForm(m_window.get());
+        m_mainForm.emplace(App::setMainForm, m_window.get());
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         m_quit.quits = 0;
@@ -76,10 +62,8 @@ private slots:
     void cleanup()
     {
         qApp->removeEventFilter(&m_quit);
-        App::setMainForm(nullptr);
+        m_mainForm.reset();
         m_window.reset();
-        m_tank.reset();
-        App::LanguageTable().clear();
         m_home.reset();
     }
 
@@ -192,8 +176,8 @@ private:
         QCOMPARE(App::msg(96), text);
     }
 
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<TTank> m_tank;
+    std::optional<ScopedHook<QObject *>> m_mainForm;
+    std::unique_ptr<TestUiHome> m_home;
     std::unique_ptr<Window> m_window;
     QuitWatcher m_quit;
 };

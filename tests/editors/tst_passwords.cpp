@@ -1,3 +1,6 @@
+#include "common/ScopedHook.h"
+#include "common/TestFiles.h"
+#include "common/TestPixels.h"
 #include "common/TestUiHome.h"
 #include "core/cAppWindow.h"
 #include "core/cTx.h"
@@ -19,6 +22,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -70,30 +74,31 @@ private slots:
         m_window = std::make_unique<Receiver>(QStringLiteral("mainform1"));
         m_window->resize(800, 600);
         m_settings = new Receiver(QStringLiteral("TMapSettings7"), m_window.get());
-        App::setMainForm(m_window.get());
+        m_mainForm.emplace(App::setMainForm, m_window.get());
         m_window->show();
         m_window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
         m_typed.clear();
         debugLines.clear();
-        m_savedHandler = qInstallMessageHandler(keepDebugLine);
+        m_debugOutput.emplace(qInstallMessageHandler, keepDebugLine);
     }
     void cleanup()
     {
-        qInstallMessageHandler(m_savedHandler);
-        // Whatever happened, no typed password may reach the log or the debug output.
+        m_debugOutput.reset();
         Tx::logFlush();
         QFile log(Tx::logFilePath());
         const QString logged =
             log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+        // Torn down before the checks, which return early when they fail.
+        m_mainForm.reset();
+        m_window.reset();
+        m_home.reset();
+        // Whatever happened, no typed password may reach the log or the debug output.
         for (const QString &password : std::as_const(m_typed)) {
             QVERIFY2(!logged.contains(password), qPrintable(password));
             for (const QString &line : std::as_const(debugLines))
                 QVERIFY2(!line.contains(password), qPrintable(line));
         }
-        App::setMainForm(nullptr);
-        m_window.reset();
-        m_home.reset();
     }
 
     void form_data()
@@ -196,24 +201,30 @@ private slots:
         }
     }
 
-    // Both dialogs, for looking at: renders/ in the build folder.
+    // Both dialogs, for looking at: renders/ in the build folder. Each shows its green frame,
+    // its close cross, the dots of what was typed and nothing more, and its buttons' titles.
     void renders()
     {
-        const QString folder =
-            QDir(QStringLiteral(KEYLOFT_BUILD_DIR)).filePath(QStringLiteral("renders"));
-        QDir().mkpath(folder);
+        const QString folder = renderFolder();
         QPointer<TPasswordSet> dialog = newPasswordSet();
         QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("FPassword")),
                          QStringLiteral("typed"));
         QTest::qWait(TModal::FadeMs + 100);
-        QVERIFY(m_window->grab().save(folder + QStringLiteral("/password-set.png")));
+        QPixmap picture = m_window->grab();
+        QVERIFY(picture.save(folder + QStringLiteral("/password-set.png")));
+        checkRender(picture.toImage(), dialog, { QStringLiteral("FPassword") });
+        if (QTest::currentTestFailed())
+            return;
         dialog->CloseMe(QString());
         QTRY_VERIFY(!dialog);
-        new TPasswordGet(m_window.get(),
-                         commandRecord(QStringLiteral("mainform1"),
-                                       QStringLiteral("passwordrequired"), QString()));
+        auto *prompt =
+            new TPasswordGet(m_window.get(),
+                             commandRecord(QStringLiteral("mainform1"),
+                                           QStringLiteral("passwordrequired"), QString()));
         QTest::qWait(TModal::FadeMs + 100);
-        QVERIFY(m_window->grab().save(folder + QStringLiteral("/password-get.png")));
+        picture = m_window->grab();
+        QVERIFY(picture.save(folder + QStringLiteral("/password-get.png")));
+        checkRender(picture.toImage(), prompt, {});
     }
 
     void setKeys()
@@ -348,6 +359,26 @@ private slots:
     }
 
 private:
+    void checkRender(const QImage &image, TModalBox *box, const QStringList &typedFields) const
+    {
+        const auto placeIn = [this](const QWidget *widget) {
+            return TestPixels::placeIn(widget, m_window.get());
+        };
+        QCOMPARE(TestPixels::frameGaps(image, placeIn(box->Box())), 0);
+        QVERIFY(TestPixels::ofColour(image, placeIn(box->GetBtnClose()), Qt::black, 128) > 30);
+        for (const QLineEdit *field : box->findChildren<QLineEdit *>()) {
+            const QRect inside = placeIn(field).adjusted(6, 4, -6, -4);
+            QVERIFY2((TestPixels::ofColour(image, inside, Qt::black, 96) > 30)
+                         == typedFields.contains(field->objectName()),
+                     qPrintable(field->objectName()));
+        }
+        for (const TMyButtonStd *button : box->findChildren<TMyButtonStd *>()) {
+            if (button->isVisible())
+                QVERIFY2(TestPixels::ofColour(image, placeIn(button), Qt::black, 96) > 20,
+                         qPrintable(button->objectName()));
+        }
+    }
+
     TPasswordSet *newPasswordSet()
     {
         return new TPasswordSet(
@@ -355,11 +386,12 @@ private:
             commandRecord(m_settings->objectName(), QStringLiteral("passwordcurset"), {}));
     }
 
+    std::optional<ScopedHook<QObject *>> m_mainForm;
     std::unique_ptr<TestUiHome> m_home;
     std::unique_ptr<Receiver> m_window;
     Receiver *m_settings = nullptr;
     QStringList m_typed;
-    QtMessageHandler m_savedHandler = nullptr;
+    std::optional<ScopedHook<QtMessageHandler>> m_debugOutput;
 };
 
 QTEST_MAIN(TestPasswords)

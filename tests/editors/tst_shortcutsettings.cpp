@@ -1,6 +1,9 @@
 #include "common/RecordingOpener.h"
 #include "common/TestFiles.h"
 #include "common/TestMainWindowHome.h"
+#include "common/TestMapWindow.h"
+#include "common/TestPixels.h"
+#include "common/TestRecords.h"
 #include "core/cApp.h"
 #include "core/cTx.h"
 #include "documents/cJson.h"
@@ -33,23 +36,16 @@
 
 #include <memory>
 
+using TestMapWindow::openEditor;
+
 namespace {
 
 const QString on = QStringLiteral("-1");
 
-QString record(const QList<std::pair<const char *, QString>> &pairs)
-{
-    TJson json;
-    json.DataSet(QStringLiteral("id"), QStringLiteral("-1"));
-    for (const auto &[key, value] : pairs)
-        json.DataSet(QString::fromLatin1(key), value);
-    return json.JSonString();
-}
-
 // Every key of a record as the editor stores it, in its order: a full shortcut.
-const QList<std::pair<const char *, QString>> &fullPairs()
+const RecordPairs &fullPairs()
 {
-    static const QList<std::pair<const char *, QString>> pairs = {
+    static const RecordPairs pairs = {
         { "id", QStringLiteral("0") },
         { "title", QStringLiteral("Weekly report") },
         { "details", QStringLiteral("Mail and folder") },
@@ -83,13 +79,7 @@ const QList<std::pair<const char *, QString>> &fullPairs()
 }
 
 // The full shortcut as the editor stores it.
-QString fullRecordAsSaved()
-{
-    TJson json;
-    for (const auto &[key, value] : fullPairs())
-        json.DataSet(QString::fromLatin1(key), value);
-    return json.JSonString();
-}
+QString fullRecordAsSaved() { return recordOf(fullPairs()); }
 
 // The same shortcut as another program may have stored it: only the keys that are set.
 QString fullRecord()
@@ -127,7 +117,7 @@ private slots:
 
     void newShortcutForm()
     {
-        openMap({ record({ { "title", QStringLiteral("kept") } }) });
+        openMap({ newShortcut({ { "title", QStringLiteral("kept") } }) });
         TShortcutSettings *editor = openEditor(nullptr);
         QCOMPARE(editor->objectName().left(13), QStringLiteral("TFormSettings"));
         QCOMPARE(editor->Box()->size(), QSize(500, qRound(m_window->height() * 0.95)));
@@ -150,7 +140,7 @@ private slots:
 
     void changesSwitchTheButtons()
     {
-        openMap({ record({ { "title", QStringLiteral("one") } }) });
+        openMap({ newShortcut({ { "title", QStringLiteral("one") } }) });
         TShortcutSettings *editor = openEditor(tiles().first());
         QCOMPARE(enabledTools(editor), QStringList { QStringLiteral("FBtnExport") });
         lineEdit(editor, "FDetails")->setText(QStringLiteral("typed"));
@@ -233,10 +223,10 @@ private slots:
 
     void savedAsNormalised()
     {
-        openMap({ record({ { "title", QStringLiteral("one") },
-                           { "afteractionnothing", on },
-                           { "colorauto", on },
-                           { "showinfocontent", QString(300, QLatin1Char('i')) } }) });
+        openMap({ newShortcut({ { "title", QStringLiteral("one") },
+                                { "afteractionnothing", on },
+                                { "colorauto", on },
+                                { "showinfocontent", QString(300, QLatin1Char('i')) } }) });
         TShortcutSettings *editor = openEditor(tiles().first());
         lineEdit(editor, "FLocalFileExtension")->setText(QStringLiteral(" .s.h "));
         lineEdit(editor, "FShortcut")->setText(QStringLiteral("ctrl-k"));
@@ -266,9 +256,9 @@ private slots:
     {
         QFETCH(QString, value);
         QFETCH(bool, checked);
-        openMap({ record({ { "title", QStringLiteral("t") },
-                           { "opendo", value },
-                           { "afteractionclose", value } }) });
+        openMap({ newShortcut({ { "title", QStringLiteral("t") },
+                                { "opendo", value },
+                                { "afteractionclose", value } }) });
         TShortcutSettings *editor = openEditor(tiles().first());
         QCOMPARE(checkBox(editor, "FOpenDo")->isChecked(), checked);
         QCOMPARE(radio(editor, "FAfterActionClose")->isChecked(), checked);
@@ -278,8 +268,8 @@ private slots:
 
     void cancelShowsTheStoredRecord()
     {
-        openMap(
-            { record({ { "title", QStringLiteral("t") }, { "shortcut", QStringLiteral("F5") } }) });
+        openMap({ newShortcut(
+            { { "title", QStringLiteral("t") }, { "shortcut", QStringLiteral("F5") } }) });
         TShortcutSettings *editor = openEditor(tiles().first());
         QCOMPARE(lineEdit(editor, "FShortcut")->text(), QStringLiteral("F5"));
         checkBox(editor, "FNewColumn")->setChecked(true);
@@ -364,6 +354,20 @@ private slots:
         QVERIFY(memo(editor, "FOpenAppFullFilePath")->Text().isEmpty());
     }
 
+    // An answer queued for a chooser that never came does not answer the next test's chooser.
+    void leftoverChooserAnswerIsDropped()
+    {
+        Choosers::setNextFileName(QStringLiteral("/left/over"));
+        // What this test's cleanup and the next one's init do.
+        m_home.reset();
+        m_home = std::make_unique<TestMainWindowHome>();
+        openMap({});
+        TShortcutSettings *editor = openEditor(nullptr);
+        Choosers::setNextFileName(QStringLiteral("/srv/fresh"));
+        editor->folderchoose();
+        QCOMPARE(memo(editor, "FOpen")->Text(), QStringLiteral("/srv/fresh"));
+    }
+
     void exportThenImport()
     {
         openMap({ fullRecord() });
@@ -416,10 +420,10 @@ private slots:
 
     void duplicate()
     {
-        openMap({ record({ { "title", QStringLiteral("zero") } }),
-                  record({ { "title", QStringLiteral("one") },
-                           { "colorauto", on },
-                           { "afteractionnothing", on } }) });
+        openMap({ newShortcut({ { "title", QStringLiteral("zero") } }),
+                  newShortcut({ { "title", QStringLiteral("one") },
+                                { "colorauto", on },
+                                { "afteractionnothing", on } }) });
         QTRY_COMPARE(tiles().size(), 2);
         TShortcutSettings *editor = openEditor(tiles()[1]);
         const QString source = storedRecords()[1];
@@ -452,8 +456,8 @@ private slots:
     {
         QFETCH(int, tile);
         QFETCH(bool, enabled);
-        openMap({ record({ { "title", QStringLiteral("zero") } }),
-                  record({ { "title", QStringLiteral("one") } }) });
+        openMap({ newShortcut({ { "title", QStringLiteral("zero") } }),
+                  newShortcut({ { "title", QStringLiteral("one") } }) });
         QTRY_COMPARE(tiles().size(), 2);
         TShortcutSettings *editor = openEditor(tiles()[tile]);
         QCOMPARE(button(editor, "FBtnDuplicate")->isEnabled(), enabled);
@@ -461,8 +465,8 @@ private slots:
 
     void deleteAsksFirst()
     {
-        openMap({ record({ { "title", QStringLiteral("zero") } }),
-                  record({ { "title", QStringLiteral("one") } }) });
+        openMap({ newShortcut({ { "title", QStringLiteral("zero") } }),
+                  newShortcut({ { "title", QStringLiteral("one") } }) });
         QTRY_COMPARE(tiles().size(), 2);
         TShortcutSettings *editor = openEditor(tiles()[0]);
         button(editor, "FRecordDelete")->click();
@@ -480,10 +484,10 @@ private slots:
 
     void colours()
     {
-        openMap({ record({ { "title", QStringLiteral("t") },
-                           { "colormanual", on },
-                           { "afteractionnothing", on },
-                           { "colorfinal", QStringLiteral("#80123456") } }) });
+        openMap({ newShortcut({ { "title", QStringLiteral("t") },
+                                { "colormanual", on },
+                                { "afteractionnothing", on },
+                                { "colorfinal", QStringLiteral("#80123456") } }) });
         TShortcutSettings *editor = openEditor(tiles().first());
         auto *picker = editor->findChild<TColorPicker *>(QStringLiteral("FColorChoose"));
         QCOMPARE(picker->currentText(), QStringLiteral("#80123456"));
@@ -498,10 +502,10 @@ private slots:
     void noColourInFrench()
     {
         App::IniWrite(QStringLiteral("LanguageId"), QStringLiteral("french"));
-        openMap({ record({ { "title", QStringLiteral("t") },
-                           { "colormanual", on },
-                           { "afteractionnothing", on },
-                           { "colorfinal", QStringLiteral("Red") } }) });
+        openMap({ newShortcut({ { "title", QStringLiteral("t") },
+                                { "colormanual", on },
+                                { "afteractionnothing", on },
+                                { "colorfinal", QStringLiteral("Red") } }) });
         TShortcutSettings *editor = openEditor(tiles().first());
         auto *picker = editor->findChild<TColorPicker *>(QStringLiteral("FColorChoose"));
         QCOMPARE(picker->itemText(0), App::msg(163));
@@ -513,7 +517,7 @@ private slots:
 
     void failedSaveKeepsTheForm()
     {
-        openMap({ record({ { "title", QStringLiteral("kept") } }) });
+        openMap({ newShortcut({ { "title", QStringLiteral("kept") } }) });
         TShortcutSettings *editor = openEditor(nullptr);
         lineEdit(editor, "FTitle")->setText(QStringLiteral("changed"));
         // A folder where the map file was: nothing can be written there.
@@ -538,8 +542,8 @@ private slots:
     // again once the map can be written deletes it once.
     void failedDeleteSaysSo()
     {
-        openMap({ record({ { "title", QStringLiteral("one") } }),
-                  record({ { "title", QStringLiteral("two") } }) });
+        openMap({ newShortcut({ { "title", QStringLiteral("one") } }),
+                  newShortcut({ { "title", QStringLiteral("two") } }) });
         TShortcutSettings *editor = openEditor(tiles().first());
         const QByteArray stored = readBytes(mapPath());
         QVERIFY(QFile::remove(mapPath()));
@@ -635,7 +639,6 @@ private slots:
         QTRY_COMPARE(readBytes(opened), QByteArray("https://example.org/wiki"));
     }
 
-    // The editor empty and filled, for looking at: renders/ in the build folder.
     // In every language the form takes the box's width: long captions wrap whole, and a
     // focused field never scrolls the form sideways.
     void formFitsTheBox_data()
@@ -667,6 +670,7 @@ private slots:
         }
     }
 
+    // The editor empty and filled, for looking at: renders/ in the build folder.
     void renders_data()
     {
         QTest::addColumn<QString>("language");
@@ -680,26 +684,51 @@ private slots:
         QFETCH(QString, suffix);
         App::IniWrite(QStringLiteral("LanguageId"), language);
         openMap({ fullRecord() });
-        const QString folder =
-            QDir(QStringLiteral(KEYLOFT_BUILD_DIR)).filePath(QStringLiteral("renders"));
-        QDir().mkpath(folder);
+        const QString folder = renderFolder();
+        QImage image;
         const auto save = [&](const QString &name) {
-            return m_window->grab().save(folder + QStringLiteral("/shortcut-editor-") + name
-                                         + suffix + QStringLiteral(".png"));
+            const QPixmap picture = m_window->grab();
+            image = picture.toImage();
+            return picture.save(folder + QStringLiteral("/shortcut-editor-") + name + suffix
+                                + QStringLiteral(".png"));
+        };
+        const auto placeIn = [this](const QWidget *widget) {
+            return TestPixels::placeIn(widget, m_window.get());
+        };
+        // What the title field shows: black text, or only white.
+        const auto titleInk = [&](TShortcutSettings *editor) {
+            return TestPixels::ofColour(
+                image, placeIn(lineEdit(editor, "FTitle")).adjusted(6, 4, -6, -4), Qt::black, 96);
         };
         TShortcutSettings *empty = openEditor(nullptr);
         QTest::qWait(TModal::FadeMs + 100);
         QVERIFY(save(QStringLiteral("new")));
+        QCOMPARE(TestPixels::frameGaps(image, placeIn(empty->Box())), 0);
+        QVERIFY(TestPixels::ofColour(image, placeIn(empty->GetBtnClose()), Qt::black, 128) > 30);
+        QVERIFY(titleInk(empty) < 20);
         empty->CloseMe(QString());
         QTRY_VERIFY(!App::ModalGetCurrent());
         TShortcutSettings *filled = openEditor(tiles().first());
         QTest::qWait(TModal::FadeMs + 100);
         QVERIFY(save(QStringLiteral("filled")));
+        QCOMPARE(TestPixels::frameGaps(image, placeIn(filled->Box())), 0);
+        QVERIFY(titleInk(filled) > 50);
+        // The picker shows a swatch of the chosen colour.
+        QVERIFY(TestPixels::ofColour(image, placeIn(filled->findChild<TColorPicker *>()),
+                                     QColor(0x2F, 0x4F, 0x4F), 8)
+                > 100);
+        const QRect viewport = placeIn(filled->Container()->viewport());
+        const QRect buttons = placeIn(filled->RecordButtons());
+        const QImage top = image;
         QScrollBar *scroll = filled->Container()->verticalScrollBar();
         scroll->setValue(scroll->maximum() / 2);
         QVERIFY(save(QStringLiteral("filled-middle")));
         scroll->setValue(scroll->maximum());
         QVERIFY(save(QStringLiteral("filled-end")));
+        // The form moves under the strip of record buttons, which stays.
+        QVERIFY(image.copy(viewport) != top.copy(viewport));
+        QCOMPARE(image.copy(buttons), top.copy(buttons));
+        QVERIFY(TestPixels::ofColour(image, buttons, Qt::black, 96) > 60);
     }
 
 private:
@@ -707,35 +736,14 @@ private:
 
     void openMap(const QStringList &records)
     {
-        QDir().mkpath(m_home->file(QStringLiteral("maps")));
-        {
-            TMap map(mapPath());
-            map.cleanupfileandsave();
-            for (const QString &text : records)
-                map.UpdateShortcut(text);
-        }
+        writeMap(mapPath(), records);
         m_window = std::make_unique<TFmainform>(QStringList { mapPath() });
         QVERIFY(!m_window->StartFailed());
         QTRY_VERIFY(m_window->MapCur());
         QTRY_COMPARE(tiles().size(), records.size());
     }
 
-    TShortcutSettings *openEditor(TShortcut *tile)
-    {
-        App::ShortcutSettingsShow(tile);
-        return qobject_cast<TShortcutSettings *>(App::ModalGetCurrent());
-    }
-
-    QList<TShortcut *> tiles() const
-    {
-        QWidget *content = m_window ? m_window->ViewContent() : nullptr;
-        QList<TShortcut *> found = content
-            ? content->findChildren<TShortcut *>(Qt::FindDirectChildrenOnly)
-            : QList<TShortcut *>();
-        std::sort(found.begin(), found.end(),
-                  [](const TShortcut *a, const TShortcut *b) { return a->Id() < b->Id(); });
-        return found;
-    }
+    QList<TShortcut *> tiles() const { return TestMapWindow::tiles(m_window.get()); }
 
     TMenuMain *newShortcutTile() const
     {

@@ -1,3 +1,4 @@
+#include "common/ScopedEnv.h"
 #include "common/TestFiles.h"
 #include "common/TestHome.h"
 #include "core/cApp.h"
@@ -12,6 +13,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 #include <signal.h>
 
@@ -82,16 +84,16 @@ private slots:
     {
         m_home = std::make_unique<TestHome>();
         m_record = m_home->file(QStringLiteral("record"));
-        qputenv("KEYLOFT_RECORD", m_record.toUtf8());
-        qputenv("KEYLOFT_CLIPBOARD_HELPER", m_helper.toUtf8());
+        m_recordVariable.emplace("KEYLOFT_RECORD", m_record.toUtf8());
+        m_helperVariable.emplace("KEYLOFT_CLIPBOARD_HELPER", m_helper.toUtf8());
     }
     void cleanup()
     {
         for (qint64 pid : helpers())
             ::kill(pid_t(pid), SIGTERM);
         QTRY_VERIFY_WITH_TIMEOUT(helpers().isEmpty(), 20000);
-        qunsetenv("KEYLOFT_CLIPBOARD_HELPER");
-        qunsetenv("KEYLOFT_RECORD");
+        m_helperVariable.reset();
+        m_recordVariable.reset();
         m_home.reset();
     }
 
@@ -288,6 +290,8 @@ private:
     QString m_display;
     QString m_helper;
     QString m_record;
+    std::optional<ScopedEnv> m_recordVariable;
+    std::optional<ScopedEnv> m_helperVariable;
     std::unique_ptr<TestHome> m_home;
 };
 

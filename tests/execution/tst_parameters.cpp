@@ -1,3 +1,5 @@
+#include "common/ScopedEnv.h"
+#include "common/ScopedHook.h"
 #include "common/TestHome.h"
 #include "core/cTx.h"
 #include "documents/cAppMap.h"
@@ -8,6 +10,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -30,7 +33,7 @@ private slots:
     {
         m_home = std::make_unique<TestHome>();
         m_homePath = m_home->path();
-        qputenv("TMP", "/var/keyloft-tmp");
+        m_tmp.emplace("TMP", "/var/keyloft-tmp");
         m_map = std::make_unique<TMap>(m_home->file(QStringLiteral("m.keyloft")));
         m_map->UpdateParams(QString(),
                             param(QStringLiteral("[site]"), QStringLiteral("example.org")));
@@ -41,15 +44,15 @@ private slots:
         m_map->UpdateParams(QString(),
                             param(QStringLiteral("[tmp]"), QStringLiteral("{TEMPPATH}/x")));
         m_map->UpdateParams(QString(), param(QStringLiteral("[empty]"), QString()));
-        App::setCurrentMap(m_map.get());
+        m_currentMap.emplace(App::setCurrentMap, m_map.get());
     }
     void cleanup()
     {
-        App::setCurrentMap(nullptr);
+        m_currentMap.reset();
         App::LanguageTable().clear();
         m_map.reset();
         m_home.reset();
-        qunsetenv("TMP");
+        m_tmp.reset();
     }
 
     void globalValues_data()
@@ -102,10 +105,6 @@ private slots:
                  QStringList({ QStringLiteral("[site]"), QStringLiteral("[site]"),
                                QStringLiteral("{HOMEPATH}"), QStringLiteral("[tmp]"),
                                QStringLiteral("[empty]") }));
-        QCOMPARE(App::ParametersMapGetValueFromName(QStringLiteral("[site]"), QString()),
-                 QStringLiteral("example.org"));
-        QCOMPARE(App::ParametersMapGetValueFromName(QStringLiteral("[SITE]"), QString()),
-                 QString());
     }
 
     void apply_data()
@@ -118,6 +117,8 @@ private slots:
         QTest::newRow("lower case os") << QStringLiteral("{os}") << QStringLiteral("{os}") << false;
         QTest::newRow("os") << QStringLiteral("a{OS}b{OS}") << QStringLiteral("aOS-LINUXbOS-LINUX")
                             << true;
+        QTest::newRow("map name in other case")
+            << QStringLiteral("[SITE]") << QStringLiteral("[SITE]") << false;
         QTest::newRow("first of two")
             << QStringLiteral("https://[site]/") << QStringLiteral("https://example.org/") << true;
         QTest::newRow("map shadows global")
@@ -139,7 +140,7 @@ private slots:
 
     void withoutMap()
     {
-        App::setCurrentMap(nullptr);
+        const ScopedHook<TMap *> noMap(App::setCurrentMap, nullptr);
         QVERIFY(!App::ParameterExists(QStringLiteral("[site]")));
         QCOMPARE(App::ParametersApply(QStringLiteral("[site] {HOMEPATH}")),
                  QStringLiteral("[site] ") + m_homePath);
@@ -178,6 +179,8 @@ private slots:
     }
 
 private:
+    std::optional<ScopedEnv> m_tmp;
+    std::optional<ScopedHook<TMap *>> m_currentMap;
     std::unique_ptr<TestHome> m_home;
     std::unique_ptr<TMap> m_map;
     QString m_homePath;

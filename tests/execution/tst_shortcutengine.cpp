@@ -1,3 +1,4 @@
+#include "common/ScopedHook.h"
 #include "common/TestFiles.h"
 #include "common/TestHome.h"
 #include "core/cApp.h"
@@ -13,6 +14,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -109,14 +111,14 @@ private slots:
         Tx::LanguageManagement();
         m_map = std::make_unique<TMap>(m_home->file(QStringLiteral("maps/test.keyloft")));
         m_map->cleanupfileandsave();
-        App::setCurrentMap(m_map.get());
+        m_currentMap.emplace(App::setCurrentMap, m_map.get());
         m_savedCurrent = QDir::currentPath();
         QDir::setCurrent(m_home->path());
     }
     void cleanup()
     {
         QDir::setCurrent(m_savedCurrent);
-        App::setCurrentMap(nullptr);
+        m_currentMap.reset();
         App::LanguageTable().clear();
         m_map.reset();
         m_home.reset();
@@ -372,6 +374,7 @@ private slots:
     }
 
 private:
+    std::optional<ScopedHook<TMap *>> m_currentMap;
     std::unique_ptr<TestHome> m_home;
     std::unique_ptr<TMap> m_map;
     QString m_savedCurrent;

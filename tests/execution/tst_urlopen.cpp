@@ -1,3 +1,4 @@
+#include "common/ScopedEnv.h"
 #include "common/TestFiles.h"
 #include "common/TestHome.h"
 #include "execution/cTxClipboard.h"
@@ -8,6 +9,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -30,24 +32,24 @@ private slots:
     {
         m_home = std::make_unique<TestHome>();
         m_record = m_home->file(QStringLiteral("record"));
-        qputenv("KEYLOFT_RECORD", m_record.toUtf8());
+        m_recordVariable.emplace("KEYLOFT_RECORD", m_record.toUtf8());
         m_opener = fakeProgram(QStringLiteral("bin/opener"));
         m_terminal = fakeProgram(QStringLiteral("bin/terminal"));
         fakeProgram(QStringLiteral("bin/gio"));
-        qputenv("KEYLOFT_OPENER", m_opener.toUtf8());
-        qputenv("TERMINAL", m_terminal.toUtf8());
-        m_savedPath = qgetenv("PATH");
-        qputenv("PATH", m_home->file(QStringLiteral("bin")).toUtf8() + ':' + m_savedPath);
+        m_openerVariable.emplace("KEYLOFT_OPENER", m_opener.toUtf8());
+        m_terminalVariable.emplace("TERMINAL", m_terminal.toUtf8());
+        m_path.emplace("PATH",
+                       m_home->file(QStringLiteral("bin")).toUtf8() + ':' + qgetenv("PATH"));
         m_savedCurrent = QDir::currentPath();
         QDir::setCurrent(m_home->path());
     }
     void cleanup()
     {
         QDir::setCurrent(m_savedCurrent);
-        qputenv("PATH", m_savedPath);
-        qunsetenv("KEYLOFT_OPENER");
-        qunsetenv("TERMINAL");
-        qunsetenv("KEYLOFT_RECORD");
+        m_path.reset();
+        m_terminalVariable.reset();
+        m_openerVariable.reset();
+        m_recordVariable.reset();
         m_home.reset();
     }
 
@@ -255,11 +257,14 @@ private:
         return arguments;
     }
 
+    std::optional<ScopedEnv> m_recordVariable;
+    std::optional<ScopedEnv> m_openerVariable;
+    std::optional<ScopedEnv> m_terminalVariable;
+    std::optional<ScopedEnv> m_path;
     std::unique_ptr<TestHome> m_home;
     QString m_record;
     QString m_opener;
     QString m_terminal;
-    QByteArray m_savedPath;
     QString m_savedCurrent;
 };
 

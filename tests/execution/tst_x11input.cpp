@@ -1,4 +1,5 @@
 #include "common/TestMainWindowHome.h"
+#include "common/TestRecords.h"
 #include "common/TestXInput.h"
 #include "common/TestXServer.h"
 #include "documents/cJson.h"
@@ -116,14 +117,11 @@ private slots:
         QFETCH(QString, layout);
         QFETCH(QStringList, keys);
         QFETCH(QString, shortcut);
-        TJson record;
-        record.DataSet(QStringLiteral("id"), QStringLiteral("-1"));
-        record.DataSet(QStringLiteral("title"), QStringLiteral("Signature"));
-        record.DataSet(QStringLiteral("shortcut"), shortcut);
-        record.DataSet(QStringLiteral("clipboardpastedo"), QStringLiteral("-1"));
-        record.DataSet(QStringLiteral("clipboardpastetext"), QStringLiteral("Best regards"));
-        record.DataSet(QStringLiteral("afteractionnothing"), QStringLiteral("-1"));
-        QVERIFY(openWindow({ record.JSonString() }));
+        QVERIFY(openWindow({ newShortcut({ { "title", QStringLiteral("Signature") },
+                                           { "shortcut", shortcut },
+                                           { "clipboardpastedo", QStringLiteral("-1") },
+                                           { "clipboardpastetext", QStringLiteral("Best regards") },
+                                           { "afteractionnothing", QStringLiteral("-1") } }) }));
         QTRY_COMPARE(
             m_window->ViewContent()->findChildren<TShortcut *>(Qt::FindDirectChildrenOnly).size(),
             1);
@@ -169,24 +167,14 @@ private slots:
 private:
     static QString tileRecord(const QString &title)
     {
-        TJson record;
-        record.DataSet(QStringLiteral("id"), QStringLiteral("-1"));
-        record.DataSet(QStringLiteral("title"), title);
-        record.DataSet(QStringLiteral("afteractionnothing"), QStringLiteral("-1"));
-        return record.JSonString();
+        return newShortcut({ { "title", title }, { "afteractionnothing", QStringLiteral("-1") } });
     }
 
     // The main window on a map holding the records, shown and active.
     bool openWindow(const QStringList &records)
     {
         const QString path = m_home->file(QStringLiteral("maps/test.keyloft"));
-        QDir().mkpath(m_home->file(QStringLiteral("maps")));
-        {
-            TMap map(path);
-            map.cleanupfileandsave();
-            for (const QString &text : records)
-                map.UpdateShortcut(text);
-        }
+        writeMap(path, records);
         m_window = std::make_unique<TFmainform>(QStringList { path });
         if (m_window->StartFailed() || !QTest::qWaitFor([this] { return m_window->MapCur(); }))
             return false;

@@ -1,4 +1,5 @@
 #include "common/MsgBoxRecorder.h"
+#include "common/ScopedHook.h"
 #include "common/TestHome.h"
 #include "core/cApp.h"
 #include "core/cAppWindow.h"
@@ -18,6 +19,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -67,13 +69,13 @@ private slots:
         m_window = new QWidget;
         m_window->resize(800, 600);
         m_receiver = new Receiver(m_window);
-        App::setMainForm(m_window);
+        m_mainForm.emplace(App::setMainForm, m_window);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
     }
     void cleanup()
     {
-        App::setMainForm(nullptr);
+        m_mainForm.reset();
         delete m_window;
         App::LanguageTable().clear();
         m_home.reset();
@@ -145,11 +147,12 @@ private slots:
 
     void noMainWindow()
     {
-        App::setMainForm(nullptr);
+        const ScopedHook<QObject *> noWindow(App::setMainForm, nullptr);
         QVERIFY(!Tx::ChooseLanguage(askReceiver()));
     }
 
 private:
+    std::optional<ScopedHook<QObject *>> m_mainForm;
     std::unique_ptr<TestHome> m_home;
     QWidget *m_window = nullptr;
     Receiver *m_receiver = nullptr;

@@ -1,4 +1,5 @@
 #include "common/TestMainWindowHome.h"
+#include "common/TestRecords.h"
 #include "core/cApp.h"
 #include "documents/cMap.h"
 #include "editors/cPasswordGet.h"
@@ -57,11 +58,8 @@ QStringList unreachable(QWidget *root)
 
 QString shortcutRecord()
 {
-    TJson record;
-    record.DataSet(QStringLiteral("id"), QStringLiteral("-1"));
-    record.DataSet(QStringLiteral("title"), QStringLiteral("Mail"));
-    record.DataSet(QStringLiteral("afteractionnothing"), QStringLiteral("-1"));
-    return record.JSonString();
+    return newShortcut(
+        { { "title", QStringLiteral("Mail") }, { "afteractionnothing", QStringLiteral("-1") } });
 }
 
 } // namespace

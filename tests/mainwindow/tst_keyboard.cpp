@@ -1,6 +1,8 @@
 #include "common/RecordingOpener.h"
 #include "common/TestFiles.h"
 #include "common/TestMainWindowHome.h"
+#include "common/TestMapWindow.h"
+#include "common/TestRecords.h"
 #include "core/cApp.h"
 #include "documents/cMap.h"
 #include "editors/cPasswordGet.h"
@@ -26,20 +28,18 @@
 
 #include <memory>
 
+using TestMapWindow::openEditor;
+
 namespace {
 
-QString record(const QList<std::pair<const char *, QString>> &pairs)
-{
-    TJson json;
-    json.DataSet(QStringLiteral("id"), QStringLiteral("-1"));
-    json.DataSet(QStringLiteral("title"), QStringLiteral("Tile"));
-    json.DataSet(QStringLiteral("afteractionnothing"), QStringLiteral("-1"));
-    for (const auto &[key, value] : pairs)
-        json.DataSet(QString::fromLatin1(key), value);
-    return json.JSonString();
-}
-
 const QString on = QStringLiteral("-1");
+
+// A tile that leaves the window as it is after running, unless the pairs say otherwise.
+QString record(const RecordPairs &pairs)
+{
+    return newShortcut(
+        RecordPairs { { "title", QStringLiteral("Tile") }, { "afteractionnothing", on } } + pairs);
+}
 
 // A key press as the user makes it: to the focused control, or to the active window when
 // no control has the focus, which is where Qt delivers it.
@@ -332,18 +332,7 @@ private:
         QTRY_COMPARE(tiles().size(), records.size());
     }
 
-    TShortcutSettings *openEditor(TShortcut *tile)
-    {
-        App::ShortcutSettingsShow(tile);
-        return qobject_cast<TShortcutSettings *>(App::ModalGetCurrent());
-    }
-
-    QList<TShortcut *> tiles() const
-    {
-        QWidget *content = m_window ? m_window->ViewContent() : nullptr;
-        return content ? content->findChildren<TShortcut *>(Qt::FindDirectChildrenOnly)
-                       : QList<TShortcut *>();
-    }
+    QList<TShortcut *> tiles() const { return TestMapWindow::tiles(m_window.get()); }
 
     // The panel keys go to, unless it is already on its way out.
     static TModal *openPanel()

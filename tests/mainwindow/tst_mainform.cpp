@@ -1,5 +1,7 @@
 #include "common/TestFiles.h"
 #include "common/TestMainWindowHome.h"
+#include "common/TestMapWindow.h"
+#include "common/TestRecords.h"
 #include "core/cApp.h"
 #include "core/cAppLastFiles.h"
 #include "documents/cMap.h"
@@ -24,19 +26,6 @@
 #include <QtTest>
 
 #include <memory>
-
-namespace {
-
-QString shortcut(const QList<std::pair<const char *, QString>> &pairs)
-{
-    TJson record;
-    record.DataSet(QStringLiteral("id"), QStringLiteral("-1"));
-    for (const auto &[key, value] : pairs)
-        record.DataSet(QString::fromLatin1(key), value);
-    return record.JSonString();
-}
-
-} // namespace
 
 class TestMainform : public QObject
 {
@@ -116,7 +105,7 @@ private slots:
         App::IniWrite(QStringLiteral("LanguageId"), language);
         App::IniWrite(QStringLiteral("compliance"), compliance);
         TMap map(mapPath());
-        map.UpdateShortcut(shortcut({ { "title", QStringLiteral("kept") } }));
+        map.UpdateShortcut(newShortcut({ { "title", QStringLiteral("kept") } }));
         m_arguments = { mapPath() };
         start();
         QTRY_VERIFY(App::ModalGetCurrent());
@@ -143,7 +132,7 @@ private slots:
     void firstWindowShowsTheFirstShortcut()
     {
         TMap map(mapPath());
-        map.UpdateShortcut(shortcut({ { "title", QStringLiteral("first") } }));
+        map.UpdateShortcut(newShortcut({ { "title", QStringLiteral("first") } }));
         App::LastFilesListPush(m_home->file(QStringLiteral("maps/other.keyloft")));
         openAtStart();
         TShortcut *first = tiles().first();
@@ -179,7 +168,7 @@ private slots:
             QList<std::pair<const char *, QString>> pairs { { "title", QString::number(i) } };
             if (i == 14)
                 pairs.append({ "withseparator", QStringLiteral("-1") });
-            map.UpdateShortcut(shortcut(pairs));
+            map.UpdateShortcut(newShortcut(pairs));
         }
         // A blank record keeps its place but shows nothing.
         map.DataSet(QStringLiteral("15"), QStringLiteral(" "));
@@ -203,14 +192,14 @@ private slots:
     void colourRun()
     {
         TMap map(mapPath());
-        map.UpdateShortcut(shortcut({ { "isseparator", QStringLiteral("-1") },
-                                      { "colorfinal", QStringLiteral("#FF112233") } }));
-        map.UpdateShortcut(shortcut({ { "colormanual", QStringLiteral("0") } }));
-        map.UpdateShortcut(shortcut({ { "colormanual", QStringLiteral("0") } }));
-        map.UpdateShortcut(shortcut(
+        map.UpdateShortcut(newShortcut({ { "isseparator", QStringLiteral("-1") },
+                                         { "colorfinal", QStringLiteral("#FF112233") } }));
+        map.UpdateShortcut(newShortcut({ { "colormanual", QStringLiteral("0") } }));
+        map.UpdateShortcut(newShortcut({ { "colormanual", QStringLiteral("0") } }));
+        map.UpdateShortcut(newShortcut(
             { { "colormanual", QStringLiteral("-1") }, { "colorfinal", QStringLiteral("Red") } }));
-        map.UpdateShortcut(shortcut({ { "colormanual", QStringLiteral("-1") },
-                                      { "colorfinal", QStringLiteral("claBlue") } }));
+        map.UpdateShortcut(newShortcut({ { "colormanual", QStringLiteral("-1") },
+                                         { "colorfinal", QStringLiteral("claBlue") } }));
         openAtStart();
         const QList<TShortcut *> shown = tiles();
         QCOMPARE(shown.size(), 5);
@@ -223,7 +212,7 @@ private slots:
     void readOnlyMap()
     {
         TMap map(mapPath());
-        map.UpdateShortcut(shortcut({ { "title", QStringLiteral("a") } }));
+        map.UpdateShortcut(newShortcut({ { "title", QStringLiteral("a") } }));
         map.DataSet(QStringLiteral("readonly"), QStringLiteral("-1"));
         map.cleanupfileandsave();
         openAtStart();
@@ -243,7 +232,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, opens);
         TMap map(mapPath());
-        map.UpdateShortcut(shortcut({ { "title", QStringLiteral("secret tile") } }));
+        map.UpdateShortcut(newShortcut({ { "title", QStringLiteral("secret tile") } }));
         QVERIFY(map.SetPassword(QStringLiteral("s3cret")));
         map.cleanupfileandsave();
         App::LastFilesListPush(mapPath());
@@ -274,7 +263,7 @@ private slots:
     void openingAFileThatIsNoMap()
     {
         TMap map(mapPath());
-        map.UpdateShortcut(shortcut({ { "title", QStringLiteral("kept") } }));
+        map.UpdateShortcut(newShortcut({ { "title", QStringLiteral("kept") } }));
         openAtStart();
         const QString other = m_home->file(QStringLiteral("maps/other.keyloft"));
         QVERIFY(QFile::copy(QStringLiteral(KEYLOFT_TEST_DATA "/maps/garbage.keyloft"), other));
@@ -308,13 +297,14 @@ private slots:
     {
         TMap map(mapPath());
         for (const char *text : { "one", "two" })
-            map.UpdateShortcut(shortcut({ { "shortcut", QStringLiteral("F5") },
-                                          { "clipboardpastedo", QStringLiteral("-1") },
-                                          { "clipboardpastetext", QString::fromLatin1(text) } }));
-        map.UpdateShortcut(shortcut({ { "shortcut", QStringLiteral("f6") },
-                                      { "confirmationdialog", QStringLiteral("-1") },
-                                      { "clipboardpastedo", QStringLiteral("-1") },
-                                      { "clipboardpastetext", QStringLiteral("confirmed") } }));
+            map.UpdateShortcut(
+                newShortcut({ { "shortcut", QStringLiteral("F5") },
+                              { "clipboardpastedo", QStringLiteral("-1") },
+                              { "clipboardpastetext", QString::fromLatin1(text) } }));
+        map.UpdateShortcut(newShortcut({ { "shortcut", QStringLiteral("f6") },
+                                         { "confirmationdialog", QStringLiteral("-1") },
+                                         { "clipboardpastedo", QStringLiteral("-1") },
+                                         { "clipboardpastetext", QStringLiteral("confirmed") } }));
         openAtStart();
 
         QTest::keyClick(m_window.get(), Qt::Key_F5);
@@ -392,7 +382,7 @@ private slots:
     {
         QFETCH(bool, newMap);
         TMap map(mapPath());
-        map.UpdateShortcut(shortcut({ { "title", QStringLiteral("kept") } }));
+        map.UpdateShortcut(newShortcut({ { "title", QStringLiteral("kept") } }));
         openAtStart();
         // A folder in the chosen place: nothing can be written there.
         const QString blocked = m_home->file(QStringLiteral("maps/blocked.keyloft"));
@@ -426,12 +416,10 @@ private:
         QTRY_VERIFY(m_window->MapCur());
         QTRY_VERIFY(!tiles().isEmpty());
     }
+    // In the order they stand: column by column, each from the top.
     QList<TShortcut *> tiles() const
     {
-        QWidget *content = m_window ? m_window->ViewContent() : nullptr;
-        QList<TShortcut *> found = content
-            ? content->findChildren<TShortcut *>(Qt::FindDirectChildrenOnly)
-            : QList<TShortcut *>();
+        QList<TShortcut *> found = TestMapWindow::tiles(m_window.get());
         std::sort(found.begin(), found.end(), [](const TShortcut *a, const TShortcut *b) {
             return a->x() != b->x() ? a->x() < b->x() : a->y() < b->y();
         });

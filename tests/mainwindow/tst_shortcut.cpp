@@ -1,4 +1,9 @@
+#include "common/QuitWatcher.h"
+#include "common/ScopedEnv.h"
+#include "common/ScopedHook.h"
+#include "common/TestClock.h"
 #include "common/TestFiles.h"
+#include "common/TestRecords.h"
 #include "common/TestUiHome.h"
 #include "core/cApp.h"
 #include "core/cAppWindow.h"
@@ -22,6 +27,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -32,29 +38,11 @@ const QByteArray recorder =
     "#!/bin/sh\nf=$(mktemp \"$KEYLOFT_RECORD_DIR/call.XXXXXX\") || exit 0\n"
     "printf '%s\\0' \"$0\" \"$@\" > \"$f.tmp\" && mv \"$f.tmp\" \"$f.done\"\n";
 
-// Sees the request to end the program without ending the test.
-class QuitWatcher : public QObject
+// The first shortcut of a map, unless the pairs say otherwise.
+QString record(const RecordPairs &pairs)
 {
-public:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Quit) {
-            ++quits;
-            return true;
-        }
-        return false;
-    }
-    int quits = 0;
-};
-
-QString record(const QList<std::pair<const char *, QString>> &pairs)
-{
-    TJson json;
-    json.DataSet(QStringLiteral("id"), QStringLiteral("0"));
-    json.DataSet(QStringLiteral("title"), QStringLiteral("Demo"));
-    for (const auto &[key, value] : pairs)
-        json.DataSet(QString::fromLatin1(key), value);
-    return json.JSonString();
+    return recordOf(
+        RecordPairs { { "id", QStringLiteral("0") }, { "title", QStringLiteral("Demo") } } + pairs);
 }
 
 const QString on = QStringLiteral("-1");
@@ -73,16 +61,16 @@ private slots:
         m_window->setObjectName(QStringLiteral("mainform1"));
         m_window->resize(800, 600);
         m_window->show();
-        App::setMainForm(m_window.get());
+        m_mainForm.emplace(App::setMainForm, m_window.get());
         m_map = std::make_unique<TMap>(m_home->file(QStringLiteral("maps/test.keyloft")));
         m_map->cleanupfileandsave();
-        App::setCurrentMap(m_map.get());
+        m_currentMap.emplace(App::setCurrentMap, m_map.get());
 
         m_calls = m_home->file(QStringLiteral("calls"));
         QDir().mkpath(m_calls);
-        qputenv("KEYLOFT_RECORD_DIR", m_calls.toUtf8());
-        qputenv("KEYLOFT_OPENER", fakeProgram(QStringLiteral("bin/opener")).toUtf8());
-        qputenv("TERMINAL", fakeProgram(QStringLiteral("bin/terminal")).toUtf8());
+        m_recordDir.emplace("KEYLOFT_RECORD_DIR", m_calls.toUtf8());
+        m_opener.emplace("KEYLOFT_OPENER", fakeProgram(QStringLiteral("bin/opener")).toUtf8());
+        m_terminal.emplace("TERMINAL", fakeProgram(QStringLiteral("bin/terminal")).toUtf8());
         Tx::copyString(QStringLiteral("untouched"));
         qApp->installEventFilter(&m_quit);
         m_quit.quits = 0;
@@ -90,11 +78,11 @@ private slots:
     void cleanup()
     {
         qApp->removeEventFilter(&m_quit);
-        qunsetenv("KEYLOFT_OPENER");
-        qunsetenv("TERMINAL");
-        qunsetenv("KEYLOFT_RECORD_DIR");
-        App::setCurrentMap(nullptr);
-        App::setMainForm(nullptr);
+        m_terminal.reset();
+        m_opener.reset();
+        m_recordDir.reset();
+        m_currentMap.reset();
+        m_mainForm.reset();
         m_window.reset();
         m_map.reset();
         m_home.reset();
@@ -200,7 +188,7 @@ private slots:
 
     void securityOffWithoutMap()
     {
-        App::setCurrentMap(nullptr);
+        const ScopedHook<TMap *> noMap(App::setCurrentMap, nullptr);
         TShortcut *tile = newTile(record({ { "executeinbash", on }, { "clipboardpastedo", on } }));
         tile->selfClick(tile);
         QCOMPARE(App::ModalGetCurrent(), nullptr);
@@ -414,17 +402,18 @@ private slots:
 
     void clicksWithinASecondRunOnce()
     {
+        TestClock clock;
         TShortcut *tile = newTile(
             record({ { "opendo", on }, { "open", QStringLiteral("https://example.org/") } }));
         QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(150, 25));
-        QTest::qWait(300);
+        clock.advance(999);
         QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(150, 25));
         QTRY_COMPARE(calls().size(), 1);
         QTest::qWait(300);
         QCOMPARE(calls().size(), 1);
 
         // A click on the glyph does nothing.
-        QTest::qWait(1000);
+        clock.advance(1000);
         QTest::mouseClick(tile, Qt::LeftButton, {}, TShortcut::GlyphRect().center());
         QTest::qWait(300);
         QCOMPARE(calls().size(), 1);
@@ -434,13 +423,13 @@ private slots:
     {
         const QList<TShortcut *> tiles = mapTiles(4);
         int refreshed = 0;
-        App::setMapViewRefreshHook([&] { ++refreshed; });
+        const ScopedHook<std::function<void()>> refresh(App::setMapViewRefreshHook,
+                                                        [&] { ++refreshed; });
         // Dropped beside the glyph, it is refused; on the glyph it moves the record.
         QVERIFY(!dropGlyph(tiles[0], tiles[2], QPoint(150, 25)));
         QCOMPARE(refreshed, 0);
         QVERIFY(dropGlyph(tiles[0], tiles[2], TShortcut::GlyphRect().center()));
         QCOMPARE(refreshed, 1);
-        App::setMapViewRefreshHook(nullptr);
         QCOMPARE(storedTitles(),
                  QStringList({ QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("0"),
                                QStringLiteral("3") }));
@@ -490,9 +479,9 @@ private slots:
         QVERIFY(TMap(m_map->FullFilePath()).ReadOnly());
         const QByteArray before = readBytes(m_map->FullFilePath());
         int refreshed = 0;
-        App::setMapViewRefreshHook([&] { ++refreshed; });
+        const ScopedHook<std::function<void()>> refresh(App::setMapViewRefreshHook,
+                                                        [&] { ++refreshed; });
         QCOMPARE(dropGlyph(tiles[0], tiles[1], TShortcut::GlyphRect().center()), !tilesReadOnly);
-        App::setMapViewRefreshHook(nullptr);
         QCOMPARE(refreshed, 0);
         QCOMPARE(readBytes(m_map->FullFilePath()), before);
         QCOMPARE(storedTitles(), QStringList({ QStringLiteral("0"), QStringLiteral("1") }));
@@ -633,17 +622,20 @@ private slots:
 
         // The settings button opens the editor for this tile; on a read-only map it is gone
         // and a click there runs the shortcut like anywhere else on the tile.
+        TestClock clock;
         TShortcut *edited = nullptr;
-        App::setShortcutSettingsShowHandler([&](TShortcut *source) { edited = source; });
-        QTest::mouseClick(tile, Qt::LeftButton, {}, tile->SettingsRect().center());
-        QCOMPARE(edited, tile);
-        tile->setReadOnly(true);
-        edited = nullptr;
-        tile->setJsonString(record(
-            { { "clipboardpastedo", on }, { "clipboardpastetext", QStringLiteral("ran") } }));
-        QTest::qWait(1000);
-        QTest::mouseClick(tile, Qt::LeftButton, {}, tile->SettingsRect().center());
-        App::setShortcutSettingsShowHandler(nullptr);
+        {
+            const ScopedHook<std::function<void(TShortcut *)>> editor(
+                App::setShortcutSettingsShowHandler, [&](TShortcut *source) { edited = source; });
+            QTest::mouseClick(tile, Qt::LeftButton, {}, tile->SettingsRect().center());
+            QCOMPARE(edited, tile);
+            tile->setReadOnly(true);
+            edited = nullptr;
+            tile->setJsonString(record(
+                { { "clipboardpastedo", on }, { "clipboardpastetext", QStringLiteral("ran") } }));
+            clock.advance(1000);
+            QTest::mouseClick(tile, Qt::LeftButton, {}, tile->SettingsRect().center());
+        }
         QCOMPARE(edited, nullptr);
         QCOMPARE(Tx::ClipboardRead(), QStringLiteral("ran"));
 
@@ -737,6 +729,11 @@ private:
         return result;
     }
 
+    std::optional<ScopedHook<QObject *>> m_mainForm;
+    std::optional<ScopedHook<TMap *>> m_currentMap;
+    std::optional<ScopedEnv> m_recordDir;
+    std::optional<ScopedEnv> m_opener;
+    std::optional<ScopedEnv> m_terminal;
     std::unique_ptr<TestUiHome> m_home;
     std::unique_ptr<QWidget> m_window;
     std::unique_ptr<TMap> m_map;

@@ -1,3 +1,5 @@
+#include "common/TestFiles.h"
+#include "common/TestPixels.h"
 #include "common/TestUiHome.h"
 #include "localization/cLanguages.h"
 #include "mainwindow/cMenuMain.h"
@@ -21,17 +23,13 @@ constexpr int ColumnGap = 30;
 } // namespace
 
 // Renders the main window's tiles to PNG files in the build folder (renders/), several
-// to a page so that their looks can be compared; checks sizes, not pixels.
+// to a page so that their looks can be compared, and checks the pixels that make each look.
 class TestTileRenders : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        m_folder = QDir(QStringLiteral(KEYLOFT_BUILD_DIR)).filePath(QStringLiteral("renders"));
-        QDir().mkpath(m_folder);
-    }
+    void initTestCase() { m_folder = renderFolder(); }
     void init()
     {
         m_home = std::make_unique<TestUiHome>();
@@ -66,6 +64,19 @@ private slots:
             recent->setBackgroundColor(0xFF020202);
         }
         save(QStringLiteral("main-menu"));
+
+        // Every command shows its picture, every separator its line.
+        for (TMyButton *tile : tiles) {
+            const QRect area = placeIn(tile);
+            if (qobject_cast<TMenuSeparator *>(tile)) {
+                QVERIFY(TestPixels::ofColour(m_image, lineOf(area), Qt::white, 64)
+                        > area.width() - 40);
+            } else {
+                QVERIFY2(TestPixels::inkOver(m_image, iconOf(area), colourOf(tile)) > 200,
+                         qPrintable(tile->Title()));
+            }
+        }
+        checkRecentFiles();
     }
 
     void commandTiles()
@@ -95,6 +106,28 @@ private slots:
             QCOMPARE(tile->size(), QSize(TileWidth, TileHeight));
         }
         save(QStringLiteral("command-tiles"));
+
+        const uint32_t backgrounds[] = {
+            0xFF000000, TMenuMain::DisabledColor, TMenuMain::FlashColor,
+            0xFF000000, TMyButton::HoverColor,    0xFF000000
+        };
+        const QList<TMenuMain *> tiles = m_page->findChildren<TMenuMain *>();
+        for (int i = 0; i < looks.size(); ++i) {
+            const QRect area = placeIn(tiles[i]);
+            const QColor background = QColor::fromRgba(backgrounds[i]);
+            QVERIFY2(TestPixels::ofColour(m_image, topEdgeOf(area), background, 8)
+                         == topEdgeOf(area).width(),
+                     qPrintable(looks[i]));
+            QVERIFY2((TestPixels::inkOver(m_image, iconOf(area), background) > 200)
+                         == (looks[i] != QStringLiteral("unknown icon")),
+                     qPrintable(looks[i]));
+            // Enabled again, the title takes the colour that says so.
+            QVERIFY2((TestPixels::ofColour(m_image, area,
+                                           QColor::fromRgba(TMenuMain::EnabledTitleColor), 24)
+                      > 30)
+                         == (looks[i] == QStringLiteral("re-enabled")),
+                     qPrintable(looks[i]));
+        }
     }
 
     void separatorAndRecentFiles()
@@ -130,6 +163,10 @@ private slots:
             QCOMPARE(tile->size(), QSize(TileWidth, TileHeight));
         }
         save(QStringLiteral("separator-recent-files"));
+
+        QVERIFY(TestPixels::ofColour(m_image, lineOf(placeIn(separator)), Qt::white, 64)
+                > TileWidth - 40);
+        checkRecentFiles();
     }
 
     void shortcutTiles()
@@ -174,6 +211,33 @@ private slots:
             QCOMPARE(tile->size(), QSize(TileWidth, TileHeight));
         }
         save(QStringLiteral("shortcut-tiles"));
+
+        const QList<TShortcut *> tiles = m_page->findChildren<TShortcut *>();
+        for (int i = 0; i < tiles.size(); ++i) {
+            const QString look = QString::fromLatin1(shortcuts[i].look);
+            const QRect area = placeIn(tiles[i]);
+            uint32_t background = 0xFF000000;
+            if (look == QStringLiteral("hover"))
+                background = TMyButton::HoverColor;
+            else if (look == QStringLiteral("pressed"))
+                background = TMyButton::PressedColor;
+            const QRect edge = topEdgeOf(area);
+            QVERIFY2(TestPixels::ofColour(m_image, edge, QColor::fromRgba(background), 8)
+                         == edge.width(),
+                     shortcuts[i].title);
+            // The glyph in the shortcut's colour; the white gear, except on a read-only map.
+            if (shortcuts[i].glyphColor != 0xFF000000) {
+                const QRect glyph = TShortcut::GlyphRect().translated(area.topLeft());
+                QVERIFY2(TestPixels::ofColour(m_image, glyph,
+                                              QColor::fromRgba(shortcuts[i].glyphColor), 48)
+                             > 100,
+                         shortcuts[i].title);
+            }
+            const QRect gear = tiles[i]->SettingsRect().translated(area.topLeft());
+            QVERIFY2((TestPixels::ofColour(m_image, gear, Qt::white, 48) > 100)
+                         == (look != QStringLiteral("read-only")),
+                     shortcuts[i].title);
+        }
     }
 
     // The settings button under the pointer, then pressed: two pages, as one pointer can
@@ -195,10 +259,23 @@ private slots:
         }
         m_page->show();
         const QPoint button = lit->SettingsRect().center();
+        // Only the lit tile's button takes the colour; the tile itself stays at rest.
+        const auto onlyButtonLit = [&](uint32_t colour) {
+            for (const TShortcut *tile : m_page->findChildren<TShortcut *>()) {
+                const QRect area = placeIn(tile);
+                const QRect square = tile->SettingsRect().translated(area.topLeft());
+                QCOMPARE(TestPixels::ofColour(m_image, square, QColor::fromRgba(colour), 8) > 100,
+                         tile == lit);
+                QCOMPARE(TestPixels::ofColour(m_image, topEdgeOf(area), Qt::black, 8),
+                         topEdgeOf(area).width());
+            }
+        };
         QTest::mouseMove(lit, button);
         save(QStringLiteral("shortcut-settings-hover"));
+        onlyButtonLit(TMyButton::HoverColor);
         QTest::mousePress(lit, Qt::LeftButton, {}, button);
         save(QStringLiteral("shortcut-settings-pressed"));
+        onlyButtonLit(TMyButton::PressedColor);
         QTest::mouseRelease(m_page.get(), Qt::LeftButton, {}, QPoint(1, 1));
     }
 
@@ -220,11 +297,55 @@ private:
         const QPixmap picture = m_page->grab();
         QCOMPARE(picture.size(), m_page->size());
         QVERIFY(picture.save(QDir(m_folder).filePath(name + QStringLiteral(".png"))));
+        m_image = picture.toImage();
+    }
+
+    // The open map's entry shows its gear and its name in its own colour; the others neither,
+    // and the one under the pointer is lit.
+    void checkRecentFiles()
+    {
+        for (TMyButtonLastFile *recent : m_page->findChildren<TMyButtonLastFile *>()) {
+            const QRect area = placeIn(recent);
+            const bool current = recent->IsCurrentFile();
+            const QRect gear = placeIn(recent->findChild<TMyButton *>(QStringLiteral("Settings")));
+            QCOMPARE(TestPixels::ofColour(m_image, gear, Qt::white, 48) > 100, current);
+            QCOMPARE(TestPixels::ofColour(
+                         m_image, area, QColor::fromRgba(TMyButtonLastFile::CurrentTitleColor), 24)
+                         > 30,
+                     current);
+            QVERIFY(TestPixels::inkOver(m_image, area.adjusted(10, 0, -100, 0), colourOf(recent))
+                    > 30);
+        }
+    }
+
+    QRect placeIn(const QWidget *widget) const { return TestPixels::placeIn(widget, m_page.get()); }
+
+    // The tile's current background colour.
+    static QColor colourOf(const TMyButton *tile)
+    {
+        return QColor::fromRgba(tile->BackgroundColorCur());
+    }
+    // Where a command tile draws its picture.
+    static QRect iconOf(const QRect &tile)
+    {
+        return QRect(tile.topLeft() + QPoint(2, 2),
+                     QSize(TMenuMain::IconSize, TMenuMain::IconSize));
+    }
+    // The top row of a tile, which no text or picture reaches: its background alone.
+    static QRect topEdgeOf(const QRect &tile)
+    {
+        return QRect(tile.left() + 50, tile.top() + 1, TileWidth - 50 - 80, 1);
+    }
+    // The separator's line across the tile.
+    static QRect lineOf(const QRect &tile)
+    {
+        return QRect(tile.left(), tile.top() + TMenuSeparator::LineY, tile.width(), 1);
     }
 
     QString m_folder;
     std::unique_ptr<TestUiHome> m_home;
     std::unique_ptr<QWidget> m_page;
+    QImage m_image;
 };
 
 QTEST_MAIN(TestTileRenders)

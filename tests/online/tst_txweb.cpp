@@ -1,4 +1,5 @@
 #include "common/MsgBoxRecorder.h"
+#include "common/ScopedHook.h"
 #include "common/TestFiles.h"
 #include "common/TestHome.h"
 #include "common/TestService.h"
@@ -463,16 +464,18 @@ private slots:
 
         const QThread *mainThread = QThread::currentThread();
         const QThread *boxThread = nullptr;
-        const Tx::MsgBoxHandler capture = Tx::setMsgBoxHandler([&](const QString &text) {
-            boxThread = QThread::currentThread();
-            m_boxes.append(text);
-        });
         std::unique_ptr<TJson> answer;
-        std::unique_ptr<QThread> worker(QThread::create(
-            [&answer] { answer = TxWeb::Sync(TxWeb::Procs::ping, nullptr, true); }));
-        worker->start();
-        QTRY_VERIFY_WITH_TIMEOUT(worker->isFinished(), 20000);
-        Tx::setMsgBoxHandler(capture);
+        {
+            const ScopedHook<Tx::MsgBoxHandler> capture(Tx::setMsgBoxHandler,
+                                                        [&](const QString &text) {
+                                                            boxThread = QThread::currentThread();
+                                                            m_boxes.append(text);
+                                                        });
+            std::unique_ptr<QThread> worker(QThread::create(
+                [&answer] { answer = TxWeb::Sync(TxWeb::Procs::ping, nullptr, true); }));
+            worker->start();
+            QTRY_VERIFY_WITH_TIMEOUT(worker->isFinished(), 20000);
+        }
 
         QVERIFY(answer);
         QCOMPARE(answer->DataGet(QStringLiteral("err")), QStringLiteral("4"));

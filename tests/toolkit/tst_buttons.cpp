@@ -1,3 +1,4 @@
+#include "common/TestClock.h"
 #include "toolkit/cMyButton.h"
 #include "toolkit/cMyButtonStd.h"
 #include "toolkit/cTank.h"
@@ -15,17 +16,23 @@ class TestButtons : public QObject
     Q_OBJECT
 
 private slots:
+    // A second click within a second of the last accepted one is taken for a double click.
     void doubleClickGuard_data()
     {
         QTest::addColumn<bool>("noTimeout");
+        QTest::addColumn<int>("pause");
         QTest::addColumn<int>("runs");
-        QTest::newRow("guarded") << false << 1;
-        QTest::newRow("no timeout") << true << 2;
+        QTest::newRow("at once") << false << 0 << 1;
+        QTest::newRow("just under a second") << false << 999 << 1;
+        QTest::newRow("a second later") << false << 1000 << 2;
+        QTest::newRow("no timeout") << true << 0 << 2;
     }
     void doubleClickGuard()
     {
         QFETCH(bool, noTimeout);
+        QFETCH(int, pause);
         QFETCH(int, runs);
+        TestClock clock;
         TMyButton button;
         button.resize(100, 40);
         button.show();
@@ -33,7 +40,7 @@ private slots:
         int count = 0;
         button.onSimpleClick = [&](QObject *) { ++count; };
         QTest::mouseClick(&button, Qt::LeftButton);
-        QTest::qWait(500);
+        clock.advance(uint32_t(pause));
         QTest::mouseClick(&button, Qt::LeftButton);
         QCOMPARE(count, runs);
     }

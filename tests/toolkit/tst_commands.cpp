@@ -1,3 +1,4 @@
+#include "common/ScopedHook.h"
 #include "core/cAppWindow.h"
 #include "documents/cJson.h"
 #include "toolkit/ICommandExecute.h"
@@ -5,6 +6,8 @@
 
 #include <QPointer>
 #include <QtTest>
+
+#include <optional>
 
 namespace {
 
@@ -52,11 +55,11 @@ private slots:
             ->setProperty("tag", QStringLiteral("child"));
         (new QObject(m_main))->setObjectName(QStringLiteral("plain"));
         new Receiver(QString(), m_main);
-        App::setMainForm(m_main);
+        m_mainForm.emplace(App::setMainForm, m_main);
     }
     void cleanup()
     {
-        App::setMainForm(nullptr);
+        m_mainForm.reset();
         delete m_main;
     }
 
@@ -113,6 +116,7 @@ private slots:
     }
 
 private:
+    std::optional<ScopedHook<QObject *>> m_mainForm;
     QObject *m_main = nullptr;
 };
 

@@ -1,3 +1,4 @@
+#include "common/ScopedHook.h"
 #include "common/TestHome.h"
 #include "core/cAppWindow.h"
 #include "documents/cJson.h"
@@ -15,6 +16,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -101,13 +103,13 @@ private slots:
         m_window->setObjectName(QStringLiteral("mainform1"));
         m_window->resize(800, 600);
         m_receiver = new Receiver(m_window);
-        App::setMainForm(m_window);
+        m_mainForm.emplace(App::setMainForm, m_window);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
     }
     void cleanup()
     {
-        App::setMainForm(nullptr);
+        m_mainForm.reset();
         delete m_window;
         m_home.reset();
     }
@@ -375,6 +377,7 @@ private slots:
     }
 
 private:
+    std::optional<ScopedHook<QObject *>> m_mainForm;
     std::unique_ptr<TestHome> m_home;
     QWidget *m_window = nullptr;
     Receiver *m_receiver = nullptr;

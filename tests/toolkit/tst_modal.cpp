@@ -1,3 +1,4 @@
+#include "common/ScopedHook.h"
 #include "common/TestUiHome.h"
 #include "core/cAppWindow.h"
 #include "documents/cJson.h"
@@ -16,6 +17,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -74,11 +76,11 @@ private slots:
         m_home = std::make_unique<TestUiHome>();
         m_window = std::make_unique<Window>();
         m_window->show();
-        App::setMainForm(m_window.get());
+        m_mainForm.emplace(App::setMainForm, m_window.get());
     }
     void cleanup()
     {
-        App::setMainForm(nullptr);
+        m_mainForm.reset();
         m_window.reset();
         m_home.reset();
     }
@@ -286,6 +288,7 @@ private slots:
     }
 
 private:
+    std::optional<ScopedHook<QObject *>> m_mainForm;
     std::unique_ptr<TestUiHome> m_home;
     std::unique_ptr<Window> m_window;
 };

@@ -23,10 +23,6 @@ private slots:
         answerNextBox(&shown);
         Tx::msgBox(QStringLiteral("Disk <b>full</b>"));
         QCOMPARE(shown, QStringLiteral("Disk <b>full</b>"));
-
-        answerNextBox(&shown);
-        Tx::msgBox(true);
-        QCOMPARE(shown, QStringLiteral("True"));
     }
 
     void fromWorkerThread()
@@ -35,14 +31,14 @@ private slots:
         answerNextBox(&shown);
         bool returned = false;
         QThread *worker = QThread::create([&] {
-            Tx::msgBox(42);
+            Tx::msgBox(QStringLiteral("From a worker"));
             returned = true;
         });
         worker->start();
         QTRY_VERIFY(worker->isFinished());
         delete worker;
         QVERIFY(returned);
-        QCOMPARE(shown, QStringLiteral("42"));
+        QCOMPARE(shown, QStringLiteral("From a worker"));
     }
 
 private:

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+
+// Keys and values of a record, in their order.
+using RecordPairs = QList<std::pair<const char *, QString>>;
+
+// A record holding the pairs in their order; a later pair replaces an earlier one of the
+// same key.
+QString recordOf(const RecordPairs &pairs);
+// A new shortcut as the editor hands it to the map: id -1, then the pairs.
+QString newShortcut(const RecordPairs &pairs);
+// A map file at path holding the records in their order, its folder created first.
+void writeMap(const QString &path, const QStringList &records);
