@@ -1,6 +1,7 @@
 #include "mainwindow/cAppEditors.h"
 
 #include "core/cAppWindow.h"
+#include "editors/cAppSettings.h"
 #include "editors/cShortcutSettings.h"
 
 #include <utility>
@@ -15,12 +16,6 @@ std::function<void(TShortcut *)> &shortcutSettingsShow()
     return handler;
 }
 
-std::function<void()> &appSettingsShow()
-{
-    static std::function<void()> handler;
-    return handler;
-}
-
 std::function<void()> &mapSettingsShow()
 {
     static std::function<void()> handler;
@@ -31,13 +26,8 @@ std::function<void()> &mapSettingsShow()
 
 void AppSettingsShow()
 {
-    if (appSettingsShow())
-        appSettingsShow()();
-}
-
-void setAppSettingsShowHandler(std::function<void()> handler)
-{
-    appSettingsShow() = std::move(handler);
+    if (auto *window = qobject_cast<QWidget *>(MainForm()))
+        new TAppSettings(window);
 }
 
 void MapSettingsShow()

@@ -138,6 +138,8 @@ TFmainform::TFmainform(const QStringList &arguments)
         return;
     }
     App::setMapViewRefreshHook([this] { refresh(); });
+    // The service answers after the view is up; its notice shows when it comes.
+    TxWeb::setServiceSettingsHook([this] { commsetup(); });
     FKeyPressFilter = std::make_unique<TKeyPressFilter>(
         this, [this](const QKeyEvent *event) { FormKeyDown(event); });
     WindowSetUp();
@@ -159,6 +161,7 @@ TFmainform::~TFmainform()
 {
     FKeyPressFilter.reset();
     App::setMapViewRefreshHook(nullptr);
+    TxWeb::setServiceSettingsHook(nullptr);
     if (!FStartFailed && !FTransparent)
         GeometrySave();
     setMapCur(nullptr);
@@ -357,6 +360,7 @@ void TFmainform::MapShow(std::unique_ptr<TMap> aMap)
         input.menu.append(qobject_cast<TMenuSeparator *>(tile) ? TMapLayout::MenuTile::Separator
                                                                : TMapLayout::MenuTile::Command);
     FCommMenu = MenuProductTile(menu);
+    commsetup();
     FMenuTiles.clear();
     for (TMyButton *tile : menu) {
         if (auto *command = qobject_cast<TMenuMain *>(tile))
