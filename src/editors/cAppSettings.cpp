@@ -61,7 +61,6 @@ TAppSettings::TAppSettings(QWidget *AOwner)
         auto *path = new QLabel(Form());
         path->setObjectName(name);
         path->setFixedHeight(PathHeight);
-        path->setTextInteractionFlags(Qt::TextSelectableByMouse);
         addRow(path);
         return path;
     };

@@ -37,7 +37,7 @@ TUpdateDownload::~TUpdateDownload()
 QString TUpdateDownload::PackageFileName(const QUrl &aUrl)
 {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9._-]*$"));
-    const QString name = aUrl.fileName(QUrl::FullyDecoded);
+    const QString name = aUrl.fileName(QUrl::FullyEncoded);
     return plain.match(name).hasMatch() ? name : QStringLiteral("keyloft-update");
 }
 
@@ -83,6 +83,8 @@ void TUpdateDownload::headDone(const THttp::Result &aResult)
              QStringLiteral("package beyond its size limit : ") + QString::number(total));
         return;
     }
+    // This attempt replaces whatever an earlier one left, whatever it brings.
+    QFile::remove(FPackagePath);
     emit started(total);
     FTransfer = THttp::getAsync(
         FUrl, { TotalMs, total, IdleMs }, FPartPath, this,
