@@ -40,7 +40,7 @@ TAppUpdate::TAppUpdate(QWidget *AOwner)
     FProgressBar = new QProgressBar(form);
     FProgressBar->setObjectName(QStringLiteral("FProgressBar"));
     FProgressBar->setAccessibleName(App::msg(MsgCaption));
-    FProgressBar->setRange(0, 0);
+    FProgressBar->setRange(0, 1);
     FProgressBar->setValue(0);
     FProgressBar->setTextVisible(false);
     column->addWidget(FProgressBar);
