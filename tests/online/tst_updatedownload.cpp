@@ -10,11 +10,13 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 using Outcome = TUpdateDownload::Outcome;
 Q_DECLARE_METATYPE(Outcome)
@@ -220,6 +222,23 @@ private slots:
         download.reset();
         QTest::qWait(300);
         QCOMPARE(tempFiles(), QStringList());
+    }
+
+    // A silent server ends the exchange at the silence limit, long before the total one.
+    void silenceEndsTheTransfer()
+    {
+        TestHostileServer server(TestHostileServer::Serve, TestHostileServer::Stall, QByteArray());
+        std::optional<THttp::Result> result;
+        QObject context;
+        QElapsedTimer clock;
+        clock.start();
+        THttp::getAsync(QUrl(server.baseUrl() + QStringLiteral("setup.bin")),
+                        { 60 * 1000, 1024, 300 }, QString(), &context,
+                        [&result](const THttp::Result &got) { result = got; });
+        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 10000);
+        QVERIFY(result->timedOut);
+        QVERIFY(!result->completed);
+        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
     }
 
     void packageFileName_data()
