@@ -115,7 +115,8 @@ int TMapTool::show(const QString &path)
     const std::unique_ptr<TMap> map = openMap(path);
     if (!map)
         return 1;
-    m_out << map->JSonString() << Qt::endl;
+    map->WriteJSonString([this](QStringView chunk) { m_out << chunk; });
+    m_out << Qt::endl;
     return 0;
 }
 
