@@ -1,7 +1,7 @@
 // keyloft-map show and list of a generated 5 MB map, each next to a floor that reads the
 // plain text of the same map with QJsonDocument and prints the same. Both run as child
-// processes, timed in alternating pairs; the peak memory of each is its VmHWM, read while
-// the exiting child is held at its exit stop. Run: build-release/bench/bench_keyloftmap
+// processes, timed in alternating pairs, each with its own peak memory.
+// Run: build-release/bench/bench_keyloftmap
 #include "documents/cJson.h"
 #include "documents/cMap.h"
 
@@ -21,8 +21,7 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <signal.h>
-#include <sys/ptrace.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -118,20 +117,8 @@ struct Outcome
     bool ok = false;
 };
 
-double vmHwmMb(pid_t pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-    }
-    return 0;
-}
-
-// Runs the program with its output in outputPath. The child is traced only to be stopped
-// at its exit, where its memory is still there to be read; nothing else is intercepted.
+// Runs the program with its output in outputPath; its peak memory is what the kernel reports
+// for that one child when it is reaped.
 Outcome runChild(const QList<QByteArray> &arguments, const QString &outputPath)
 {
     std::vector<char *> argv;
@@ -149,7 +136,6 @@ Outcome runChild(const QList<QByteArray> &arguments, const QString &outputPath)
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(out, STDOUT_FILENO);
-        ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
         execv(argv[0], argv.data());
         _exit(127);
     }
@@ -157,21 +143,11 @@ Outcome runChild(const QList<QByteArray> &arguments, const QString &outputPath)
     if (pid < 0)
         return {};
     int status = 0;
-    bool started = false;
-    while (waitpid(pid, &status, 0) == pid && WIFSTOPPED(status)) {
-        int signal = 0;
-        if (!started) {
-            // The stop after exec: from here only the exit is of interest.
-            ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL);
-            started = true;
-        } else if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
-            outcome.peakMb = vmHwmMb(pid);
-        } else {
-            signal = WSTOPSIG(status);
-        }
-        ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void *>(intptr_t(signal)));
-    }
+    rusage usage {};
+    if (wait4(pid, &status, 0, &usage) != pid)
+        return {};
     outcome.ms = double(clock.nsecsElapsed()) / 1e6;
+    outcome.peakMb = double(usage.ru_maxrss) / 1024;
     outcome.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && outcome.peakMb > 0;
     return outcome;
 }

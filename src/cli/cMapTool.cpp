@@ -4,7 +4,6 @@
 #include "core/cTx.h"
 #include "documents/cJson.h"
 #include "documents/cMap.h"
-#include "documents/cTxCrypt.h"
 
 namespace {
 
