@@ -75,6 +75,14 @@ QString TJson::JSonString() const
     return FData ? JsonWriter::objectText(*FData, u",") : QString();
 }
 
+QString TJson::FromPairs(std::initializer_list<std::pair<QString, QString>> aPairs)
+{
+    TJson record;
+    for (const auto &[key, value] : aPairs)
+        record.DataSet(key, value);
+    return record.JSonString();
+}
+
 QString TJson::SavePath(const QString &aFullFilePath)
 {
     const QFileInfo info(aFullFilePath);

@@ -4,7 +4,9 @@
 
 #include <QString>
 
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 // A flat record of named text values kept as a JSON object, with a fixed text form and a
 // file form that may be scrambled. Keys are case-insensitive and blank-insensitive.
@@ -29,6 +31,8 @@ public:
     const TJsonObject *JSONOBJECT() const { return FData.get(); }
 
     QString JSonString() const;
+    // The text of a record holding the pairs in their order.
+    static QString FromPairs(std::initializer_list<std::pair<QString, QString>> aPairs);
     // The path a save writes to: blanks around the folder, name and extension dropped.
     static QString SavePath(const QString &aFullFilePath);
     // A FileUTF8::WriteToFile_ code: a failed save must be looked at.

@@ -1,6 +1,7 @@
 #include "mainwindow/cAppEditors.h"
 
 #include "core/cAppWindow.h"
+#include "editors/cMapSettings.h"
 #include "editors/cShortcutSettings.h"
 
 #include <utility>
@@ -44,6 +45,8 @@ void MapSettingsShow()
 {
     if (mapSettingsShow())
         mapSettingsShow()();
+    else if (auto *window = qobject_cast<QWidget *>(MainForm()))
+        new TMapSettings(window);
 }
 
 void setMapSettingsShowHandler(std::function<void()> handler)
