@@ -2,6 +2,8 @@
 
 #include "toolkit/cMyButton.h"
 
+#include <functional>
+
 class QLabel;
 class QScrollArea;
 

@@ -378,10 +378,16 @@ private slots:
         QCOMPARE(field(editor, "FValueText")->text(), QStringLiteral("2"));
         QVERIFY(!editor->DataChange());
         QCOMPARE(QApplication::focusWidget(), field(editor, "FNameText"));
-        press(Qt::Key_A, Qt::ControlModifier);
-        type(QStringLiteral("[bb]"));
+        // Escape takes a change back to the stored parameter and keeps the editor open.
+        type(QStringLiteral("x"));
         QCOMPARE(shownButtons(editor),
                  QStringList({ QStringLiteral("FRecordSave"), QStringLiteral("FRecordCancel") }));
+        press(Qt::Key_Escape);
+        QCOMPARE(field(editor, "FNameText")->text(), QStringLiteral("[b]"));
+        QVERIFY(!editor->DataChange());
+        QCOMPARE(openPanel(), editor);
+        press(Qt::Key_A, Qt::ControlModifier);
+        type(QStringLiteral("[bb]"));
         press(Qt::Key_Return);
         const QStringList renamed = { QStringLiteral("[a]"), QStringLiteral("[bb]"),
                                       QStringLiteral("[c]") };
