@@ -81,6 +81,14 @@ void TJson::WriteJSonString(const std::function<void(QStringView)> &sink) const
         JsonWriter::writeObject(*FData, u",", sink);
 }
 
+QString TJson::FromPairs(std::initializer_list<std::pair<QString, QString>> aPairs)
+{
+    TJson record;
+    for (const auto &[key, value] : aPairs)
+        record.DataSet(key, value);
+    return record.JSonString();
+}
+
 QString TJson::SavePath(const QString &aFullFilePath)
 {
     const QFileInfo info(aFullFilePath);

@@ -6,7 +6,9 @@
 #include <QStringView>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 // A flat record of named text values kept as a JSON object, with a fixed text form and a
 // file form that may be scrambled. Keys are case-insensitive and blank-insensitive.
@@ -33,6 +35,9 @@ public:
     QString JSonString() const;
     // The same text handed to sink in pieces, so that a large record is never held twice.
     void WriteJSonString(const std::function<void(QStringView)> &sink) const;
+
+    // The text of a record holding the pairs in their order.
+    static QString FromPairs(std::initializer_list<std::pair<QString, QString>> aPairs);
     // The path a save writes to: blanks around the folder, name and extension dropped.
     static QString SavePath(const QString &aFullFilePath);
     // A FileUTF8::WriteToFile_ code: a failed save must be looked at.

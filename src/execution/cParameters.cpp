@@ -144,6 +144,11 @@ QStringList ParametersMapNameList()
     return names;
 }
 
+QString ParametersMapGetValueFromName(const QString &aName)
+{
+    return firstValue(mapParameters(), aName);
+}
+
 QString ParametersGlobalGetValueFromName(const QString &aKey, const QString &)
 {
     const QString key = aKey.trimmed().toUpper();

@@ -2,6 +2,7 @@
 
 #include "core/cAppWindow.h"
 #include "editors/cAppSettings.h"
+#include "editors/cMapSettings.h"
 #include "editors/cShortcutSettings.h"
 
 #include <utility>
@@ -16,12 +17,6 @@ std::function<void(TShortcut *)> &shortcutSettingsShow()
     return handler;
 }
 
-std::function<void()> &mapSettingsShow()
-{
-    static std::function<void()> handler;
-    return handler;
-}
-
 } // namespace
 
 void AppSettingsShow()
@@ -32,13 +27,8 @@ void AppSettingsShow()
 
 void MapSettingsShow()
 {
-    if (mapSettingsShow())
-        mapSettingsShow()();
-}
-
-void setMapSettingsShowHandler(std::function<void()> handler)
-{
-    mapSettingsShow() = std::move(handler);
+    if (auto *window = qobject_cast<QWidget *>(MainForm()))
+        new TMapSettings(window);
 }
 
 void ShortcutSettingsShow(TShortcut *ASource)

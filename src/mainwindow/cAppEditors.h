@@ -16,8 +16,7 @@ setShortcutSettingsShowHandler(std::function<void(TShortcut *)> handler);
 
 // Opens the application settings over the main window.
 void AppSettingsShow();
-// Opens the open map's settings; the editor installs this.
+// Opens the open map's settings over the main window.
 void MapSettingsShow();
-void setMapSettingsShowHandler(std::function<void()> handler);
 
 } // namespace App

@@ -1,5 +1,6 @@
 #include "common/RecordingOpener.h"
 #include "common/TestFiles.h"
+#include "common/TestLanguages.h"
 #include "common/TestMainWindowHome.h"
 #include "common/TestMapWindow.h"
 #include "common/TestPixels.h"
@@ -671,13 +672,7 @@ private slots:
     }
 
     // The editor empty and filled, for looking at: renders/ in the build folder.
-    void renders_data()
-    {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<QString>("suffix");
-        QTest::newRow("english") << QStringLiteral("english") << QString();
-        QTest::newRow("french") << QStringLiteral("french") << QStringLiteral("-fr");
-    }
+    void renders_data() { addRenderLanguageRows(); }
     void renders()
     {
         QFETCH(QString, language);
