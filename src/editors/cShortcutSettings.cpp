@@ -9,6 +9,7 @@
 #include "documents/cMap.h"
 #include "editors/cSharePreview.h"
 #include "execution/cParameters.h"
+#include "execution/cShareRisks.h"
 #include "execution/cTxClipboard.h"
 #include "execution/cTxKeyName.h"
 #include "execution/u_urlOpen.h"
@@ -222,7 +223,9 @@ void TShortcutSettings::keyConflictShow()
     // The tile being edited keeps its own combination.
     const QString owner =
         map ? map->KeyOwner(FShortcut->text(), FCurShortcut ? FCurShortcut->Id() : -1) : QString();
-    FShortcutConflict->setText(App::msg(195).replace(QStringLiteral("[p1]"), owner));
+    // A title from elsewhere may hide characters that turn it round.
+    FShortcutConflict->setText(
+        App::msg(195).replace(QStringLiteral("[p1]"), TShareRisks::Visible(owner)));
     FShortcutConflict->setVisible(!owner.isEmpty());
     FShortcut->setAccessibleDescription(owner.isEmpty() ? FShortcutHint
                                                         : FShortcutHint + QLatin1Char('\n')
