@@ -18,6 +18,7 @@
 #include "mainwindow/cAppEditors.h"
 #include "mainwindow/cKeyPressFilter.h"
 #include "mainwindow/cMapLayout.h"
+#include "mainwindow/cMapTrust.h"
 #include "mainwindow/cMapView.h"
 #include "mainwindow/cMenuMain.h"
 #include "mainwindow/cMenuSeparator.h"
@@ -262,7 +263,7 @@ void TFmainform::MapCheckPassword(const QString &aFullFilePath, const QString &a
         return;
     }
     if (aOptions.contains(QStringLiteral("nopassword")) || map->Password().isEmpty()) {
-        MapShow(std::move(map));
+        MapShowTrusted(std::move(map));
         return;
     }
     TJson reply;
@@ -275,6 +276,19 @@ void TFmainform::MapCheckPassword(const QString &aFullFilePath, const QString &a
         if (!FBackgroundLayout)
             MapLoadDeferred(QString());
     };
+}
+
+void TFmainform::MapShowTrusted(std::unique_ptr<TMap> aMap)
+{
+    TMapTrust::Open(
+        this, std::move(aMap), [this](std::unique_ptr<TMap> map) { MapShow(std::move(map)); },
+        [this](const QString &aPath) {
+            // The map shown before stays; a declined map is never the open one.
+            if (FMapCur && FMapCur->FullFilePath() == aPath)
+                setMapCur(nullptr);
+            if (!FMapCur)
+                MapLoadDeferred(QString());
+        });
 }
 
 void TFmainform::CommandExecute(const QString &, const QString &aProcName, const QString &aParam)
@@ -295,7 +309,7 @@ void TFmainform::CommandExecute(const QString &, const QString &aProcName, const
         auto map = std::make_unique<TMap>(Tx::fileExists(path) ? path : QString());
         if (!map->FullFilePath().isEmpty()
             && map->PasswordMatches(answer.DataGet(QStringLiteral("password")))) {
-            MapShow(std::move(map));
+            MapShowTrusted(std::move(map));
         } else {
             // Say so, rather than leave the user wondering where the map went.
             if (!map->FullFilePath().isEmpty())
@@ -612,6 +626,8 @@ void TFmainform::onSave()
         return;
     }
     setMapCur(std::make_unique<TMap>(chosen));
+    // The user's own copy, from elsewhere or not.
+    App::LastFilesListPush(chosen);
     refresh();
 }
 

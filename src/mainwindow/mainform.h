@@ -75,6 +75,8 @@ private:
     void WindowSetUp();
     void MapLoad_(const QString &aFullFilePath, const QString &aOptions);
     void MapCheckPassword(const QString &aFullFilePath, const QString &aOptions);
+    // A map from elsewhere shows once the user accepted its preview.
+    void MapShowTrusted(std::unique_ptr<TMap> aMap);
     void setMapCur(std::unique_ptr<TMap> aMap);
     void stopTimers();
     void GeometrySave();
