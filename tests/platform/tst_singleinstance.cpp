@@ -1,3 +1,4 @@
+#include "common/ScopedEnv.h"
 #include "common/TestFiles.h"
 #include "common/TestHome.h"
 #include "core/cApp.h"
@@ -245,6 +246,8 @@ private:
     }
     bool logHas(const QString &text) const { return logText().contains(text); }
 
+    // Never the user's display, however the test is started.
+    const ScopedEnv m_offscreen { "QT_QPA_PLATFORM", "offscreen" };
     std::unique_ptr<TestHome> m_home;
     QString m_maps;
     QList<QProcess *> m_running;
