@@ -26,7 +26,10 @@
 #include "mainwindow/cMyButtonLastFile.h"
 #include "mainwindow/cShortcut.h"
 #include "online/cTxWEB.h"
+#include "platform/cAppProtocol.h"
+#include "platform/cApplicationExternalEvent.h"
 #include "platform/cChoosers.h"
+#include "platform/cExternalEventCallback.h"
 #include "toolkit/cAppModal.h"
 #include "toolkit/cModal.h"
 #include "toolkit/cMyButtonAccessible.h"
@@ -149,6 +152,13 @@ TFmainform::TFmainform(const QStringList &arguments)
         FStartFailed = true;
         return;
     }
+    FExternalEvent = TApplicationExternalEvent::create(this);
+    FExternalEvent->RegisterFile(
+        QStringLiteral("keyloft"), QStringLiteral("keyloft"), QStringLiteral("keyloft"),
+        QStringLiteral("Keyloft external file"),
+        [this](QObject *Sender, const QString &EventType, const QString &Data,
+               const QString &Option) { ExternalEventCallback(Sender, EventType, Data, Option); });
+    TAppProtocol::RegisterProtocol(QStringLiteral("keyloft"));
     QMetaObject::invokeMethod(
         this,
         [this, arguments] {
@@ -160,6 +170,7 @@ TFmainform::TFmainform(const QStringList &arguments)
 
 TFmainform::~TFmainform()
 {
+    FExternalEvent.reset();
     FKeyPressFilter.reset();
     App::setMapViewRefreshHook(nullptr);
     TxWeb::setServiceSettingsHook(nullptr);
@@ -644,3 +655,34 @@ void TFmainform::onReduce() { tReduce.start(); }
 void TFmainform::onExitApp() { terminate(); }
 
 void TFmainform::onLastFileClick(TMyButtonLastFile *tile) { MapLoadDeferred(tile->FullFilePath()); }
+
+void TFmainform::ExternalEventCallback(QObject *Sender, const QString &EventType,
+                                       const QString &Data, const QString &Option)
+{
+    FExternalEventCallback =
+        std::make_unique<TExternalEventCallback>(Sender, EventType, Data, Option);
+    ProcessExternalEventCallback();
+}
+
+void TFmainform::ProcessExternalEventCallback()
+{
+    if (!FExternalEventCallback)
+        return;
+    const QString type = FExternalEventCallback->FEventType;
+    if (type == QStringLiteral("deepLink")) {
+        FExternalEventCallback.reset();
+        return;
+    }
+    if (type != QStringLiteral("openFile"))
+        return;
+    // An open panel works on the open map (an editor saves into it): the map changes once
+    // the panel is gone.
+    if (TModal *panel = App::ModalGetCurrent()) {
+        connect(panel, &QObject::destroyed, this, &TFmainform::ProcessExternalEventCallback,
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+        return;
+    }
+    const QString path = std::exchange(FExternalEventCallback, nullptr)->FData;
+    if (Tx::fileExists(path))
+        MapLoadDeferred(path);
+}
