@@ -23,5 +23,7 @@ int main(int argc, char *argv[])
     TFmainform window(SingleInstance::startArguments(arguments));
     if (window.StartFailed())
         return 1;
+    if (const std::optional<SingleInstance::RunRequest> run = SingleInstance::runRequest(arguments))
+        window.RunShortcut(run->path, run->title);
     return application.exec();
 }

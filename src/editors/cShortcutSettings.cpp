@@ -7,6 +7,7 @@
 #include "documents/cAppMap.h"
 #include "documents/cJson.h"
 #include "documents/cMap.h"
+#include "documents/cRunCommand.h"
 #include "editors/cSharePreview.h"
 #include "execution/cParameters.h"
 #include "execution/cShareRisks.h"
@@ -25,6 +26,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -99,6 +101,8 @@ void TShortcutSettings::buildForm()
         addButton(QStringLiteral("FBtnDuplicate"), 90, [this](QObject *) { ShortcutDuplicate(); });
     FBtnExport =
         addButton(QStringLiteral("FBtnExport"), 88, [this](QObject *) { ShortcutExport(); });
+    FBtnCopyCommand = addButton(QStringLiteral("FBtnCopyCommand"), 250,
+                                [this](QObject *) { ShortcutCopyCommand(); });
     FBtnImport =
         addButton(QStringLiteral("FBtnImport"), 89, [this](QObject *) { ShortcutImport(); });
     addLabel(101);
@@ -473,11 +477,13 @@ void TShortcutSettings::DataChangeApplied(bool aValue)
     if (!FCurShortcut) {
         FBtnDuplicate->setEnabled(false);
         FBtnExport->setEnabled(false);
+        FBtnCopyCommand->setEnabled(false);
         FBtnImport->setEnabled(!aValue);
     } else {
         FBtnDuplicate->setEnabled(FCurShortcut->Id() > 0);
         FBtnImport->setEnabled(false);
         FBtnExport->setEnabled(!aValue);
+        FBtnCopyCommand->setEnabled(!aValue);
     }
 }
 
@@ -485,6 +491,24 @@ void TShortcutSettings::ShortcutExport()
 {
     RecordSave(QStringLiteral("export"));
     BtnCloseClick(GetBtnClose());
+}
+
+void TShortcutSettings::ShortcutCopyCommand()
+{
+    const TMap *map = App::CurrentMap();
+    if (!map || !FCurShortcut)
+        return;
+    // The title as stored: the command finds the shortcut in the file.
+    const QString title =
+        TJson(map->DataGet(QString::number(FCurShortcut->Id()))).DataGet(QStringLiteral("title"));
+    const TRunCommand::Found found = TRunCommand::Find(*map, title);
+    if (found.match != TRunCommand::Match::One || found.position != FCurShortcut->Id()) {
+        Tx::boxAlert(App::msg(251));
+        return;
+    }
+    Tx::copyString(TRunCommand::CommandLine(QCoreApplication::applicationDirPath(),
+                                            map->FullFilePath(), title));
+    Tx::boxInfo(App::msg(252));
 }
 
 void TShortcutSettings::ShortcutImport()

@@ -41,6 +41,8 @@ public:
     TShortcut *CurShortcut() const { return FCurShortcut; }
 
     void ShortcutExport();
+    // keyloft --run for this shortcut, on the clipboard.
+    void ShortcutCopyCommand();
     void ShortcutImport();
     void ShortcutDuplicate();
     void appchoose(QObject *Sender);
@@ -74,6 +76,7 @@ private:
     TMyButtonStd *FBtnHelp = nullptr;
     TMyButtonStd *FBtnDuplicate = nullptr;
     TMyButtonStd *FBtnExport = nullptr;
+    TMyButtonStd *FBtnCopyCommand = nullptr;
     TMyButtonStd *FBtnImport = nullptr;
     QLineEdit *FTitle = nullptr;
     QLineEdit *FDetails = nullptr;

@@ -24,12 +24,14 @@
 #include "mainwindow/cMenuSeparator.h"
 #include "mainwindow/cMenuTiles.h"
 #include "mainwindow/cMyButtonLastFile.h"
+#include "mainwindow/cRemoteRun.h"
 #include "mainwindow/cShortcut.h"
 #include "online/cTxWEB.h"
 #include "platform/cAppProtocol.h"
 #include "platform/cApplicationExternalEvent.h"
 #include "platform/cChoosers.h"
 #include "platform/cExternalEventCallback.h"
+#include "platform/cSingleInstance.h"
 #include "toolkit/cAppModal.h"
 #include "toolkit/cModal.h"
 #include "toolkit/cMyButtonAccessible.h"
@@ -159,6 +161,8 @@ TFmainform::TFmainform(const QStringList &arguments)
         [this](QObject *Sender, const QString &EventType, const QString &Data,
                const QString &Option) { ExternalEventCallback(Sender, EventType, Data, Option); });
     TAppProtocol::RegisterProtocol(QStringLiteral("keyloft"));
+    FRemoteRun =
+        std::make_unique<TRemoteRun>(this, [this] { FExternalEvent->BringWindowForward(); });
     QMetaObject::invokeMethod(
         this,
         [this, arguments] {
@@ -396,6 +400,8 @@ void TFmainform::MapShow(std::unique_ptr<TMap> aMap)
         FViewContent->resize(layout.content);
         FBackgroundLayout->show();
         QMetaObject::invokeMethod(this, &TFmainform::EnableManager, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { FRemoteRun->ViewShown(); }, Qt::QueuedConnection);
     };
 
     // First start: only the language menu, whose answer rebuilds the view; else the notice.
@@ -673,7 +679,7 @@ void TFmainform::ProcessExternalEventCallback()
         FExternalEventCallback.reset();
         return;
     }
-    if (type != QStringLiteral("openFile"))
+    if (type != QStringLiteral("openFile") && type != SingleInstance::RunEvent)
         return;
     // An open panel works on the open map (an editor saves into it): the map changes once
     // the panel is gone.
@@ -682,7 +688,16 @@ void TFmainform::ProcessExternalEventCallback()
                 Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
         return;
     }
-    const QString path = std::exchange(FExternalEventCallback, nullptr)->FData;
-    if (Tx::fileExists(path))
-        MapLoadDeferred(path);
+    const std::unique_ptr<TExternalEventCallback> record = std::move(FExternalEventCallback);
+    if (!Tx::fileExists(record->FData))
+        return;
+    if (type == SingleInstance::RunEvent)
+        FRemoteRun->Request(record->FData, record->FOption);
+    else
+        MapLoadDeferred(record->FData);
+}
+
+void TFmainform::RunShortcut(const QString &aPath, const QString &aTitle)
+{
+    FRemoteRun->Request(aPath, aTitle);
 }

@@ -11,6 +11,7 @@
 
 class TApplicationExternalEvent;
 class TExternalEventCallback;
+class TRemoteRun;
 class TMap;
 class TMyButton;
 class TMyButtonLastFile;
@@ -36,6 +37,8 @@ public:
     // ends without its event loop.
     bool StartFailed() const { return FStartFailed; }
     TMap *MapCur() const { return FMapCur.get(); }
+    // keyloft --run: runs the shortcut of that title in that map as a click would.
+    void RunShortcut(const QString &aPath, const QString &aTitle);
     QWidget *ViewContent() const { return FViewContent; }
     TMapView *View() const { return FBackgroundLayout; }
     bool Transparent() const { return FTransparent; }
@@ -110,4 +113,5 @@ private:
     std::unique_ptr<TKeyPressFilter> FKeyPressFilter;
     std::unique_ptr<TApplicationExternalEvent> FExternalEvent;
     std::unique_ptr<TExternalEventCallback> FExternalEventCallback;
+    std::unique_ptr<TRemoteRun> FRemoteRun;
 };

@@ -8,7 +8,8 @@
 
 class QWidget;
 
-// Who raised it, "openFile" or "deepLink", the path or the link, and an option (empty).
+// Who raised it, "openFile", "deepLink" or "runShortcut", the path or the link, and an
+// option (the shortcut's title for a run, else empty).
 using TExternalEventHandler = std::function<void(QObject *Sender, const QString &EventType,
                                                  const QString &Data, const QString &Option)>;
 
@@ -28,6 +29,9 @@ public:
                       TExternalEventHandler aExternalEvent);
     void FireNewExternalEvent(QObject *Sender, const QString &EventType, const QString &Data,
                               const QString &Option);
+    // A request from outside now asks the user something: the window comes to the front,
+    // with the permission the request brought.
+    virtual void BringWindowForward() = 0;
 
     QString FFileComment;
     QString FProduct;

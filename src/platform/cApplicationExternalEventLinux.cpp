@@ -58,18 +58,33 @@ void TApplicationExternalEventLinux::received(const QByteArray &aMessage)
         WindowActivation::bringToFront(FWindow, { record.FOption, record.FData });
         return;
     }
+    if (record.FEventType == SingleInstance::RunTokenEvent) {
+        FRunToken = { record.FOption, record.FData };
+        return;
+    }
     // The sender made its paths absolute; what it says the text is counts for nothing.
     const TExternalArgument argument = TExternalArgument::read(record.FData, QString());
     QString type;
-    if (argument.FKind == TExternalArgument::Kind::OpenFile)
+    QString option;
+    if (argument.FKind == TExternalArgument::Kind::OpenFile
+        && record.FEventType == SingleInstance::RunEvent) {
+        type = SingleInstance::RunEvent;
+        option = record.FOption;
+    } else if (argument.FKind == TExternalArgument::Kind::OpenFile) {
         type = QStringLiteral("openFile");
-    else if (argument.FKind == TExternalArgument::Kind::DeepLink)
+    } else if (argument.FKind == TExternalArgument::Kind::DeepLink) {
         type = QStringLiteral("deepLink");
+    }
     if (type.isEmpty()) {
         Tx::logadd(QStringLiteral("[cApplicationExternalEventLinux] ignored a request"));
         return;
     }
     Tx::logadd(QStringLiteral("[cApplicationExternalEventLinux] ") + type + QLatin1Char(' ')
                + loggable(argument.FData));
-    FireNewExternalEvent(this, type, argument.FData, QString());
+    FireNewExternalEvent(this, type, argument.FData, option);
+}
+
+void TApplicationExternalEventLinux::BringWindowForward()
+{
+    WindowActivation::bringToFront(FWindow, std::exchange(FRunToken, {}));
 }

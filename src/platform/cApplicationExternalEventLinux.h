@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/cApplicationExternalEvent.h"
+#include "platform/cWindowActivation.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -17,6 +18,8 @@ class TApplicationExternalEventLinux : public TApplicationExternalEvent
 public:
     explicit TApplicationExternalEventLinux(QWidget *aWindow);
 
+    void BringWindowForward() override;
+
 protected:
     // Takes the channel this process claimed before its window, with what waits there.
     void InternalRegister() override;
@@ -27,4 +30,6 @@ private:
 
     QPointer<QWidget> FWindow;
     QPointer<TInstanceServer> FServer;
+    // What the last run request brought, spent by the first use.
+    WindowActivation::Token FRunToken;
 };

@@ -1,5 +1,7 @@
 #include "platform/cSingleInstance.h"
 
+#include "documents/cMap.h"
+#include "documents/cRunCommand.h"
 #include "platform/cExternalArgument.h"
 #include "platform/cExternalEventCallback.h"
 #include "platform/cInstanceChannel.h"
@@ -49,11 +51,56 @@ void claim(const QString &path)
     delete server;
 }
 
+// A run is refused here, before anything starts or is handed over, when it cannot run.
+bool runAccepted(const QStringList &arguments)
+{
+    if (arguments.size() != 3) {
+        say(QStringLiteral("usage: keyloft --run MAP TITLE"));
+        return false;
+    }
+    const std::optional<RunRequest> request = runRequest(arguments);
+    if (!request) {
+        say(QStringLiteral("no such file: ") + arguments.at(1));
+        return false;
+    }
+    const TMap map(request->path);
+    if (map.Damaged()) {
+        say(QStringLiteral("not a Keyloft map: ") + request->path);
+        return false;
+    }
+    const QString where = QStringLiteral("\" in ") + request->path;
+    switch (TRunCommand::Find(map, request->title).match) {
+    case TRunCommand::Match::One:
+        return true;
+    case TRunCommand::Match::None:
+        say(QStringLiteral("no shortcut titled \"") + request->title + where);
+        return false;
+    case TRunCommand::Match::Several:
+        say(QStringLiteral("several shortcuts are titled \"") + request->title + where);
+        return false;
+    }
+    return false;
+}
+
 } // namespace
+
+std::optional<RunRequest> runRequest(const QStringList &arguments)
+{
+    if (arguments.size() != 3 || arguments.first() != RunOption)
+        return std::nullopt;
+    const TExternalArgument argument =
+        TExternalArgument::read(arguments.at(1), QDir::currentPath());
+    if (argument.FKind != TExternalArgument::Kind::OpenFile)
+        return std::nullopt;
+    return RunRequest { argument.FData, arguments.at(2) };
+}
 
 std::optional<int> handOver(const QStringList &arguments,
                             const WindowActivation::LaunchTokens &tokens)
 {
+    const bool run = !arguments.isEmpty() && arguments.first() == RunOption;
+    if (run && !runAccepted(arguments))
+        return 2;
     const QString path = InstanceChannel::socketPath();
     if (path.isEmpty()) {
         say(QStringLiteral("no private runtime folder: this Keyloft runs on its own"));
@@ -73,7 +120,12 @@ std::optional<int> handOver(const QStringList &arguments,
     }
 
     QList<TExternalEventCallback> records;
-    if (!arguments.isEmpty()) {
+    const WindowActivation::Token token = WindowActivation::pick(tokens);
+    if (const std::optional<RunRequest> request = runRequest(arguments)) {
+        // Only a run that asks the user something shows the window.
+        records.append({ nullptr, RunTokenEvent, token.value, token.name });
+        records.append({ nullptr, RunEvent, request->path, request->title });
+    } else if (!arguments.isEmpty()) {
         const TExternalArgument argument =
             TExternalArgument::read(arguments.first(), QDir::currentPath());
         switch (argument.FKind) {
@@ -91,8 +143,8 @@ std::optional<int> handOver(const QStringList &arguments,
         }
     }
     // A map or a link handed over is shown too.
-    const WindowActivation::Token token = WindowActivation::pick(tokens);
-    records.append({ nullptr, ActivateEvent, token.value, token.name });
+    if (!run)
+        records.append({ nullptr, ActivateEvent, token.value, token.name });
 
     QList<QByteArray> messages;
     for (const TExternalEventCallback &record : std::as_const(records)) {
@@ -111,6 +163,8 @@ std::optional<int> handOver(const QStringList &arguments,
 
 QStringList startArguments(const QStringList &arguments)
 {
+    if (const std::optional<RunRequest> request = runRequest(arguments))
+        return { request->path };
     if (arguments.isEmpty())
         return {};
     const TExternalArgument argument =

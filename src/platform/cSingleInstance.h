@@ -12,17 +12,31 @@ namespace SingleInstance {
 
 // The event of the message that asks the running Keyloft to come to the front.
 inline const QString ActivateEvent = QStringLiteral("activate");
+// A shortcut to run: the map's path and the shortcut's title.
+inline const QString RunEvent = QStringLiteral("runShortcut");
+// The desktop's permission to come to the front, used only if the run asks the user.
+inline const QString RunTokenEvent = QStringLiteral("runToken");
+inline const QString RunOption = QStringLiteral("--run");
+
+// keyloft --run MAP TITLE: the map made absolute and the title.
+struct RunRequest
+{
+    QString path;
+    QString title;
+};
+// The run the command line asks for, unchecked; none when it asks for none.
+std::optional<RunRequest> runRequest(const QStringList &arguments);
 
 // arguments: the command line without the program name, the first one counting. Hands
 // it (or, with none, a request to come to the front) to a Keyloft already running and
 // returns this process's exit code: 0 handed over or nothing to hand over, 1 the hand-over
-// failed, 2 a path to no file. Otherwise claims the channel for this process and returns
-// nothing: this start goes on.
+// failed, 2 a path to no file, or a run of no single shortcut of a readable map. Otherwise claims
+// the channel for this process and returns nothing: this start goes on.
 std::optional<int> handOver(const QStringList &arguments,
                             const WindowActivation::LaunchTokens &tokens);
 
 // The map the first start opens: the first argument when it names an existing file, by
-// path or file:// URL.
+// path or file:// URL, or the map of a run.
 QStringList startArguments(const QStringList &arguments);
 
 } // namespace SingleInstance

@@ -10,6 +10,7 @@
 #include "core/cTx.h"
 #include "documents/cJson.h"
 #include "documents/cMap.h"
+#include "documents/cRunCommand.h"
 #include "editors/cSharePreview.h"
 #include "editors/cShortcutSettings.h"
 #include "execution/cParameters.h"
@@ -109,7 +110,8 @@ private slots:
     {
         openMap({ newShortcut({ { "title", QStringLiteral("one") } }) });
         TShortcutSettings *editor = openEditor(tiles().first());
-        QCOMPARE(enabledTools(editor), QStringList { QStringLiteral("FBtnExport") });
+        QCOMPARE(enabledTools(editor),
+                 QStringList({ QStringLiteral("FBtnExport"), QStringLiteral("FBtnCopyCommand") }));
         lineEdit(editor, "FDetails")->setText(QStringLiteral("typed"));
         QVERIFY(editor->DataChange());
         QCOMPARE(shownRecordButtons(editor),
@@ -401,6 +403,32 @@ private slots:
         QCOMPARE(stored.size(), 2);
         QCOMPARE(TJson(stored[1]).DataGet(QStringLiteral("id")), QStringLiteral("1"));
         QCOMPARE(withoutId(stored[1]), withoutId(stored[0]));
+    }
+
+    // The command line a desktop key runs the shortcut by, on the clipboard; a title held by
+    // another shortcut too names none, and the clipboard keeps what it held.
+    void copyCommandLine()
+    {
+        openMap({ newShortcut({ { "title", QStringLiteral("Mail") } }),
+                  newShortcut({ { "title", QStringLiteral("Twice") } }),
+                  newShortcut({ { "title", QStringLiteral("Twice") } }) });
+        Tx::copyString(QStringLiteral("before"));
+        TShortcutSettings *editor = openEditor(tiles().at(1));
+        button(editor, "FBtnCopyCommand")->click();
+        QCOMPARE(TestKeys::openBoxText(), App::msg(251));
+        QCOMPARE(Tx::ClipboardRead(), QStringLiteral("before"));
+        TestKeys::press(Qt::Key_Return);
+        QTRY_COMPARE(App::ModalGetCurrent(), editor);
+        TestKeys::press(Qt::Key_Escape);
+        QTRY_VERIFY(!App::ModalGetCurrent());
+
+        editor = openEditor(tiles().at(0));
+        button(editor, "FBtnCopyCommand")->click();
+        QCOMPARE(TestKeys::openBoxText(), App::msg(252));
+        QCOMPARE(Tx::ClipboardRead(),
+                 TRunCommand::CommandLine(QCoreApplication::applicationDirPath(), mapPath(),
+                                          QStringLiteral("Mail")));
+        QVERIFY(Tx::ClipboardRead().contains(QStringLiteral(" --run '")));
     }
 
     void importOfNoRecord_data()
@@ -795,7 +823,8 @@ private:
     static QStringList enabledTools(TShortcutSettings *editor)
     {
         QStringList names;
-        for (const char *name : { "FBtnDuplicate", "FBtnExport", "FBtnImport" }) {
+        for (const char *name :
+             { "FBtnDuplicate", "FBtnExport", "FBtnCopyCommand", "FBtnImport" }) {
             if (editor->findChild<TMyButtonStd *>(QString::fromLatin1(name))->isEnabled())
                 names.append(QString::fromLatin1(name));
         }

@@ -1,6 +1,8 @@
+#include "common/RecordingOpener.h"
 #include "common/ScopedEnv.h"
 #include "common/TestFiles.h"
 #include "common/TestHome.h"
+#include "common/TestRecords.h"
 #include "core/cApp.h"
 #include "core/cAppLastFiles.h"
 #include "platform/cInstanceChannel.h"
@@ -163,6 +165,92 @@ private slots:
         QCOMPARE(App::LastFilesFirst(), QString());
     }
 
+    // keyloft --run MAP TITLE runs that shortcut as a click would: in the running Keyloft
+    // with its map open, after opening its map there, or in a Keyloft it starts.
+    void runsAShortcut_data()
+    {
+        QTest::addColumn<QString>("firstOpens"); // "none": no Keyloft runs before
+        QTest::newRow("its map open") << QStringLiteral("runs.keyloft");
+        QTest::newRow("another map open") << QStringLiteral("my map.keyloft");
+        QTest::newRow("no Keyloft running") << QStringLiteral("none");
+    }
+    void runsAShortcut()
+    {
+        QFETCH(QString, firstOpens);
+        const RecordingOpener opener(*m_home);
+        const QString map = writeRunMap();
+        const QStringList command { QStringLiteral("--run"), QStringLiteral("runs.keyloft"),
+                                    QStringLiteral("Ship it") };
+        if (firstOpens == QStringLiteral("none")) {
+            QProcess *first = start(command);
+            QTRY_COMPARE_WITH_TIMEOUT(readBytes(opener.Opened()),
+                                      QByteArray("https://example.org/ship"), ProcessMs);
+            QCOMPARE(first->state(), QProcess::Running);
+            return;
+        }
+        startFirst({ m_maps + QLatin1Char('/') + firstOpens });
+        QTRY_COMPARE_WITH_TIMEOUT(App::LastFilesFirst(), m_maps + QLatin1Char('/') + firstOpens,
+                                  ProcessMs);
+        const Outcome second = run(command);
+        QCOMPARE(second.exitCode, 0);
+        QCOMPARE(second.errorLines, QStringList());
+        QTRY_COMPARE_WITH_TIMEOUT(readBytes(opener.Opened()),
+                                  QByteArray("https://example.org/ship"), ProcessMs);
+        QCOMPARE(App::LastFilesFirst(), map);
+    }
+
+    // The window stays where it is for a run that asks nothing, and comes forward for one
+    // that asks before it runs.
+    void aRunThatAsksComesForward()
+    {
+        const RecordingOpener opener(*m_home);
+        const QString map = writeRunMap();
+        startFirst({ map });
+        QTRY_COMPARE_WITH_TIMEOUT(App::LastFilesFirst(), map, ProcessMs);
+        QCOMPARE(run({ QStringLiteral("--run"), map, QStringLiteral("Ship it") }).exitCode, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(opener.Opened()), ProcessMs);
+        QVERIFY(!logHas(QStringLiteral("brought to the front")));
+        QVERIFY(QFile::remove(opener.Opened()));
+
+        const Outcome asking = run({ QStringLiteral("--run"), map, QStringLiteral("Ask first") });
+        QVERIFY2(asking.exitCode == 0, qPrintable(asking.errorLines.join(u'\n')));
+        QTRY_VERIFY_WITH_TIMEOUT(logHas(QStringLiteral("brought to the front")), ProcessMs);
+        QVERIFY(!QFileInfo::exists(opener.Opened()));
+    }
+
+    // Refused by the second start, one line saying why: nothing is handed over, nothing runs.
+    void refusesARun_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        const QString map = QStringLiteral("runs.keyloft");
+        QTest::newRow("title of no shortcut")
+            << QStringList { QStringLiteral("--run"), map, QStringLiteral("Ship") };
+        QTest::newRow("title of two shortcuts")
+            << QStringList { QStringLiteral("--run"), map, QStringLiteral("Twice") };
+        QTest::newRow("no such map")
+            << QStringList { QStringLiteral("--run"), QStringLiteral("gone.keyloft"),
+                             QStringLiteral("Ship it") };
+        QTest::newRow("no map") << QStringList { QStringLiteral("--run"), QStringLiteral("junk"),
+                                                 QStringLiteral("Ship it") };
+        QTest::newRow("no title") << QStringList { QStringLiteral("--run"), map };
+    }
+    void refusesARun()
+    {
+        QFETCH(QStringList, arguments);
+        const RecordingOpener opener(*m_home);
+        writeRunMap();
+        QVERIFY(writeBytes(m_maps + QStringLiteral("/junk"), "not a map"));
+        startFirst();
+        const Outcome second = run(arguments);
+        QCOMPARE(second.exitCode, 2);
+        QCOMPARE(second.errorLines.size(), 1);
+
+        QCOMPARE(run({ QStringLiteral("keyloft://after") }).exitCode, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(logHas(QStringLiteral("deepLink keyloft://after")), ProcessMs);
+        QCOMPARE(logText().count(QStringLiteral("[cApplicationExternalEventLinux]")), 1);
+        QVERIFY(!QFileInfo::exists(opener.Opened()));
+    }
+
     void replacesAStaleSocket()
     {
         const QString path = InstanceChannel::socketPath();
@@ -212,10 +300,31 @@ private:
         process->start(keyloft(), arguments);
         return process;
     }
-    // The first Keyloft, listening.
-    void startFirst()
+    // A map whose shortcut "Ship it" opens an address, "Ask first" too after a question, and
+    // two shortcuts of one title.
+    QString writeRunMap() const
     {
-        QProcess *first = start({});
+        const QString path = m_maps + QStringLiteral("/runs.keyloft");
+        const QString on = QStringLiteral("-1");
+        writeMap(
+            path,
+            { recordOf({ { "id", QStringLiteral("0") }, { "title", QStringLiteral("Twice") } }),
+              recordOf({ { "id", QStringLiteral("1") },
+                         { "title", QStringLiteral("Ship it") },
+                         { "opendo", on },
+                         { "open", QStringLiteral("https://example.org/ship") } }),
+              recordOf({ { "id", QStringLiteral("2") }, { "title", QStringLiteral("Twice") } }),
+              recordOf({ { "id", QStringLiteral("3") },
+                         { "title", QStringLiteral("Ask first") },
+                         { "confirmationdialog", on },
+                         { "opendo", on },
+                         { "open", QStringLiteral("https://example.org/asked") } }) });
+        return path;
+    }
+    // The first Keyloft, listening.
+    void startFirst(const QStringList &arguments = {})
+    {
+        QProcess *first = start(arguments);
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(InstanceChannel::socketPath()), ProcessMs);
         QCOMPARE(first->state(), QProcess::Running);
     }

@@ -1,0 +1,64 @@
+#include "mainwindow/cRemoteRun.h"
+
+#include "core/cTx.h"
+#include "documents/cMap.h"
+#include "documents/cRunCommand.h"
+#include "mainwindow/cShortcut.h"
+#include "mainwindow/mainform.h"
+#include "toolkit/cAppModal.h"
+
+#include <QFileInfo>
+
+TRemoteRun::TRemoteRun(TFmainform *aWindow, std::function<void()> aBringWindowForward)
+    : FWindow(aWindow)
+    , FBringWindowForward(std::move(aBringWindowForward))
+{ }
+
+void TRemoteRun::Request(const QString &aPath, const QString &aTitle)
+{
+    FPath = aPath;
+    FTitle = aTitle;
+    FPending = true;
+    if (mapOpen()) {
+        ViewShown();
+        return;
+    }
+    // Another map comes up, perhaps behind its password prompt: the user sees it happen.
+    FWindow->MapLoadDeferred(aPath);
+    FBringWindowForward();
+}
+
+void TRemoteRun::ViewShown()
+{
+    if (!std::exchange(FPending, false))
+        return;
+    if (mapOpen())
+        run();
+    else
+        Tx::logadd(QStringLiteral("[cRemoteRun] the map of a run did not open"));
+}
+
+bool TRemoteRun::mapOpen() const
+{
+    const TMap *map = FWindow->MapCur();
+    return map && QFileInfo(map->FullFilePath()) == QFileInfo(FPath);
+}
+
+void TRemoteRun::run()
+{
+    // The map may have changed since the request was checked.
+    const TRunCommand::Found found = TRunCommand::Find(*FWindow->MapCur(), FTitle);
+    TShortcut *target = nullptr;
+    for (TShortcut *tile : FWindow->findChildren<TShortcut *>()) {
+        if (found.match == TRunCommand::Match::One && tile->Id() == found.position
+            && tile->isVisible())
+            target = tile;
+    }
+    if (!target) {
+        Tx::logadd(QStringLiteral("[cRemoteRun] no single shortcut of the run's title"));
+        return;
+    }
+    target->selfClick(target);
+    if (App::ModalGetCurrent())
+        FBringWindowForward();
+}
