@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QScrollArea>
 #include <QTemporaryDir>
@@ -162,11 +164,107 @@ void sizes(benchmark::internal::Benchmark *benchmark)
     benchmark->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 }
 
+// A full refresh after a saved change, file included, for 2,000 and 10,000 shortcuts. Keyloft:
+// one record saved into the open map (timed apart, as save_ms), then what the refresh delay
+// ends in, until painted. Floor: the simplest refresh in plain Qt, the map read again from a
+// plain JSON file and every tile built anew, until painted. Paired and alternating as above.
+
+// The records of mapPath(n) as plain JSON, each record a JSON text as in a map.
+QString plainMapPath(int n)
+{
+    const QString path =
+        mapDir->filePath(QStringLiteral("plain") + QString::number(n) + QStringLiteral(".json"));
+    if (!QFile::exists(path)) {
+        QJsonObject map;
+        for (int i = 0; i < n; ++i)
+            map.insert(QString::number(i), shortcutRecord(i));
+        map.insert(QStringLiteral("listcount"), QString::number(n));
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(QJsonDocument(map).toJson(QJsonDocument::Compact));
+    }
+    return path;
+}
+
+void floorRefresh(QWidget &window, QScrollArea *&area, const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QJsonObject map = QJsonDocument::fromJson(file.readAll()).object();
+    const int n = map.value(QStringLiteral("listcount")).toString().toInt();
+    QStringList titles;
+    titles.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        const QJsonObject record =
+            QJsonDocument::fromJson(map.value(QString::number(i)).toString().toUtf8()).object();
+        titles.append(record.value(QStringLiteral("title")).toString());
+    }
+    floorRebuild(window, area, int(titles.size()));
+}
+
+void BM_RefreshOverFloor(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    mainWindow->MapShow(std::make_unique<TMap>(mapPath(n)));
+    settle(*mainWindow);
+    const QString plain = plainMapPath(n);
+    QWidget window;
+    window.resize(mainWindow->size());
+    window.show();
+    QScrollArea *area = nullptr;
+    std::vector<double> saves, refreshes, floors, ratios;
+    QElapsedTimer clock;
+    bool keyloftFirst = true;
+    int edits = 0;
+    for (auto _ : state) {
+        // A shortcut of the first column, shown after the refresh.
+        TJson edited(mainWindow->MapCur()->DataGet(QStringLiteral("1")));
+        edited.DataSet(QStringLiteral("title"), QStringLiteral("Edit ") + QString::number(++edits));
+        clock.start();
+        mainWindow->MapCur()->UpdateShortcut(edited.JSonString());
+        saves.push_back(double(clock.nsecsElapsed()) / 1e6);
+
+        double refresh = 0;
+        double floor = 0;
+        for (int turn = 0; turn < 2; ++turn) {
+            clock.start();
+            if ((turn == 0) == keyloftFirst) {
+                mainWindow->refreshNow();
+                settle(*mainWindow);
+                refresh = double(clock.nsecsElapsed()) / 1e6;
+            } else {
+                floorRefresh(window, area, plain);
+                floor = double(clock.nsecsElapsed()) / 1e6;
+            }
+        }
+        keyloftFirst = !keyloftFirst;
+        refreshes.push_back(refresh);
+        floors.push_back(floor);
+        ratios.push_back(refresh / floor);
+        state.SetIterationTime((refresh + floor) / 1e3);
+    }
+    const auto median = [](std::vector<double> values) {
+        std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+        return values[values.size() / 2];
+    };
+    state.counters["save_ms"] = median(saves);
+    state.counters["refresh_ms"] = median(refreshes);
+    state.counters["floor_ms"] = median(floors);
+    state.counters["ratio"] = median(ratios);
+}
+
 } // namespace
 
 BENCHMARK(BM_FloorRebuild)->Apply(sizes);
 BENCHMARK(BM_MapViewRebuild)->Apply(sizes);
 BENCHMARK(BM_ViewOverFloor)->Apply(sizes)->UseManualTime()->MinTime(5.0);
+BENCHMARK(BM_RefreshOverFloor)
+    ->Arg(2000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(5.0);
 
 int main(int argc, char *argv[])
 {

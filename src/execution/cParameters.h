@@ -9,6 +9,8 @@ namespace App {
 
 QStringList ParametersGlobalNameList();
 QStringList ParametersMapNameList();
+// The open map's parameters, names and values, as one text that changes with any of them.
+QString ParametersMapText();
 // aKey is trimmed and upper-cased first; an unknown name gives the empty text.
 QString ParametersGlobalGetValueFromName(const QString &aKey, const QString &aOptions);
 bool ParameterExists(const QString &aText);

@@ -9,6 +9,7 @@
 #include "editors/cPasswordGet.h"
 #include "execution/cTxClipboard.h"
 #include "localization/cLanguages.h"
+#include "mainwindow/cMapColumn.h"
 #include "mainwindow/cMapView.h"
 #include "mainwindow/cMenuMain.h"
 #include "mainwindow/cMenuSeparator.h"
@@ -142,7 +143,8 @@ private slots:
         QVERIFY(!m_window->View()->horizontalScrollBar()->isVisible());
 
         m_window->resize(840, 790);
-        QTRY_VERIFY(tiles().first() != first);
+        // Laid out again for the narrower window: the content as wide as the view.
+        QTRY_COMPARE(m_window->ViewContent()->width(), m_window->View()->width());
         QVERIFY(!m_window->View()->horizontalScrollBar()->isVisible());
         m_window->resize(700, 790);
         QTRY_VERIFY(m_window->View()->horizontalScrollBar()->isVisible());
@@ -175,16 +177,19 @@ private slots:
         QCOMPARE(map.SaveToFile(mapPath(), QStringLiteral("crypted")), 0);
         openAtStart();
 
-        const QList<TShortcut *> shown = tiles();
+        QList<QRect> shown;
+        for (const TShortcut *tile : tiles())
+            shown.append(place(tile));
         QCOMPARE(shown.size(), 15);
-        QCOMPARE(shown[12]->x(), shown[0]->x());
-        QCOMPARE(shown[13]->y(), 30);
-        QVERIFY(shown[13]->x() > shown[12]->x());
-        QCOMPARE(shown[0]->y(), 30);
-        QCOMPARE(shown[12]->y(), 30 + 12 * 50);
+        QCOMPARE(shown[12].x(), shown[0].x());
+        QCOMPARE(shown[13].y(), 30);
+        QVERIFY(shown[13].x() > shown[12].x());
+        QCOMPARE(shown[0].y(), 30);
+        QCOMPARE(shown[12].y(), 30 + 12 * 50);
         bool separatorBelow = false;
         for (TMenuSeparator *separator : m_window->ViewContent()->findChildren<TMenuSeparator *>())
-            separatorBelow |= separator->pos() == QPoint(shown[14]->x(), shown[14]->y() + 50);
+            separatorBelow |=
+                place(separator).topLeft() == QPoint(shown[14].x(), shown[14].y() + 50);
         QVERIFY(separatorBelow);
         QCOMPARE(disabledEntries(), QStringList());
     }
@@ -321,17 +326,151 @@ private slots:
         QCOMPARE(Tx::ClipboardRead(), QStringLiteral("confirmed"));
     }
 
+    // Tiles sit in a widget per column, standing in the tiles' order, and a key reaches them
+    // column by column, each from the top, also once a save has rebuilt the first column.
+    void keysReachTilesColumnByColumn()
+    {
+        const auto pasting = [](int position, const QString &text) {
+            return newShortcut({ { "id", QString::number(position) },
+                                 { "shortcut", QStringLiteral("F5") },
+                                 { "clipboardpastedo", QStringLiteral("-1") },
+                                 { "clipboardpastetext", text } });
+        };
+        TMap map(mapPath());
+        for (int i = 0; i < 20; ++i) {
+            map.UpdateShortcut(i == 2        ? pasting(-1, QStringLiteral("first"))
+                                   : i == 15 ? pasting(-1, QStringLiteral("second"))
+                                             : newShortcut({ { "title", QString::number(i) } }));
+        }
+        openAtStart();
+        QWidget *content = m_window->ViewContent();
+        const QList<TShortcut *> shown = tiles();
+        QCOMPARE(shown.size(), 20);
+        // 13 to a column in this window.
+        QCOMPARE(shown[0]->parentWidget()->parentWidget(), content);
+        QCOMPARE(shown[12]->parentWidget(), shown[0]->parentWidget());
+        QVERIFY(shown[13]->parentWidget() != shown[0]->parentWidget());
+        QCOMPARE(shown[19]->parentWidget(), shown[13]->parentWidget());
+        QTest::keyClick(m_window.get(), Qt::Key_F5);
+        QCOMPARE(Tx::ClipboardRead(), QStringLiteral("second"));
+
+        m_window->MapCur()->UpdateShortcut(pasting(2, QStringLiteral("first, changed")));
+        m_window->refresh();
+        QTRY_VERIFY(tiles()[2]->JsonString().contains(QStringLiteral("first, changed")));
+        QTest::keyClick(m_window.get(), Qt::Key_F5);
+        QCOMPARE(Tx::ClipboardRead(), QStringLiteral("second"));
+        QList<int> columnsX;
+        for (const TMapColumn *column :
+             content->findChildren<TMapColumn *>(Qt::FindDirectChildrenOnly))
+            columnsX.append(column->x());
+        QCOMPARE(columnsX.size(), 2);
+        QVERIFY(columnsX[0] < columnsX[1]);
+    }
+
+    // A save of the open map changes only the tiles of what it changed: the others are the
+    // same widgets, with the same names, after the refresh.
+    void refreshKeepsUnchangedTiles_data()
+    {
+        QTest::addColumn<int>("changed"); // the position saved; -1 adds a shortcut at the end
+        QTest::newRow("one edited") << 3;
+        QTest::newRow("one added") << -1;
+    }
+    void refreshKeepsUnchangedTiles()
+    {
+        QFETCH(int, changed);
+        TMap map(mapPath());
+        for (int i = 0; i < 20; ++i)
+            map.UpdateShortcut(newShortcut({ { "title", QString::number(i) } }));
+        openAtStart();
+        const QList<TShortcut *> shown = tiles();
+        const QList<QPointer<TShortcut>> before(shown.cbegin(), shown.cend());
+        QStringList names;
+        for (const TShortcut *tile : shown)
+            names.append(tile->objectName());
+
+        m_window->MapCur()->UpdateShortcut(newShortcut(
+            { { "id", QString::number(changed) }, { "title", QStringLiteral("saved") } }));
+        m_window->refresh();
+        const int position = changed < 0 ? 20 : changed;
+        QTRY_COMPARE(tiles().value(position) ? tiles()[position]->Title() : QString(),
+                     QStringLiteral("saved"));
+        const QList<TShortcut *> after = tiles();
+        QCOMPARE(after.size(), changed < 0 ? 21 : 20);
+        for (int i = 0; i < after.size(); ++i) {
+            QCOMPARE(after[i]->JsonString(), m_window->MapCur()->DataGet(QString::number(i)));
+            if (i == position) {
+                QVERIFY(!before.contains(after[i]));
+                QVERIFY(!names.contains(after[i]->objectName()));
+            } else {
+                QCOMPARE(after[i], before[i].data());
+                QCOMPARE(after[i]->objectName(), names[i]);
+            }
+        }
+    }
+
+    // A refresh after our own save shows the map kept in memory and does not read the file:
+    // other bytes there, of the same size and time, change nothing.
+    void refreshAfterOwnSaveReadsNoFile()
+    {
+        TMap map(mapPath());
+        map.UpdateShortcut(newShortcut({ { "title", QStringLiteral("before") } }));
+        openAtStart();
+        TMap *open = m_window->MapCur();
+        open->UpdateShortcut(
+            newShortcut({ { "id", QStringLiteral("0") }, { "title", QStringLiteral("saved") } }));
+        const qint64 size = QFileInfo(mapPath()).size();
+        const QDateTime modified = QFileInfo(mapPath()).lastModified();
+        // Read now, this would be no map.
+        QVERIFY(writeBytes(mapPath(), QByteArray(size, 'x')));
+        QVERIFY(setModified(modified));
+
+        m_window->refresh();
+        QTRY_COMPARE(tiles().first()->Title(), QStringLiteral("saved"));
+        QCOMPARE(m_window->MapCur(), open);
+        QVERIFY(!App::ModalGetCurrent());
+    }
+
+    // A file another program wrote is read again on refresh, whether its size or only its time
+    // tells.
+    void fileWrittenElsewhereIsReadAgain_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("sameTime");
+        QTest::newRow("other size, same time") << QStringLiteral("a longer title") << true;
+        QTest::newRow("same size, other time") << QStringLiteral("behind") << false;
+    }
+    void fileWrittenElsewhereIsReadAgain()
+    {
+        QFETCH(QString, title);
+        QFETCH(bool, sameTime);
+        TMap map(mapPath());
+        map.UpdateShortcut(newShortcut({ { "title", QStringLiteral("before") } }));
+        openAtStart();
+        const qint64 size = QFileInfo(mapPath()).size();
+        const QDateTime modified = QFileInfo(mapPath()).lastModified();
+
+        TMap other(mapPath());
+        other.UpdateShortcut(newShortcut({ { "id", QStringLiteral("0") }, { "title", title } }));
+        // Only one of them tells.
+        QCOMPARE(QFileInfo(mapPath()).size() == size, !sameTime);
+        QVERIFY(setModified(sameTime ? modified : modified.addSecs(5)));
+
+        m_window->refresh();
+        QTRY_COMPARE(tiles().first()->Title(), title);
+    }
+
     // A run of resize events ends in one rebuild and one stored geometry, 200 ms later.
     void resizeSettles()
     {
         start();
         QTRY_VERIFY(!tiles().isEmpty());
-        QPointer<QWidget> before = m_window->ViewContent();
+        // Shown without a map, the tiles are built anew by every rebuild.
+        QPointer<TShortcut> before = tiles().first();
         for (int w = 700; w <= 760; w += 20)
             m_window->resize(w, 900);
         QTest::qWait(100);
-        QCOMPARE(m_window->ViewContent(), before.data());
-        QTRY_VERIFY(m_window->ViewContent() != before.data());
+        QCOMPARE(tiles().first(), before.data());
+        QTRY_VERIFY(tiles().first() != before.data());
         QCOMPARE(App::IniRead(QStringLiteral("width")), QStringLiteral("760"));
         QCOMPARE(App::IniRead(QStringLiteral("height")), QStringLiteral("900"));
     }
@@ -420,10 +559,22 @@ private:
     QList<TShortcut *> tiles() const
     {
         QList<TShortcut *> found = TestMapWindow::tiles(m_window.get());
-        std::sort(found.begin(), found.end(), [](const TShortcut *a, const TShortcut *b) {
-            return a->x() != b->x() ? a->x() < b->x() : a->y() < b->y();
+        std::sort(found.begin(), found.end(), [this](const TShortcut *a, const TShortcut *b) {
+            const QRect first = place(a);
+            const QRect second = place(b);
+            return first.x() != second.x() ? first.x() < second.x() : first.y() < second.y();
         });
         return found;
+    }
+    QRect place(const QWidget *widget) const
+    {
+        return TestMapWindow::place(m_window.get(), widget);
+    }
+    bool setModified(const QDateTime &time) const
+    {
+        QFile file(mapPath());
+        return file.open(QIODevice::ReadWrite)
+            && file.setFileTime(time, QFileDevice::FileModificationTime);
     }
     QStringList disabledEntries() const
     {
