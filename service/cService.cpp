@@ -34,6 +34,35 @@ QString fromStd(const std::string &text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
+// A regular file of the folder, whatever the name and its links say; empty when there is none.
+// A page may be named without its ".html", or by its folder for the index inside.
+QString fileInside(const QString &folder, const QString &name)
+{
+    for (const QString &candidate :
+         { name, name + QStringLiteral(".html"), name + QStringLiteral("/index.html") }) {
+        const QString path = QFileInfo(folder + QLatin1Char('/') + candidate).canonicalFilePath();
+        if (!folder.isEmpty() && path.startsWith(folder + QLatin1Char('/'))
+            && QFileInfo(path).isFile())
+            return path;
+    }
+    return QString();
+}
+
+void serveFile(const QString &folder, const httplib::Request &request, httplib::Response &response)
+{
+    const QString path = fileInside(folder, fromStd(request.matches[1].str()));
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        response.status = 404;
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    // Pages open in the user's browser; everything else is downloaded.
+    const char *type = path.endsWith(QStringLiteral(".html")) ? "text/html; charset=utf-8"
+                                                              : "application/octet-stream";
+    response.set_content(bytes.constData(), size_t(bytes.size()), type);
+}
+
 // The answer body: the record's JSON text as Base64, in the request layer's format.
 std::string encoded(const TJson &record)
 {
@@ -76,12 +105,24 @@ int TService::bind(const QString &host, int port)
 
 bool TService::listen() { return m_server->run(); }
 
+void TService::setSetting(const QString &key, const QString &value)
+{
+    m_settings.append({ key, value });
+}
+
 QString TService::baseUrl() const
 {
     const QString host =
         m_host.contains(QLatin1Char(':')) ? QLatin1Char('[') + m_host + QLatin1Char(']') : m_host;
     return QStringLiteral("http://") + host + QLatin1Char(':') + QString::number(m_port)
         + QStringLiteral("/1x/");
+}
+
+QString TService::webUrl() const
+{
+    QString url = baseUrl();
+    url.chop(3);
+    return url + QStringLiteral("web/");
 }
 
 void TService::setUpRoutes()
@@ -96,27 +137,15 @@ void TService::setUpRoutes()
                        response.set_content(answer(request.get_param_value("param")), "text/plain");
                    });
 
-    m_server->Get(
-        R"(/1x/(.+))", [this](const httplib::Request &request, httplib::Response &response) {
-            const QString name = fromStd(request.matches[1].str());
-            const QString path = QFileInfo(m_content + QLatin1Char('/') + name).canonicalFilePath();
-            // Only regular files inside the content folder, whatever the name and its links say.
-            if (m_content.isEmpty() || !path.startsWith(m_content + QLatin1Char('/'))
-                || !QFileInfo(path).isFile()) {
-                response.status = 404;
-                return;
-            }
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly)) {
-                response.status = 404;
-                return;
-            }
-            const QByteArray bytes = file.readAll();
-            // Help pages open in the user's browser; everything else is downloaded.
-            const char *type = path.endsWith(QStringLiteral(".html")) ? "text/html; charset=utf-8"
-                                                                      : "application/octet-stream";
-            response.set_content(bytes.constData(), size_t(bytes.size()), type);
-        });
+    // The service's files, and the publisher's pages.
+    m_server->Get(R"(/1x/(.+))",
+                  [this](const httplib::Request &request, httplib::Response &response) {
+                      serveFile(m_content, request, response);
+                  });
+    m_server->Get(R"(/web/(.+))",
+                  [this](const httplib::Request &request, httplib::Response &response) {
+                      serveFile(m_content + QStringLiteral("/web"), request, response);
+                  });
 }
 
 std::string TService::answer(const std::string &param) const
@@ -147,7 +176,11 @@ std::string TService::answer(const std::string &param) const
     QString settings;
     FileUTF8::loadFromFile(m_content + QStringLiteral("/settings.json"), settings);
     settings.replace(QStringLiteral("{BASE}"), baseUrl());
+    settings.replace(QStringLiteral("{WEB}"), webUrl());
+    TJson record(settings);
+    for (const auto &[key, value] : m_settings)
+        record.DataSet(key, value);
     reply.DataSet(QStringLiteral("err"), QStringLiteral("0"));
-    reply.DataSet(QStringLiteral("settings"), TJson(settings).JSonString());
+    reply.DataSet(QStringLiteral("settings"), record.JSonString());
     return encoded(reply);
 }

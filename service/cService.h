@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <memory>
+#include <utility>
 
 class THttpServer;
 
@@ -18,13 +20,17 @@ public:
     int bind(const QString &host, int port);
     // Serves until the process ends.
     bool listen();
+    // Announces value under key in the settings, whatever settings.json says.
+    void setSetting(const QString &key, const QString &value);
 
 private:
     void setUpRoutes();
     std::string answer(const std::string &param) const;
     QString baseUrl() const;
+    QString webUrl() const;
 
     QString m_content;
+    QList<std::pair<QString, QString>> m_settings;
     QString m_host;
     int m_port = 0;
     std::unique_ptr<THttpServer> m_server;

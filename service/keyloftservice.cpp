@@ -23,7 +23,28 @@ int main(int argc, char *argv[])
     const QCommandLineOption contentOption(
         QStringLiteral("content"), QStringLiteral("Folder of settings.json and the served files."),
         QStringLiteral("folder"), QStringLiteral(KEYLOFT_SERVICE_CONTENT));
+    // What the settings announce, for trying the notices and the update by hand.
+    const QList<std::pair<QCommandLineOption, QString>> announcements = {
+        { QCommandLineOption(QStringLiteral("announce-version"),
+                             QStringLiteral("Announce this version as the newest."),
+                             QStringLiteral("version")),
+          QStringLiteral("version_linux64") },
+        { QCommandLineOption(QStringLiteral("news-id"),
+                             QStringLiteral("Announce news under this number."),
+                             QStringLiteral("number")),
+          QStringLiteral("newsid") },
+        { QCommandLineOption(QStringLiteral("news-url"),
+                             QStringLiteral("Address of the news page, before the language."),
+                             QStringLiteral("address")),
+          QStringLiteral("newsurl") },
+        { QCommandLineOption(QStringLiteral("setup-sha256"),
+                             QStringLiteral("Announce this SHA-256 for the installer."),
+                             QStringLiteral("digest")),
+          QStringLiteral("linuxsetupsha256") },
+    };
     parser.addOptions({ bindOption, portOption, contentOption });
+    for (const auto &[option, key] : announcements)
+        parser.addOption(option);
     parser.process(application);
 
     bool portOk = false;
@@ -40,6 +61,10 @@ int main(int argc, char *argv[])
     }
 
     TService service(content);
+    for (const auto &[option, key] : announcements) {
+        if (parser.isSet(option))
+            service.setSetting(key, parser.value(option));
+    }
     const int bound = service.bind(parser.value(bindOption), port);
     if (bound < 0) {
         std::fprintf(stderr, "keyloft-service: cannot listen on %s:%d\n",

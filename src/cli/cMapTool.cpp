@@ -4,7 +4,6 @@
 #include "core/cTx.h"
 #include "documents/cJson.h"
 #include "documents/cMap.h"
-#include "documents/cTxCrypt.h"
 
 namespace {
 
@@ -115,7 +114,8 @@ int TMapTool::show(const QString &path)
     const std::unique_ptr<TMap> map = openMap(path);
     if (!map)
         return 1;
-    m_out << map->JSonString() << Qt::endl;
+    map->WriteJSonString([this](QStringView chunk) { m_out << chunk; });
+    m_out << Qt::endl;
     return 0;
 }
 

@@ -30,6 +30,7 @@ constexpr Entry Table[] = {
     { "serviceurl", "" },
     { "useremail", "" },
     { "lastopenpath", "" },
+    { "newsid", "0" },
 };
 
 const Entry &entry(Setting aSetting) { return Table[int(aSetting)]; }

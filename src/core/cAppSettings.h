@@ -23,6 +23,7 @@ enum class Setting {
     ServiceUrl,
     UserEmail,
     LastOpenPath,
+    NewsId,
 };
 
 QString SettingKey(Setting aSetting);

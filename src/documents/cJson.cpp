@@ -75,6 +75,20 @@ QString TJson::JSonString() const
     return FData ? JsonWriter::objectText(*FData, u",") : QString();
 }
 
+void TJson::WriteJSonString(const std::function<void(QStringView)> &sink) const
+{
+    if (FData)
+        JsonWriter::writeObject(*FData, u",", sink);
+}
+
+QString TJson::FromPairs(std::initializer_list<std::pair<QString, QString>> aPairs)
+{
+    TJson record;
+    for (const auto &[key, value] : aPairs)
+        record.DataSet(key, value);
+    return record.JSonString();
+}
+
 QString TJson::SavePath(const QString &aFullFilePath)
 {
     const QFileInfo info(aFullFilePath);
@@ -111,7 +125,10 @@ int TJson::LoadFromFile(const QString &aFullFilePath, const QString &aOptions)
     QString text;
     if (FileUTF8::loadFromFile(aFullFilePath, text) != FileUTF8::LoadFromFile_OK)
         return 1;
-    LoadFromString(isCrypted(aOptions) ? Tx::UnCrypt(text) : text);
+    if (isCrypted(aOptions))
+        LoadFromScrambledChecked(std::move(text));
+    else
+        LoadFromString(text);
     return 0;
 }
 
@@ -121,6 +138,14 @@ bool TJson::LoadFromStringChecked(const QString &aJsonString)
 {
     FData = std::make_unique<TJsonObject>();
     return JsonParser::parseObject(aJsonString, *FData);
+}
+
+bool TJson::LoadFromScrambledChecked(QString aScrambled)
+{
+    // Each form is let go of once the next exists: a large map is held about once at a time.
+    QByteArray utf8 = Tx::UnCrypt(std::move(aScrambled)).toUtf8();
+    FData = std::make_unique<TJsonObject>();
+    return JsonParser::parseObject(std::move(utf8), *FData);
 }
 
 bool TJson::LoadReadablePairs(const QString &aJsonString)

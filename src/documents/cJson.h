@@ -3,8 +3,12 @@
 #include "documents/cJsonObject.h"
 
 #include <QString>
+#include <QStringView>
 
+#include <functional>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 // A flat record of named text values kept as a JSON object, with a fixed text form and a
 // file form that may be scrambled. Keys are case-insensitive and blank-insensitive.
@@ -29,6 +33,11 @@ public:
     const TJsonObject *JSONOBJECT() const { return FData.get(); }
 
     QString JSonString() const;
+    // The same text handed to sink in pieces, so that a large record is never held twice.
+    void WriteJSonString(const std::function<void(QStringView)> &sink) const;
+
+    // The text of a record holding the pairs in their order.
+    static QString FromPairs(std::initializer_list<std::pair<QString, QString>> aPairs);
     // The path a save writes to: blanks around the folder, name and extension dropped.
     static QString SavePath(const QString &aFullFilePath);
     // A FileUTF8::WriteToFile_ code: a failed save must be looked at.
@@ -38,6 +47,8 @@ public:
     void LoadFromJSONValue(const TJsonObject &JSON);
     // As LoadFromString, and tells whether the text was exactly one valid JSON object.
     bool LoadFromStringChecked(const QString &aJsonString);
+    // As LoadFromStringChecked, on the scrambled file form.
+    bool LoadFromScrambledChecked(QString aScrambled);
     // As LoadFromStringChecked, but a damaged text keeps the pairs before its first fault.
     bool LoadReadablePairs(const QString &aJsonString);
 

@@ -102,10 +102,12 @@ bool readValue(ondemand::value &value, TJsonValue &out)
     return false;
 }
 
-bool readObject(const QString &text, TJsonObject &out)
+bool readObject(QByteArray utf8, TJsonObject &out)
 {
-    const QByteArray utf8 = text.toUtf8();
-    const padded_string padded(utf8.constData(), size_t(utf8.size()));
+    // The parser reads past the end: the padding is added where the text lies, not to a copy.
+    const qsizetype length = utf8.size();
+    utf8.resize(length + qsizetype(SIMDJSON_PADDING), '\0');
+    const padded_string_view padded(utf8.constData(), size_t(length), size_t(utf8.size()));
     thread_local ondemand::parser parser;
 
     ondemand::document document;
@@ -128,10 +130,10 @@ bool readObject(const QString &text, TJsonObject &out)
 }
 
 // A fault the checks missed is still just a text that is no JSON: no exception leaves here.
-bool readObjectSafely(const QString &text, TJsonObject &out)
+bool readObjectSafely(QByteArray utf8, TJsonObject &out)
 {
     try {
-        return readObject(text, out);
+        return readObject(std::move(utf8), out);
     } catch (const simdjson::simdjson_error &) {
         return false;
     }
@@ -139,11 +141,13 @@ bool readObjectSafely(const QString &text, TJsonObject &out)
 
 } // namespace
 
-bool parseObject(const QString &text, TJsonObject &out)
+bool parseObject(const QString &text, TJsonObject &out) { return parseObject(text.toUtf8(), out); }
+
+bool parseObject(QByteArray utf8, TJsonObject &out)
 {
     // All or nothing: a damaged text yields no pairs rather than an arbitrary part of them.
     TJsonObject parsed;
-    if (!readObjectSafely(text, parsed))
+    if (!readObjectSafely(std::move(utf8), parsed))
         return false;
     out = std::move(parsed);
     return true;
@@ -152,7 +156,7 @@ bool parseObject(const QString &text, TJsonObject &out)
 bool parseReadablePairs(const QString &text, TJsonObject &out)
 {
     out.clear();
-    if (readObjectSafely(text, out))
+    if (readObjectSafely(text.toUtf8(), out))
         return true;
     // A cut-off text is no document at all: close it after the last pair that reads whole,
     // trying a bounded number of cuts so that a large damaged text costs little.
@@ -161,7 +165,7 @@ bool parseReadablePairs(const QString &text, TJsonObject &out)
     for (int cut = 0; comma > 0 && cut < MaxCuts;
          ++cut, comma = text.lastIndexOf(QLatin1Char(','), comma - 1)) {
         TJsonObject closed;
-        if (readObjectSafely(text.left(comma) + QLatin1Char('}'), closed)) {
+        if (readObjectSafely((text.left(comma) + QLatin1Char('}')).toUtf8(), closed)) {
             if (closed.count() > out.count())
                 out = std::move(closed);
             break;

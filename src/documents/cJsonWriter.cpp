@@ -8,12 +8,17 @@ namespace JsonWriter {
 
 namespace {
 
-void appendHex4(QString &out, char16_t unit)
+// \uXXXX, the longest escape.
+constexpr qsizetype LongestEscape = 6;
+
+QChar *writeHex4(QChar *dst, char16_t unit)
 {
-    static constexpr char digits[] = "0123456789abcdef";
-    out += QLatin1String("\\u");
+    static constexpr char16_t digits[] = u"0123456789abcdef";
+    *dst++ = u'\\';
+    *dst++ = u'u';
     for (int shift = 12; shift >= 0; shift -= 4)
-        out += QLatin1Char(digits[(unit >> shift) & 0xF]);
+        *dst++ = digits[(unit >> shift) & 0xF];
+    return dst;
 }
 
 bool needsEscape(char16_t unit)
@@ -21,53 +26,65 @@ bool needsEscape(char16_t unit)
     return unit < 0x20 || unit == u'"' || unit == u'\\' || unit == u'/';
 }
 
-void appendEscape(QString &out, char16_t unit)
+QChar *writeEscape(QChar *dst, char16_t unit)
 {
+    char16_t letter = unit;
     switch (unit) {
     case u'"':
-        out += QLatin1String("\\\"");
-        break;
     case u'\\':
-        out += QLatin1String("\\\\");
-        break;
     case u'/':
-        out += QLatin1String("\\/");
         break;
     case u'\b':
-        out += QLatin1String("\\b");
+        letter = u'b';
         break;
     case u'\t':
-        out += QLatin1String("\\t");
+        letter = u't';
         break;
     case u'\n':
-        out += QLatin1String("\\n");
+        letter = u'n';
         break;
     case u'\f':
-        out += QLatin1String("\\f");
+        letter = u'f';
         break;
     case u'\r':
-        out += QLatin1String("\\r");
+        letter = u'r';
         break;
     default:
-        appendHex4(out, unit);
+        return writeHex4(dst, unit);
     }
+    *dst++ = u'\\';
+    *dst++ = letter;
+    return dst;
 }
 
+// One pass over the text, written in place: room for the quotes and every character is made
+// at once, with a margin for escapes, and made again only when the escapes use it up.
 void appendString(QString &out, const QString &text)
 {
-    out += QLatin1Char('"');
-    // Copies the runs between escapes in one go; most characters need none.
-    const QChar *run = text.constData();
-    const QChar *const end = run + text.size();
-    for (const QChar *p = run; p < end; ++p) {
-        if (!needsEscape(p->unicode()))
+    const QChar *p = text.constData();
+    const QChar *const end = p + text.size();
+    const qsizetype margin = text.size() / 8;
+    qsizetype at = out.size();
+    out.resize(at + text.size() + 2 + margin);
+    QChar *dst = out.data() + at;
+    *dst++ = u'"';
+    for (; p < end; ++p) {
+        const char16_t unit = p->unicode();
+        if (!needsEscape(unit)) {
+            *dst++ = *p;
             continue;
-        out.append(run, p - run);
-        appendEscape(out, p->unicode());
-        run = p + 1;
+        }
+        // The escape, the characters after it and the closing quote.
+        const qsizetype needed = LongestEscape + (end - p);
+        if (out.constData() + out.size() - dst < needed) {
+            at = dst - out.constData();
+            out.resize(at + needed + margin);
+            dst = out.data() + at;
+        }
+        dst = writeEscape(dst, unit);
     }
-    out.append(run, end - run);
-    out += QLatin1Char('"');
+    *dst++ = u'"';
+    out.truncate(dst - out.constData());
 }
 
 void appendObject(const TJsonObject &object, QStringView separator, QString &out,
@@ -120,21 +137,24 @@ void writeObject(const TJsonObject &object, QStringView separator,
 
 QString escapeAstral(QStringView text)
 {
-    const auto isSurrogate = [](QChar ch) { return ch.isSurrogate(); };
-    if (std::none_of(text.cbegin(), text.cend(), isSurrogate))
+    const auto highs =
+        std::count_if(text.cbegin(), text.cend(), [](QChar ch) { return ch.isHighSurrogate(); });
+    if (highs == 0)
         return text.toString();
 
-    QString out;
-    out.reserve(text.size() + 32);
+    // A pair of units becomes two escapes of six.
+    QString out(text.size() + highs * (2 * LongestEscape - 2), Qt::Uninitialized);
+    QChar *dst = out.data();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar ch = text.at(i);
         if (ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            appendHex4(out, ch.unicode());
-            appendHex4(out, text.at(++i).unicode());
+            dst = writeHex4(dst, ch.unicode());
+            dst = writeHex4(dst, text.at(++i).unicode());
         } else {
-            out += ch;
+            *dst++ = ch;
         }
     }
+    out.truncate(dst - out.constData());
     return out;
 }
 

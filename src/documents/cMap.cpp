@@ -4,7 +4,6 @@
 #include "core/cFileUTF8.h"
 #include "core/cTx.h"
 #include "documents/cPasswordHash.h"
-#include "documents/cTxCrypt.h"
 
 #include <QFileInfo>
 
@@ -37,7 +36,8 @@ TMap::TMap(const QString &aFullFilePath)
         return;
     }
     // A new map that was never given a record holds only the byte-order mark.
-    FDamaged = !LoadFromStringChecked(Tx::UnCrypt(text)) && !text.isEmpty();
+    const bool empty = text.isEmpty();
+    FDamaged = !LoadFromScrambledChecked(std::move(text)) && !empty;
 }
 
 QString TMap::Password() const { return DataGet(QStringLiteral("password")); }

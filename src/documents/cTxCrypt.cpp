@@ -2,6 +2,8 @@
 
 #include "documents/cScrambler.h"
 
+#include <algorithm>
+
 namespace Tx {
 
 namespace {
@@ -18,14 +20,14 @@ constexpr std::array<int, BlockSize> inversePermutation()
 
 constexpr std::array<int, BlockSize> InversePermutation = inversePermutation();
 
-QString withoutLineBreaks(const QString &text)
+bool isLineBreak(QChar ch) { return ch == QLatin1Char('\r') || ch == QLatin1Char('\n'); }
+
+void unscrambleBlock(const QChar *block, QChar *dst)
 {
-    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')))
-        return text;
-    QString out = text;
-    out.remove(QLatin1Char('\r'));
-    out.remove(QLatin1Char('\n'));
-    return out;
+    QChar copy[BlockSize];
+    std::copy_n(block, BlockSize, copy);
+    for (int i = 0; i < BlockSize; ++i)
+        dst[i] = copy[InversePermutation[size_t(i)]];
 }
 
 } // namespace
@@ -37,29 +39,42 @@ QString Crypt(const QString &source)
     return out + scrambler.finish();
 }
 
-QString UnCrypt(const QString &strcrypted)
+QString UnCrypt(QString strcrypted)
 {
-    const QString text = withoutLineBreaks(strcrypted);
-
-    QString gathered;
-    gathered.reserve(text.size());
-    qsizetype pos = 0;
-    for (; pos + BlockSize + 1 <= text.size(); pos += BlockSize + 1)
-        gathered.append(QStringView(text).sliced(pos, BlockSize));
-    gathered.append(QStringView(text).sliced(pos));
-
-    QString out;
-    out.resize(gathered.size());
-    const qsizetype blocks = gathered.size() / BlockSize;
-    const QChar *in = gathered.constData();
-    QChar *dst = out.data();
-    for (qsizetype b = 0; b < blocks; ++b, in += BlockSize, dst += BlockSize) {
-        for (int i = 0; i < BlockSize; ++i)
-            dst[i] = in[InversePermutation[size_t(i)]];
+    // The output never runs ahead of the input, so it is written over the text as it is read.
+    QChar *const begin = strcrypted.data();
+    const QChar *in = begin;
+    const QChar *const end = begin + strcrypted.size();
+    QChar *dst = begin;
+    QChar block[BlockSize];
+    int filled = 0;
+    while (in < end) {
+        if (filled == 0 && end - in > BlockSize
+            && std::none_of(in, in + BlockSize + 1, isLineBreak)) {
+            unscrambleBlock(in, dst);
+            dst += BlockSize;
+            in += BlockSize + 1;
+            continue;
+        }
+        const QChar ch = *in++;
+        if (isLineBreak(ch))
+            continue;
+        if (filled < BlockSize) {
+            block[filled++] = ch;
+            continue;
+        }
+        // A full block is followed by its filler, dropped here.
+        unscrambleBlock(block, dst);
+        dst += BlockSize;
+        filled = 0;
     }
-    for (const QChar *end = gathered.constData() + gathered.size(); in < end; ++in)
-        *dst++ = *in;
-    return out;
+    // A last block of eight without its filler is still a block.
+    if (filled == BlockSize)
+        unscrambleBlock(block, dst);
+    else
+        std::copy_n(block, filled, dst);
+    strcrypted.truncate(dst + filled - begin);
+    return strcrypted;
 }
 
 } // namespace Tx

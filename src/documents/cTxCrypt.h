@@ -17,6 +17,7 @@ inline constexpr std::array<int, ScrambleBlockSize> ScramblePermutation = {
 };
 
 QString Crypt(const QString &source);
-QString UnCrypt(const QString &strcrypted);
+// Taken by value: a text handed over is unscrambled where it lies.
+QString UnCrypt(QString strcrypted);
 
 } // namespace Tx

@@ -1,9 +1,12 @@
 #include "editors/cRecordEditor.h"
 
+#include "core/cFileUTF8.h"
+#include "documents/cMap.h"
 #include "localization/cLanguages.h"
 #include "localization/cMessageIds.h"
 #include "toolkit/cMemo.h"
 #include "toolkit/cMyButtonStd.h"
+#include "toolkit/cTxBox.h"
 #include "toolkit/cWrapping.h"
 
 #include <QApplication>
@@ -74,10 +77,10 @@ void TRecordEditor::nameByCaption(QWidget *aField)
     FCaption.clear();
 }
 
-void TRecordEditor::setFormIndent(int aLeft)
+void TRecordEditor::setFormIndent(int aLeft, int aRight)
 {
     const QMargins margins = FColumn->contentsMargins();
-    FColumn->setContentsMargins(aLeft, margins.top(), margins.right(), margins.bottom());
+    FColumn->setContentsMargins(aLeft, margins.top(), aRight, margins.bottom());
 }
 
 QLabel *TRecordEditor::addLabel(int aMessage)
@@ -272,6 +275,17 @@ void TRecordEditor::animateMemoHeight(TMemo *aMemo, int aHeight)
             FAniheight->start();
         },
         Qt::QueuedConnection);
+}
+
+bool TRecordEditor::changeMap(TMap &aMap, const std::function<bool()> &aChange, int aMessage)
+{
+    const QString before = aMap.JSonString();
+    if (aChange() && aMap.LastSaveResult() == FileUTF8::WriteToFile_OK)
+        return true;
+    // The map as it was, so that trying again changes it once.
+    aMap.LoadFromString(before);
+    Tx::boxAlert(App::msg(aMessage));
+    return false;
 }
 
 void TRecordEditor::FormVirtualKeyboardShown(const QRect &)

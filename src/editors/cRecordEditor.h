@@ -12,6 +12,7 @@ class QRadioButton;
 class QScrollArea;
 class QVBoxLayout;
 class QVariantAnimation;
+class TMap;
 class TMemo;
 class TMyButtonStd;
 
@@ -67,8 +68,9 @@ protected:
     void nameByCaption(QWidget *aField);
     void addSpacing(int aHeight);
     QWidget *Form() const { return FForm; }
-    // The form's left margin; IndentLeft unless a small dialog sets less.
-    void setFormIndent(int aLeft);
+    // The form's left margin, IndentLeft unless a small dialog sets less, and what every row
+    // keeps free on the right beyond its own indent.
+    void setFormIndent(int aLeft, int aRight = 0);
 
     // The strip, with the buttons asked for, created in the order Quit, New, Delete, Save,
     // Cancel (the order a key presses them in). Quit closes; the others call the virtuals.
@@ -85,6 +87,11 @@ protected:
     virtual void DataChangeApplied(bool) { }
     // Queues a height animation of the memo to aHeight (0.25 s), stopping a running one.
     void animateMemoHeight(TMemo *aMemo, int aHeight);
+    // Runs a change of the map that saves it; aChange returns false when it could not make
+    // the change. When it could not, or the save failed, says so with aMessage and puts the
+    // map back as it was. False then.
+    [[nodiscard]] static bool changeMap(TMap &aMap, const std::function<bool()> &aChange,
+                                        int aMessage);
 
     bool FDataChange = false;
     float FHeightOriginal = 0;

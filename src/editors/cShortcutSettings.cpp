@@ -2,7 +2,6 @@
 
 #include "core/cApp.h"
 #include "core/cAppSettings.h"
-#include "core/cFileUTF8.h"
 #include "core/cTx.h"
 #include "core/cTxColor.h"
 #include "documents/cAppMap.h"
@@ -371,7 +370,12 @@ bool TShortcutSettings::RecordSave(const QString &aOptions)
         int id = -1;
         // A save that failed keeps the form open and changed, so nothing typed is lost.
         if (!changeMap(
-                *map, [&] { id = map->UpdateShortcut(record); }, 158)) {
+                *map,
+                [&] {
+                    id = map->UpdateShortcut(record);
+                    return true;
+                },
+                158)) {
             setDataChange(true);
             return false;
         }
@@ -420,23 +424,16 @@ void TShortcutSettings::CommandExecute(const QString &, const QString &aProcName
     // Not deleted: the editor stays on the record.
     if (map
         && !changeMap(
-            *map, [&] { map->DeleteShortcut(FCurShortcut->JsonString()); }, Msg::MapNotSaved))
+            *map,
+            [&] {
+                map->DeleteShortcut(FCurShortcut->JsonString());
+                return true;
+            },
+            Msg::MapNotSaved))
         return;
     RecordClear();
     setDataChange(false);
     CloseMe(QString());
-}
-
-bool TShortcutSettings::changeMap(TMap &aMap, const std::function<void()> &aChange, int aMessage)
-{
-    const QString before = aMap.JSonString();
-    aChange();
-    if (aMap.LastSaveResult() == FileUTF8::WriteToFile_OK)
-        return true;
-    // The map as it was, so that trying again changes it once.
-    aMap.LoadFromString(before);
-    Tx::boxAlert(App::msg(aMessage));
-    return false;
 }
 
 void TShortcutSettings::DataChangeApplied(bool aValue)

@@ -11,7 +11,6 @@ class QCheckBox;
 class QLineEdit;
 class QRadioButton;
 class TColorPicker;
-class TMap;
 class TMemo;
 
 // The editor of one shortcut record of the open map: create, change, duplicate, export,
@@ -59,9 +58,6 @@ private:
     void RecordClear();
     void selfColorClick();
     void beforeHide();
-    // Runs a change of the map; when its save fails, says so with aMessage and puts the map
-    // back as it was. False then.
-    bool changeMap(TMap &aMap, const std::function<void()> &aChange, int aMessage);
     // The record the form holds, every key in the order it is stored.
     QString formRecord(const QString &aId) const;
     // Each key of a record after its id, in that order, with the control that shows it.

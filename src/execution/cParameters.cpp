@@ -152,6 +152,11 @@ QString ParametersMapText()
     return text;
 }
 
+QString ParametersMapGetValueFromName(const QString &aName)
+{
+    return firstValue(mapParameters(), aName);
+}
+
 QString ParametersGlobalGetValueFromName(const QString &aKey, const QString &)
 {
     const QString key = aKey.trimmed().toUpper();

@@ -1,6 +1,8 @@
 #include "mainwindow/cAppEditors.h"
 
 #include "core/cAppWindow.h"
+#include "editors/cAppSettings.h"
+#include "editors/cMapSettings.h"
 #include "editors/cShortcutSettings.h"
 
 #include <utility>
@@ -15,40 +17,18 @@ std::function<void(TShortcut *)> &shortcutSettingsShow()
     return handler;
 }
 
-std::function<void()> &appSettingsShow()
-{
-    static std::function<void()> handler;
-    return handler;
-}
-
-std::function<void()> &mapSettingsShow()
-{
-    static std::function<void()> handler;
-    return handler;
-}
-
 } // namespace
 
 void AppSettingsShow()
 {
-    if (appSettingsShow())
-        appSettingsShow()();
-}
-
-void setAppSettingsShowHandler(std::function<void()> handler)
-{
-    appSettingsShow() = std::move(handler);
+    if (auto *window = qobject_cast<QWidget *>(MainForm()))
+        new TAppSettings(window);
 }
 
 void MapSettingsShow()
 {
-    if (mapSettingsShow())
-        mapSettingsShow()();
-}
-
-void setMapSettingsShowHandler(std::function<void()> handler)
-{
-    mapSettingsShow() = std::move(handler);
+    if (auto *window = qobject_cast<QWidget *>(MainForm()))
+        new TMapSettings(window);
 }
 
 void ShortcutSettingsShow(TShortcut *ASource)

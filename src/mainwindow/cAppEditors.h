@@ -14,10 +14,9 @@ void ShortcutSettingsShow(TShortcut *ASource);
 std::function<void(TShortcut *)>
 setShortcutSettingsShowHandler(std::function<void(TShortcut *)> handler);
 
-// Opens the application settings, and the open map's settings; the editors install these.
+// Opens the application settings over the main window.
 void AppSettingsShow();
-void setAppSettingsShowHandler(std::function<void()> handler);
+// Opens the open map's settings over the main window.
 void MapSettingsShow();
-void setMapSettingsShowHandler(std::function<void()> handler);
 
 } // namespace App

@@ -35,8 +35,6 @@ constexpr Entry Entries[] = {
     { Kind::Command, "exitapp", 20, 21 },
 };
 
-const QString ProductVersion = QStringLiteral("1.0.1");
-
 } // namespace
 
 QList<TMyButton *> CreateMenuTiles(QWidget *parent,
@@ -55,7 +53,7 @@ QList<TMyButton *> CreateMenuTiles(QWidget *parent,
         auto *tile = new TMenuMain(parent);
         tile->resize(width, App::StdHeight);
         if (entry.kind == Kind::Product) {
-            tile->setTitle(App::ProductName.toUpper() + QLatin1Char(' ') + ProductVersion);
+            tile->setTitle(App::ProductName.toUpper() + QLatin1Char(' ') + App::ProductVersion);
             tile->setDetails(App::ProductName.toUpper());
             tile->setImageName(App::ProductName.toLower());
         } else {

@@ -113,6 +113,8 @@ TFmainform::TFmainform(const QStringList &arguments)
         return;
     }
     App::setMapViewRefreshHook([this] { refresh(); });
+    // The service answers after the view is up; its notice shows when it comes.
+    TxWeb::setServiceSettingsHook([this] { commsetup(); });
     FKeyPressFilter = std::make_unique<TKeyPressFilter>(
         this, [this](const QKeyEvent *event) { FormKeyDown(event); });
     WindowSetUp();
@@ -134,6 +136,7 @@ TFmainform::~TFmainform()
 {
     FKeyPressFilter.reset();
     App::setMapViewRefreshHook(nullptr);
+    TxWeb::setServiceSettingsHook(nullptr);
     if (!FStartFailed && !FTransparent)
         GeometrySave();
     setMapCur(nullptr);
@@ -361,6 +364,7 @@ void TFmainform::ViewBuild()
         input.menu.append(qobject_cast<TMenuSeparator *>(tile) ? TMapLayout::MenuTile::Separator
                                                                : TMapLayout::MenuTile::Command);
     FCommMenu = MenuProductTile(menu);
+    commsetup();
     FMenuTiles.clear();
     for (TMyButton *tile : menu) {
         if (auto *command = qobject_cast<TMenuMain *>(tile))

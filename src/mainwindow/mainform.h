@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mainwindow/cMenuMain.h"
 #include "toolkit/ICommandExecute.h"
 
 #include <QPointer>
@@ -9,7 +10,6 @@
 #include <memory>
 
 class TMap;
-class TMenuMain;
 class TMyButton;
 class TMyButtonLastFile;
 class TKeyPressFilter;
@@ -62,6 +62,14 @@ public:
     void onExitApp();
     void onLastFileClick(TMyButtonLastFile *tile);
 
+    // The product tile as the service's latest settings make it: an update notice, a news
+    // notice, or the way to the publisher's page.
+    void commsetup();
+    TMenuMain *CommMenu() const { return FCommMenu; }
+    void AppUpdateNow(QObject *Sender);
+    void NewsShow(QObject *Sender);
+    void WebShow(QObject *Sender);
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -97,7 +105,7 @@ private:
     // The view shows the open map's shortcuts (not the first-start menu or notice).
     bool FMapInView = false;
     QString FMapLoadNowFullFilePath;
-    TMenuMain *FCommMenu = nullptr;
+    QPointer<TMenuMain> FCommMenu;
     // The command tiles of the current view, for EnableManager.
     QList<QPointer<TMenuMain>> FMenuTiles;
     std::unique_ptr<TKeyPressFilter> FKeyPressFilter;

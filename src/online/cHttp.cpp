@@ -3,6 +3,7 @@
 #include "online/cNetworkThread.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -10,20 +11,48 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <memory>
 
+class THttp::Transfer
+{
+public:
+    std::atomic<bool> cancelled { false };
+    // Network thread only.
+    QPointer<QNetworkReply> reply;
+};
+
 namespace {
+
+enum class Method { Get, Post, Head };
 
 struct Exchange
 {
     QUrl url;
-    bool isPost = false;
+    Method method = Method::Get;
     QByteArray body;
     THttp::Limits limits;
     QString targetFile;
+    // Called on the network thread.
+    std::function<void(qint64)> progress;
+    THttp::Handle transfer;
 };
+
+QNetworkReply *send(QNetworkAccessManager &manager, const QNetworkRequest &request,
+                    const Exchange &exchange)
+{
+    switch (exchange.method) {
+    case Method::Post:
+        return manager.post(request, exchange.body);
+    case Method::Head:
+        return manager.head(request);
+    case Method::Get:
+        break;
+    }
+    return manager.get(request);
+}
 
 // An HTTP status arrived and the transfer was not cut: the exchange completed, whatever
 // the status says.
@@ -42,11 +71,16 @@ void start(QNetworkAccessManager &manager, const Exchange &exchange,
     QNetworkRequest request(exchange.url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
-    if (exchange.isPost)
+    if (exchange.method == Method::Post)
         request.setHeader(QNetworkRequest::ContentTypeHeader,
                           QByteArrayLiteral("application/x-www-form-urlencoded"));
 
     auto result = std::make_shared<THttp::Result>();
+    if (exchange.transfer && exchange.transfer->cancelled) {
+        result->error = QStringLiteral("cancelled");
+        finish(*result);
+        return;
+    }
     std::shared_ptr<QFile> file;
     if (!exchange.targetFile.isEmpty()) {
         file = std::make_shared<QFile>(exchange.targetFile);
@@ -57,26 +91,41 @@ void start(QNetworkAccessManager &manager, const Exchange &exchange,
         }
     }
 
-    QNetworkReply *reply =
-        exchange.isPost ? manager.post(request, exchange.body) : manager.get(request);
-    auto *deadline = new QTimer(reply);
-    deadline->setSingleShot(true);
-    QObject::connect(deadline, &QTimer::timeout, reply, [reply, result] {
+    QNetworkReply *reply = send(manager, request, exchange);
+    if (exchange.transfer)
+        exchange.transfer->reply = reply;
+    const auto expire = [reply, result] {
         result->timedOut = true;
         reply->abort();
-    });
+    };
+    auto *deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    QObject::connect(deadline, &QTimer::timeout, reply, expire);
     deadline->start(exchange.limits.totalMs);
+    QTimer *idle = nullptr;
+    if (exchange.limits.idleMs > 0) {
+        idle = new QTimer(reply);
+        idle->setSingleShot(true);
+        QObject::connect(idle, &QTimer::timeout, reply, expire);
+        idle->start(exchange.limits.idleMs);
+    }
 
     // Taken as it comes, so that an endless answer stops at the cap.
-    auto received = std::make_shared<qint64>(0);
-    const auto take = [reply, result, file, received, max = exchange.limits.maxBytes] {
+    auto hash = std::make_shared<QCryptographicHash>(QCryptographicHash::Sha256);
+    const auto take = [reply, result, file, hash, idle, progress = exchange.progress,
+                       max = exchange.limits.maxBytes] {
+        if (idle)
+            idle->start();
         const QByteArray piece = reply->readAll();
-        *received += piece.size();
-        if (*received > max) {
+        result->received += piece.size();
+        if (result->received > max) {
             result->tooLarge = true;
             reply->abort();
             return;
         }
+        hash->addData(piece);
+        if (progress)
+            progress(result->received);
         if (file) {
             if (file->write(piece) != piece.size()) {
                 result->error = file->errorString();
@@ -87,23 +136,29 @@ void start(QNetworkAccessManager &manager, const Exchange &exchange,
         }
     };
     QObject::connect(reply, &QNetworkReply::readyRead, reply, take);
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, result, file, take, finish] {
-        if (!result->tooLarge && result->error.isEmpty() && reply->bytesAvailable() > 0)
-            take();
-        if (file)
-            file->close();
-        result->status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        result->statusText =
-            reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-        const bool writeFailed = !result->error.isEmpty();
-        result->completed = !writeFailed && completedAtHttpLevel(reply, *result);
-        if (!result->completed && result->error.isEmpty())
-            result->error = result->tooLarge ? QStringLiteral("answer beyond its size limit")
-                : result->timedOut ? QStringLiteral("no whole answer within its time limit")
-                                   : reply->errorString();
-        reply->deleteLater();
-        finish(*result);
-    });
+    QObject::connect(
+        reply, &QNetworkReply::finished, reply, [reply, result, file, hash, take, finish] {
+            if (!result->tooLarge && result->error.isEmpty() && reply->bytesAvailable() > 0)
+                take();
+            if (file)
+                file->close();
+            result->sha256 = hash->result();
+            bool announced = false;
+            const qint64 length =
+                reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&announced);
+            result->contentLength = announced ? length : -1;
+            result->status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            result->statusText =
+                reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+            const bool writeFailed = !result->error.isEmpty();
+            result->completed = !writeFailed && completedAtHttpLevel(reply, *result);
+            if (!result->completed && result->error.isEmpty())
+                result->error = result->tooLarge ? QStringLiteral("answer beyond its size limit")
+                    : result->timedOut ? QStringLiteral("no whole answer within its time limit")
+                                       : reply->errorString();
+            reply->deleteLater();
+            finish(*result);
+        });
 }
 
 THttp::Result waitFor(Exchange exchange)
@@ -126,44 +181,87 @@ THttp::Result waitFor(Exchange exchange)
     return future.get();
 }
 
-// The result reaches done on the application's thread, unless the context is gone by then.
-void handOver(Exchange exchange, QObject *aContext, THttp::Done aDone)
+// The result reaches done on the application's thread, unless the context is gone or the
+// transfer was cancelled by then; progress reports likewise.
+THttp::Handle handOver(Exchange exchange, QObject *aContext, THttp::Done aDone,
+                       THttp::Progress aProgress = {})
 {
+    auto transfer = std::make_shared<THttp::Transfer>();
     QPointer<QObject> context(aContext);
-    TNetworkThread::instance().post([exchange = std::move(exchange), context,
-                                     done = std::move(aDone)](QNetworkAccessManager &manager) {
-        start(manager, exchange, [context, done](const THttp::Result &result) {
+    if (aProgress) {
+        // One report waits on the caller's thread at most; it carries the latest count.
+        auto latest = std::make_shared<std::atomic<qint64>>(0);
+        auto waiting = std::make_shared<std::atomic<bool>>(false);
+        exchange.progress = [transfer, context, latest, waiting,
+                             progress = std::move(aProgress)](qint64 received) {
+            latest->store(received);
+            if (waiting->exchange(true))
+                return;
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
-                [context, done, result] {
-                    if (context)
+                [transfer, context, latest, waiting, progress] {
+                    waiting->store(false);
+                    if (context && !transfer->cancelled)
+                        progress(latest->load());
+                },
+                Qt::QueuedConnection);
+        };
+    }
+    exchange.transfer = transfer;
+    TNetworkThread::instance().post([exchange = std::move(exchange), context, transfer,
+                                     done = std::move(aDone)](QNetworkAccessManager &manager) {
+        start(manager, exchange, [context, transfer, done](const THttp::Result &result) {
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [context, transfer, done, result] {
+                    if (context && !transfer->cancelled)
                         done(result);
                 },
                 Qt::QueuedConnection);
         });
     });
+    return transfer;
 }
 
 } // namespace
 
 THttp::Result THttp::post(const QUrl &aUrl, const QByteArray &aFormBody, const Limits &aLimits)
 {
-    return waitFor({ aUrl, true, aFormBody, aLimits, QString() });
+    return waitFor({ aUrl, Method::Post, aFormBody, aLimits, QString(), {}, {} });
 }
 
 void THttp::postAsync(const QUrl &aUrl, const QByteArray &aFormBody, const Limits &aLimits,
                       QObject *aContext, Done aDone)
 {
-    handOver({ aUrl, true, aFormBody, aLimits, QString() }, aContext, std::move(aDone));
+    handOver({ aUrl, Method::Post, aFormBody, aLimits, QString(), {}, {} }, aContext,
+             std::move(aDone));
 }
 
 THttp::Result THttp::get(const QUrl &aUrl, const Limits &aLimits, const QString &aTargetFile)
 {
-    return waitFor({ aUrl, false, QByteArray(), aLimits, aTargetFile });
+    return waitFor({ aUrl, Method::Get, QByteArray(), aLimits, aTargetFile, {}, {} });
 }
 
-void THttp::getAsync(const QUrl &aUrl, const Limits &aLimits, const QString &aTargetFile,
-                     QObject *aContext, Done aDone)
+THttp::Handle THttp::getAsync(const QUrl &aUrl, const Limits &aLimits, const QString &aTargetFile,
+                              QObject *aContext, Done aDone, Progress aProgress)
 {
-    handOver({ aUrl, false, QByteArray(), aLimits, aTargetFile }, aContext, std::move(aDone));
+    return handOver({ aUrl, Method::Get, QByteArray(), aLimits, aTargetFile, {}, {} }, aContext,
+                    std::move(aDone), std::move(aProgress));
+}
+
+THttp::Handle THttp::headAsync(const QUrl &aUrl, const Limits &aLimits, QObject *aContext,
+                               Done aDone)
+{
+    return handOver({ aUrl, Method::Head, QByteArray(), aLimits, QString(), {}, {} }, aContext,
+                    std::move(aDone));
+}
+
+void THttp::cancel(const Handle &aTransfer)
+{
+    if (!aTransfer || aTransfer->cancelled.exchange(true))
+        return;
+    TNetworkThread::instance().post([aTransfer](QNetworkAccessManager &) {
+        if (aTransfer->reply)
+            aTransfer->reply->abort();
+    });
 }

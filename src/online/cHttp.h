@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 
 class QObject;
 
@@ -19,6 +20,7 @@ public:
     {
         int totalMs = 5000;
         qint64 maxBytes = 1024 * 1024;
+        int idleMs = 0; // the longest silence; 0 for none but the total
     };
 
     struct Result
@@ -30,9 +32,17 @@ public:
         int status = 0;
         QString statusText;
         QByteArray body; // empty when the body went to a file
+        qint64 contentLength = -1; // as the header announced; -1 without one
+        qint64 received = 0;
+        QByteArray sha256; // of the bytes received
     };
 
     using Done = std::function<void(const Result &)>;
+    // Bytes received so far, on the caller's thread; later reports may be folded into one.
+    using Progress = std::function<void(qint64 received)>;
+    // An exchange under way. Once cancelled, it stops and hands nothing more back.
+    class Transfer;
+    using Handle = std::shared_ptr<Transfer>;
 
     // A form-encoded POST; the answer body in the result.
     static Result post(const QUrl &aUrl, const QByteArray &aFormBody, const Limits &aLimits);
@@ -41,6 +51,9 @@ public:
 
     // A GET whose body goes to aTargetFile (created anew), or to the result without one.
     static Result get(const QUrl &aUrl, const Limits &aLimits, const QString &aTargetFile);
-    static void getAsync(const QUrl &aUrl, const Limits &aLimits, const QString &aTargetFile,
-                         QObject *aContext, Done aDone);
+    static Handle getAsync(const QUrl &aUrl, const Limits &aLimits, const QString &aTargetFile,
+                           QObject *aContext, Done aDone, Progress aProgress = {});
+    // The headers only: status and announced length.
+    static Handle headAsync(const QUrl &aUrl, const Limits &aLimits, QObject *aContext, Done aDone);
+    static void cancel(const Handle &aTransfer);
 };

@@ -28,6 +28,7 @@ constexpr int MsgNoStatus = 142;
 
 bool reachable = false;
 std::unique_ptr<TJson> settings;
+std::function<void()> settingsHook;
 
 // A loopback address, or the name that means one; any other name could resolve anywhere.
 bool isLoopbackHost(const QString &host)
@@ -89,6 +90,8 @@ void setServiceReachable(bool value)
 const TJson *ServiceSettings() { return settings.get(); }
 
 void ServiceSettingsClear() { settings.reset(); }
+
+void setServiceSettingsHook(std::function<void()> aHook) { settingsHook = std::move(aHook); }
 
 QByteArray EncodeParam(const QByteArray &json)
 {
@@ -165,6 +168,8 @@ std::unique_ptr<TJson> applied(const THttp::Result &result, bool LocalFeedback,
 
     settings = std::make_unique<TJson>(answer->DataGet(QStringLiteral("settings")));
     answer->DataRemove(QStringLiteral("settings"));
+    if (settingsHook)
+        settingsHook();
 
     const QString err = answer->DataGet(QStringLiteral("err"));
     const int status = err.isEmpty() ? -1 : Tx::intValue(err, 0);

@@ -33,6 +33,8 @@ void setServiceReachable(bool reachable);
 // The settings of the last answer with status 200; null before one arrived.
 const TJson *ServiceSettings();
 void ServiceSettingsClear();
+// Called each time an answer brought the service's settings, on the thread that asked.
+void setServiceSettingsHook(std::function<void()> aHook);
 
 // The value of the "param" field: Base64 in lines of 76 characters joined by CR LF.
 QByteArray EncodeParam(const QByteArray &json);

@@ -14,6 +14,8 @@
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int IconMargin = 20;
@@ -94,6 +96,8 @@ TDialogBox::TDialogBox(QWidget *CurOwner, QWidget *CurParent, const QString &aCo
             break;
         auto *button = new TMyButtonStd(bar);
         button->setCommand(command);
+        // A caption longer than the standard width widens its button rather than being cut.
+        button->setFixedWidth(std::max(App::BtnStdWidth, button->sizeHint().width()));
         button->setShortcut(TJson(command).DataGet(QStringLiteral("shortcut")));
         button->setProperty("command", command);
         button->onSimpleClick = [this](QObject *sender) { selfButtonClick(sender); };

@@ -7,5 +7,8 @@ namespace Proc {
 
 inline const QString ChooseLanguage = QStringLiteral("chooselanguage");
 inline const QString PasswordRequired = QStringLiteral("passwordrequired");
+inline const QString PasswordCurSet = QStringLiteral("passwordcurset");
+inline const QString PasswordCurCancel = QStringLiteral("passwordcurcancel");
+inline const QString Refresh = QStringLiteral("refresh");
 
 } // namespace Proc

@@ -299,6 +299,51 @@ private slots:
         QCOMPARE(readBytes(m_path), byteOrderMark);
     }
 
+    // A map of about a megabyte crosses every block, buffer and piece boundary of the file
+    // form: what write takes in, show and list give back as Qt reads it.
+    void largeMapRoundTrip()
+    {
+        constexpr int count = 1200;
+        QJsonObject map { { u"version"_s, QString() },
+                          { u"note"_s, u"\x01\x1f\t\b\f/\\ 😀"_s },
+                          { u"listcount"_s, QString::number(count) } };
+        QByteArray listed;
+        for (int i = 0; i < count; ++i) {
+            const QString title =
+                u"Raccourci n° %1 \"%2\" a/b 😀"_s.arg(i).arg(QChar(u'a' + i % 26));
+            const QString shortcut = u"Ctrl+F%1"_s.arg(i % 12);
+            const QJsonObject record {
+                { u"id"_s, QString::number(i) },
+                { u"title"_s, title },
+                { u"shortcut"_s, shortcut },
+                { u"localfilecontent"_s,
+                  u"#!/bin/sh\n\techo \"€ %1\" \x01\\ 🍵\n"_s.arg(i).repeated(i % 40) },
+            };
+            map.insert(QString::number(i),
+                       QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact)));
+            listed +=
+                QByteArray::number(i) + '\t' + title.toUtf8() + '\t' + shortcut.toUtf8() + '\n';
+        }
+
+        const Run written = runTool({ u"write"_s, m_path }, QJsonDocument(map).toJson());
+        QVERIFY2(written.exitCode == 0, written.err.constData());
+        const QByteArray bytes = readBytes(m_path);
+        QVERIFY(bytes.startsWith(byteOrderMark));
+
+        const Run shown = runTool({ u"show"_s, m_path });
+        QVERIFY2(shown.exitCode == 0, shown.err.constData());
+        QCOMPARE(shown.out.count('\n'), 1);
+        QCOMPARE(QJsonDocument::fromJson(shown.out).object(), map);
+        // The file holds the shown text scrambled, characters outside the basic plane escaped.
+        QCOMPARE(Tx::UnCrypt(QString::fromUtf8(bytes.sliced(byteOrderMark.size()))),
+                 JsonWriter::escapeAstral(QString::fromUtf8(shown.out.chopped(1))));
+
+        const Run listedRun = runTool({ u"list"_s, m_path });
+        QVERIFY2(listedRun.exitCode == 0, listedRun.err.constData());
+        QCOMPARE(listedRun.out, listed);
+        QCOMPARE(readBytes(m_path), bytes);
+    }
+
     void exportThenImport_data()
     {
         QTest::addColumn<QStringList>("source");

@@ -1,5 +1,7 @@
 #include "common/TestHostileServer.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSemaphore>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -7,11 +9,12 @@
 
 namespace {
 
-QByteArray pingAnswer()
+QByteArray pingAnswer(const QByteArray &settings)
 {
-    const QByteArray record =
-        "{\"err\":\"0\",\"settings\":\"{\\\"resources_version\\\":\\\"2\\\"}\"}";
-    return record.toBase64();
+    QJsonObject record;
+    record.insert(QStringLiteral("err"), QStringLiteral("0"));
+    record.insert(QStringLiteral("settings"), QString::fromUtf8(settings));
+    return QJsonDocument(record).toJson(QJsonDocument::Compact).toBase64();
 }
 
 QByteArray response(const QByteArray &statusLine, const QByteArray &body)
@@ -61,6 +64,10 @@ void answer(QTcpSocket *socket, TestHostileServer::Behaviour behaviour, const QB
                       "Connection: close\r\n\r\n");
         socket->disconnectFromHost();
         return;
+    case TestHostileServer::NoLength:
+        socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + good);
+        socket->disconnectFromHost();
+        return;
     case TestHostileServer::Garbage:
         socket->write(response("200 OK", QByteArray("\x01\x02 nothing \xff\xfe of use", 18)));
         socket->disconnectFromHost();
@@ -70,10 +77,12 @@ void answer(QTcpSocket *socket, TestHostileServer::Behaviour behaviour, const QB
 
 } // namespace
 
-TestHostileServer::TestHostileServer(Behaviour ping, Behaviour pack, const QByteArray &packBytes)
+TestHostileServer::TestHostileServer(Behaviour ping, Behaviour pack, const QByteArray &packBytes,
+                                     const QByteArray &settings)
     : m_ping(ping)
     , m_pack(pack)
     , m_packBytes(packBytes)
+    , m_settings(settings)
 {
     start();
     m_listening.acquire();
@@ -120,7 +129,9 @@ void TestHostileServer::run()
                 socket->disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
                 if (isPing) {
                     ++m_pings;
-                    answer(socket, m_ping, pingAnswer());
+                    QByteArray settings = m_settings;
+                    settings.replace("{BASE}", baseUrl().toUtf8());
+                    answer(socket, m_ping, pingAnswer(settings));
                 } else {
                     ++m_packRequests;
                     answer(socket, m_pack, m_packBytes);

@@ -3,11 +3,13 @@
 #include "editors/cShortcutSettings.h"
 #include "mainwindow/cAppEditors.h"
 #include "mainwindow/cMapColumn.h"
+#include "mainwindow/cMenuMain.h"
 #include "mainwindow/cShortcut.h"
 #include "mainwindow/mainform.h"
 #include "toolkit/cAppModal.h"
 
 #include <QList>
+#include <QPointer>
 #include <QRect>
 
 #include <algorithm>
@@ -35,6 +37,14 @@ inline QList<TShortcut *> tiles(const TFmainform *window)
 inline QRect place(const TFmainform *window, const QWidget *widget)
 {
     return QRect(widget->mapTo(window->ViewContent(), QPoint(0, 0)), widget->size());
+}
+
+// The view as last built, seen through its menu, which every rebuild replaces: null once the
+// view was built again (shortcut tiles may outlive a rebuild).
+inline QPointer<QWidget> builtView(const TFmainform *window)
+{
+    QWidget *content = window->ViewContent();
+    return content ? content->findChild<TMenuMain *>() : nullptr;
 }
 
 // The shortcut editor opened for a tile, or for a new shortcut when tile is null, as its

@@ -19,6 +19,42 @@ QString newShortcut(const RecordPairs &pairs)
     return recordOf(RecordPairs { { "id", QStringLiteral("-1") } } + pairs);
 }
 
+const RecordPairs &fullShortcutPairs()
+{
+    const QString on = QStringLiteral("-1");
+    static const RecordPairs pairs = {
+        { "id", QStringLiteral("0") },
+        { "title", QStringLiteral("Weekly report") },
+        { "details", QStringLiteral("Mail and folder") },
+        { "withseparator", on },
+        { "isseparator", QStringLiteral("0") },
+        { "newcolumn", on },
+        { "confirmationdialog", on },
+        { "colorauto", QStringLiteral("0") },
+        { "colormanual", on },
+        { "colorfinal", QStringLiteral("Darkslategray") },
+        { "clipboardpastedo", on },
+        { "clipboardpastetext", QStringLiteral("Hello {USERNAME}\r\nsecond line") },
+        { "opendo", on },
+        { "open", QStringLiteral("/tmp/a b.txt;\r\nhttps://example.org") },
+        { "openappopening", on },
+        { "openappfullfilepath", QStringLiteral("/usr/bin/viewer") },
+        { "localfileexecuteinbash", on },
+        { "localfilecontent", QStringLiteral("echo hi") },
+        { "localfileextension", QStringLiteral("sh") },
+        { "localfilenobom", on },
+        { "localfileappopening", on },
+        { "localfileappfullfilepath", QStringLiteral("/usr/bin/editor") },
+        { "showinfo", on },
+        { "showinfocontent", QStringLiteral("Starting") },
+        { "afteractionnothing", QStringLiteral("0") },
+        { "afteractioninimize", QStringLiteral("0") },
+        { "afteractionclose", on },
+        { "shortcut", QStringLiteral("CTRL-MAJ-R") },
+    };
+    return pairs;
+}
+
 void writeMap(const QString &path, const QStringList &records)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());

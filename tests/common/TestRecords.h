@@ -14,5 +14,8 @@ using RecordPairs = QList<std::pair<const char *, QString>>;
 QString recordOf(const RecordPairs &pairs);
 // A new shortcut as the editor hands it to the map: id -1, then the pairs.
 QString newShortcut(const RecordPairs &pairs);
+// Every key of a record as the editor stores it, in its order: a shortcut that uses every
+// field.
+const RecordPairs &fullShortcutPairs();
 // A map file at path holding the records in their order, its folder created first.
 void writeMap(const QString &path, const QStringList &records);

@@ -2,12 +2,14 @@
 
 #include <QRegularExpression>
 
-TestService::TestService(const QString &contentFolder)
+TestService::TestService(const QString &contentFolder, const QStringList &arguments)
 {
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(qEnvironmentVariable("KEYLOFT_BIN_DIR") + QStringLiteral("/keyloft-service"),
-                    { QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--content"),
-                      contentFolder.isEmpty() ? defaultContentFolder() : contentFolder });
+                    QStringList { QStringLiteral("--port"), QStringLiteral("0"),
+                                  QStringLiteral("--content"),
+                                  contentFolder.isEmpty() ? defaultContentFolder() : contentFolder }
+                        + arguments);
     if (!m_process.waitForStarted(10000))
         return;
     while (!m_process.canReadLine() && m_process.state() == QProcess::Running)

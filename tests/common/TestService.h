@@ -2,13 +2,16 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 // The real keyloft-service on a free loopback port, for as long as the object lives.
 class TestService
 {
 public:
     // contentFolder empty: the content folder the build prepared (settings, pack, installer).
-    explicit TestService(const QString &contentFolder = QString());
+    // arguments: further options of the service.
+    explicit TestService(const QString &contentFolder = QString(),
+                         const QStringList &arguments = {});
     ~TestService();
 
     bool isRunning() const { return m_port > 0; }

@@ -9,8 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-TestXServer::TestXServer()
+TestXServer::TestXServer(const QSize &screen)
 {
+    const QByteArray geometry =
+        QByteArray::number(screen.width()) + 'x' + QByteArray::number(screen.height()) + "x24";
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0)
         return;
@@ -26,7 +28,7 @@ TestXServer::TestXServer()
         ::dup2(null, STDERR_FILENO);
         ::dup2(pipeFds[1], STDOUT_FILENO);
         ::execlp("Xvfb", "Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0",
-                 "1280x1024x24", static_cast<char *>(nullptr));
+                 geometry.constData(), static_cast<char *>(nullptr));
         ::_exit(127);
     }
     ::close(pipeFds[1]);

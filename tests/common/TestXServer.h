@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 
 #include <sys/types.h>
@@ -10,7 +11,7 @@
 class TestXServer
 {
 public:
-    TestXServer();
+    explicit TestXServer(const QSize &screen = QSize(1280, 1024));
     ~TestXServer();
     TestXServer(const TestXServer &) = delete;
     TestXServer &operator=(const TestXServer &) = delete;

@@ -68,6 +68,33 @@ private slots:
         QCOMPARE(Tx::UnCrypt(wrapped), flat);
     }
 
+    // Texts scrambled by hand or wrapped by an editor: a filler follows each block of eight
+    // wherever the line breaks fall, and eight last characters without one are a block still.
+    void unscramblesAnyLayout_data()
+    {
+        QTest::addColumn<QString>("scrambled");
+        QTest::addColumn<QString>("plain");
+        QTest::newRow("short tail as is") << QStringLiteral("abc") << QStringLiteral("abc");
+        QTest::newRow("only line breaks") << QStringLiteral("\r\n\n") << QString();
+        QTest::newRow("eight without filler")
+            << QStringLiteral("ABCDEFGH") << QStringLiteral("DGBEHAFC");
+        QTest::newRow("filler dropped")
+            << QStringLiteral("ABCDEFGHxyz") << QStringLiteral("DGBEHAFCyz");
+        QTest::newRow("breaks inside a block")
+            << QStringLiteral("A\nBCDEFG\r\nHx\ny\nz\n") << QStringLiteral("DGBEHAFCyz");
+        QTest::newRow("break before each filler")
+            << QStringLiteral("ABCDEFGH\nxABCDEFGH\r\nyABCDEFGH")
+            << QStringLiteral("DGBEHAFCDGBEHAFCDGBEHAFC");
+    }
+    void unscramblesAnyLayout()
+    {
+        QFETCH(QString, scrambled);
+        QFETCH(QString, plain);
+        const QString kept = scrambled;
+        QCOMPARE(Tx::UnCrypt(scrambled), plain);
+        QCOMPARE(scrambled, kept);
+    }
+
     void fillersAreRandom()
     {
         const QString text(400, QLatin1Char('z'));

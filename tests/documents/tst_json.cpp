@@ -3,6 +3,7 @@
 #include "core/cFileUTF8.h"
 #include "core/cTx.h"
 #include "documents/cJson.h"
+#include "documents/cTxCrypt.h"
 
 #include <QDir>
 #include <QFile>
@@ -115,6 +116,12 @@ private slots:
         QTest::newRow("other controls")
             << QStringLiteral("\x01\x1f") << QStringLiteral("\"\\u0001\\u001f\"");
         QTest::newRow("non-ascii as is") << QStringLiteral("é€😀") << QStringLiteral("\"é€😀\"");
+        // Escapes that take far more room than the characters they stand for.
+        const QString controls = QStringLiteral("\x01\"/\n").repeated(300);
+        const QString controlsWritten = QStringLiteral("\\u0001\\\"\\/\\n").repeated(300);
+        QTest::newRow("escapes outgrow the text")
+            << (QStringLiteral("ab") + controls + QStringLiteral("é"))
+            << (QStringLiteral("\"ab") + controlsWritten + QStringLiteral("é\""));
     }
     void textForm()
     {
@@ -283,6 +290,31 @@ private slots:
         TJson back;
         QCOMPARE(back.LoadFromFile(path, QStringLiteral("crypted")), 0);
         QCOMPARE(back.JSonString(), store.JSonString());
+    }
+
+    // Characters outside the basic plane are stored as escape pairs, so that no block of the
+    // scrambled form ever splits one.
+    void scrambledFileText_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("emoji") << QStringLiteral("tea 🍵") << QStringLiteral("tea \\ud83c\\udf75");
+        QTest::newRow("next to escapes")
+            << QStringLiteral("a/😀😀\n") << QStringLiteral("a\\/\\ud83d\\ude00\\ud83d\\ude00\\n");
+        QTest::newRow("basic plane as is") << QStringLiteral("é€☕") << QStringLiteral("é€☕");
+    }
+    void scrambledFileText()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, written);
+        const QString path = m_home->file(QStringLiteral("scrambled.keyloft"));
+        TJson store;
+        store.DataSet(QStringLiteral("k"), value);
+        QCOMPARE(store.SaveToFile(path, QStringLiteral("crypted")), 0);
+        const QByteArray bytes = readBytes(path);
+        QVERIFY(bytes.startsWith(FileUTF8::ByteOrderMark));
+        QCOMPARE(Tx::UnCrypt(QString::fromUtf8(bytes.sliced(3))),
+                 QStringLiteral("{\"k\":\"") + written + QStringLiteral("\"}"));
     }
 
     // Large records are written in pieces; nothing may be lost or split where they meet.

@@ -1,5 +1,6 @@
 #include "common/RecordingOpener.h"
 #include "common/TestFiles.h"
+#include "common/TestLanguages.h"
 #include "common/TestMainWindowHome.h"
 #include "common/TestMapWindow.h"
 #include "common/TestPixels.h"
@@ -42,51 +43,15 @@ namespace {
 
 const QString on = QStringLiteral("-1");
 
-// Every key of a record as the editor stores it, in its order: a full shortcut.
-const RecordPairs &fullPairs()
-{
-    static const RecordPairs pairs = {
-        { "id", QStringLiteral("0") },
-        { "title", QStringLiteral("Weekly report") },
-        { "details", QStringLiteral("Mail and folder") },
-        { "withseparator", on },
-        { "isseparator", QStringLiteral("0") },
-        { "newcolumn", on },
-        { "confirmationdialog", on },
-        { "colorauto", QStringLiteral("0") },
-        { "colormanual", on },
-        { "colorfinal", QStringLiteral("Darkslategray") },
-        { "clipboardpastedo", on },
-        { "clipboardpastetext", QStringLiteral("Hello {USERNAME}\r\nsecond line") },
-        { "opendo", on },
-        { "open", QStringLiteral("/tmp/a b.txt;\r\nhttps://example.org") },
-        { "openappopening", on },
-        { "openappfullfilepath", QStringLiteral("/usr/bin/viewer") },
-        { "localfileexecuteinbash", on },
-        { "localfilecontent", QStringLiteral("echo hi") },
-        { "localfileextension", QStringLiteral("sh") },
-        { "localfilenobom", on },
-        { "localfileappopening", on },
-        { "localfileappfullfilepath", QStringLiteral("/usr/bin/editor") },
-        { "showinfo", on },
-        { "showinfocontent", QStringLiteral("Starting") },
-        { "afteractionnothing", QStringLiteral("0") },
-        { "afteractioninimize", QStringLiteral("0") },
-        { "afteractionclose", on },
-        { "shortcut", QStringLiteral("CTRL-MAJ-R") },
-    };
-    return pairs;
-}
-
 // The full shortcut as the editor stores it.
-QString fullRecordAsSaved() { return recordOf(fullPairs()); }
+QString fullRecordAsSaved() { return recordOf(fullShortcutPairs()); }
 
 // The same shortcut as another program may have stored it: only the keys that are set.
 QString fullRecord()
 {
     TJson json;
     json.DataSet(QStringLiteral("id"), QStringLiteral("-1"));
-    for (const auto &[key, value] : fullPairs().mid(1)) {
+    for (const auto &[key, value] : fullShortcutPairs().mid(1)) {
         if (value != QStringLiteral("0"))
             json.DataSet(QString::fromLatin1(key), value);
     }
@@ -671,13 +636,7 @@ private slots:
     }
 
     // The editor empty and filled, for looking at: renders/ in the build folder.
-    void renders_data()
-    {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<QString>("suffix");
-        QTest::newRow("english") << QStringLiteral("english") << QString();
-        QTest::newRow("french") << QStringLiteral("french") << QStringLiteral("-fr");
-    }
+    void renders_data() { addRenderLanguageRows(); }
     void renders()
     {
         QFETCH(QString, language);

@@ -105,6 +105,10 @@ private slots:
                  QStringList({ QStringLiteral("[site]"), QStringLiteral("[site]"),
                                QStringLiteral("{HOMEPATH}"), QStringLiteral("[tmp]"),
                                QStringLiteral("[empty]") }));
+        QCOMPARE(App::ParametersMapGetValueFromName(QStringLiteral("[site]")),
+                 QStringLiteral("example.org"));
+        QCOMPARE(App::ParametersMapGetValueFromName(QStringLiteral("[SITE]")), QString());
+        QCOMPARE(App::ParametersMapGetValueFromName(QStringLiteral("[none]")), QString());
     }
 
     void apply_data()

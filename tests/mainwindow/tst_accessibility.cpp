@@ -2,6 +2,8 @@
 #include "common/TestRecords.h"
 #include "core/cApp.h"
 #include "documents/cMap.h"
+#include "editors/cParameter.h"
+#include "editors/cParametersManagement.h"
 #include "editors/cPasswordGet.h"
 #include "editors/cPasswordSet.h"
 #include "localization/cChooseLanguage.h"
@@ -99,6 +101,8 @@ private slots:
         QTest::newRow("new password") << QStringLiteral("password set");
         QTest::newRow("password prompt") << QStringLiteral("password get");
         QTest::newRow("language menu") << QStringLiteral("menu");
+        QTest::newRow("map settings") << QStringLiteral("map settings");
+        QTest::newRow("map parameters") << QStringLiteral("map parameters");
     }
     void panels()
     {
@@ -124,6 +128,17 @@ private slots:
             new TPasswordGet(m_window.get(), command.JSonString());
         else if (panel == QStringLiteral("menu"))
             Tx::ChooseLanguage(command.JSonString());
+        else if (panel.startsWith(QStringLiteral("map ")))
+            App::MapSettingsShow();
+        if (panel == QStringLiteral("map parameters")) {
+            // With a row to name, in the list and picked into the form.
+            m_window->MapCur()->UpdateParams(
+                QString(),
+                TJson::FromPairs({ { QStringLiteral("name"), QStringLiteral("[site]") },
+                                   { QStringLiteral("value"), QStringLiteral("example.org") } }));
+            auto *parameters = new TParametersManagement(App::ModalGetCurrent());
+            TParameter::Rows(parameters->ParametersMap()).at(0)->selfClick(nullptr);
+        }
 
         TModal *open = App::ModalGetCurrent();
         QCOMPARE(open != nullptr, !panel.isEmpty());

@@ -1,5 +1,6 @@
 #include "common/RecordingOpener.h"
 #include "common/TestFiles.h"
+#include "common/TestKeys.h"
 #include "common/TestMainWindowHome.h"
 #include "common/TestMapWindow.h"
 #include "common/TestRecords.h"
@@ -28,6 +29,10 @@
 
 #include <memory>
 
+using TestKeys::openBoxText;
+using TestKeys::openPanel;
+using TestKeys::press;
+using TestKeys::type;
 using TestMapWindow::openEditor;
 
 namespace {
@@ -39,24 +44,6 @@ QString record(const RecordPairs &pairs)
 {
     return newShortcut(
         RecordPairs { { "title", QStringLiteral("Tile") }, { "afteractionnothing", on } } + pairs);
-}
-
-// A key press as the user makes it: to the focused control, or to the active window when
-// no control has the focus, which is where Qt delivers it.
-void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QWidget *target = QApplication::focusWidget();
-    if (!target)
-        target = QApplication::activeWindow();
-    QVERIFY2(target, "no window to type into");
-    QTest::keyClick(target, key, modifiers);
-}
-
-void type(const QString &text)
-{
-    QWidget *target = QApplication::focusWidget();
-    QVERIFY2(target, "no focused control to type into");
-    QTest::keyClicks(target, text);
 }
 
 } // namespace
@@ -333,19 +320,6 @@ private:
     }
 
     QList<TShortcut *> tiles() const { return TestMapWindow::tiles(m_window.get()); }
-
-    // The panel keys go to, unless it is already on its way out.
-    static TModal *openPanel()
-    {
-        TModal *panel = App::ModalGetCurrent();
-        return panel && !panel->Closing() ? panel : nullptr;
-    }
-
-    static QString openBoxText()
-    {
-        auto *box = qobject_cast<TDialogBox *>(openPanel());
-        return box ? box->Msg()->text() : QString();
-    }
 
     QStringList tempFiles() const { return QDir(App::TempPath()).entryList(QDir::Files); }
 

@@ -236,27 +236,47 @@ private slots:
         QVERIFY(!result.body.contains("secret"));
     }
 
-    // The help address of each language's shortcut editor leads to a page.
+    // The help addresses of each language lead to pages, and so do the pages they link to.
     void helpPages_data()
     {
         QTest::addColumn<QString>("language");
-        QTest::newRow("english") << QStringLiteral("english");
-        QTest::newRow("french") << QStringLiteral("french");
+        QTest::addColumn<int>("message");
+        QTest::addColumn<QStringList>("linked");
+        for (const QString &language : { QStringLiteral("english"), QStringLiteral("french") }) {
+            QTest::addRow("%s shortcut editor", qPrintable(language))
+                << language << 131 << QStringList();
+            QTest::addRow("%s map settings", qPrintable(language))
+                << language << 134 << QStringList { QStringLiteral("parameters.html") };
+        }
     }
     void helpPages()
     {
         QFETCH(QString, language);
+        QFETCH(int, message);
+        QFETCH(QStringList, linked);
         const QString messages =
             QString::fromUtf8(readBytes(QStringLiteral(KEYLOFT_SOURCE_DIR "/resources/messages/")
                                         + language + QStringLiteral(".keyloft-gui")));
-        const QRegularExpression line(QStringLiteral("^131=http://127\\.0\\.0\\.1:8470/1x/(\\S+)"),
-                                      QRegularExpression::MultilineOption);
+        const QRegularExpression line(
+            QStringLiteral("^%1=http://127\\.0\\.0\\.1:8470/1x/(\\S+)").arg(message),
+            QRegularExpression::MultilineOption);
         const QRegularExpressionMatch match = line.match(messages);
         QVERIFY(match.hasMatch());
         ::TestService service;
-        const auto result = THttp::get(QUrl(service.baseUrl() + match.captured(1)), {}, QString());
+        const QUrl page(service.baseUrl() + match.captured(1));
+        const auto result = THttp::get(page, {}, QString());
         QCOMPARE(result.status, 200);
         QVERIFY(result.body.startsWith("<!DOCTYPE html>"));
+        QStringList links;
+        const QRegularExpression link(QStringLiteral("href=\"([^\"]+)\""));
+        for (const auto &found : link.globalMatch(QString::fromUtf8(result.body)))
+            links.append(found.captured(1));
+        QCOMPARE(links, linked);
+        for (const QString &target : std::as_const(links)) {
+            const auto linkedPage = THttp::get(page.resolved(QUrl(target)), {}, QString());
+            QCOMPARE(linkedPage.status, 200);
+            QVERIFY(linkedPage.body.startsWith("<!DOCTYPE html>"));
+        }
     }
 
 private:

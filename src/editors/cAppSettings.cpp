@@ -1,0 +1,206 @@
+#include "editors/cAppSettings.h"
+
+#include "core/cApp.h"
+#include "core/cAppSettings.h"
+#include "core/cTx.h"
+#include "documents/cAppMap.h"
+#include "documents/cJson.h"
+#include "execution/u_urlOpen.h"
+#include "localization/cChooseLanguage.h"
+#include "localization/cLanguages.h"
+#include "mainwindow/mainform.h"
+#include "platform/cChoosers.h"
+#include "toolkit/cMyButtonStd.h"
+#include "toolkit/cProcNames.h"
+#include "toolkit/cTxCommand.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScreen>
+
+namespace {
+
+constexpr int MsgCaption = 40;
+constexpr int MsgDefaultPath = 37;
+constexpr int MsgChooseFolder = 38;
+constexpr int MsgBoot = 45;
+constexpr int MsgBootNothing = 46;
+constexpr int MsgBootLast = 47;
+constexpr int MsgBootSpecific = 48;
+constexpr int MsgChooseMap = 49;
+constexpr int MsgMaps = 50;
+constexpr int MsgTransparent = 44;
+constexpr int MsgLanguage = 52;
+constexpr int MsgDataFolder = 51;
+constexpr int MsgUserEmail = 180;
+constexpr int MsgUserEmailHint = 181;
+constexpr int PathHeight = 22;
+constexpr int SectionSpacing = 30;
+
+// The program's folder under a standard one, when it exists.
+QString keyloftFolderIn(Tx::getStdPath_ aStandard)
+{
+    const QString base = Tx::getStdPath(aStandard);
+    const QString own = Tx::checkPath(base + App::ProductName);
+    return Tx::dirExists(own) ? own : base;
+}
+
+} // namespace
+
+TAppSettings::TAppSettings(QWidget *AOwner)
+    : TRecordEditor(AOwner, Tx::NextUniqueTick())
+{
+    NameAs(QStringLiteral("TAppSettings"));
+    onBeforeHide = [](TModal *) { App::MapViewRefresh(); };
+    setCaption(App::msg(MsgCaption));
+
+    const auto addPath = [this](const QString &name) {
+        auto *path = new QLabel(Form());
+        path->setObjectName(name);
+        path->setFixedHeight(PathHeight);
+        addRow(path);
+        return path;
+    };
+
+    addSpacing(SectionSpacing);
+    addLabel(MsgDefaultPath);
+    FDefaultpath = addPath(QStringLiteral("FDefaultpath"));
+    addButton(QStringLiteral("FPathChoose"), MsgChooseFolder, [this](QObject *) { pathchoose(); });
+
+    addSpacing(SectionSpacing);
+    addLabel(MsgBoot);
+    FBootGroup = new QButtonGroup(this);
+    FBootGroup->setObjectName(QStringLiteral("boot"));
+    FBootNothing = addRadioButton(QStringLiteral("FBootNothing"), MsgBootNothing, FBootGroup);
+    FBootLoadLastFile =
+        addRadioButton(QStringLiteral("FBootLoadLastFile"), MsgBootLast, FBootGroup);
+    FBootLoadSpecificFile =
+        addRadioButton(QStringLiteral("FBootLoadSpecificFile"), MsgBootSpecific, FBootGroup);
+    FBootFileFullFilePath = addPath(QStringLiteral("FBootFileFullFilePath"));
+    addButton(QStringLiteral("FBootFileChoose"), MsgChooseMap,
+              [this](QObject *) { bootfilechoose(); });
+
+    FTransparent = addCheckBox(QStringLiteral("FTransparent"), MsgTransparent);
+
+    addSpacing(SectionSpacing / 2);
+    addLabel(MsgUserEmail);
+    FUserEmail = addLineEdit(QStringLiteral("FUserEmail"));
+    QLabel *hint = addLabel(MsgUserEmailHint);
+    QFont small = hint->font();
+    small.setPointSizeF(small.pointSizeF() * 0.9);
+    hint->setFont(small);
+
+    addSpacing(SectionSpacing / 2);
+    addButton(QStringLiteral("FAppLanguage"), MsgLanguage, [this](QObject *) { applanguage(); });
+    addButton(QStringLiteral("FAppSystemFolder"), MsgDataFolder,
+              [this](QObject *) { openappsystemfolder(); });
+
+    addRecordStrip(Quit | Save | Cancel, 20);
+    showNewContent();
+
+    const auto *window = qobject_cast<const TFmainform *>(AOwner);
+    int height = window && window->Transparent() ? MyHeightTransparent : MyHeight;
+    if (const QScreen *screen = AOwner->screen())
+        height = std::min(height, screen->geometry().height() - ScreenMargin);
+    Box()->resize(MyWidth, height);
+    RecordShow();
+}
+
+TAppSettings::~TAppSettings() = default;
+
+void TAppSettings::CommandExecute(const QString &, const QString &aProcName, const QString &aParam)
+{
+    // The menu's Quit answers with no language.
+    if (aProcName != Proc::ChooseLanguage || aParam.isEmpty() || aParam == QStringLiteral("ESCAPE"))
+        return;
+    App::IniWrite(App::Setting::LanguageId, aParam);
+    Tx::LanguageManagement();
+    CloseMe(QString());
+}
+
+bool TAppSettings::RecordSave(const QString &)
+{
+    using App::Setting;
+    QList<std::pair<QString, QString>> pairs;
+    pairs.append({ App::SettingKey(Setting::DefaultPath), FDefaultpath->text().trimmed() });
+    if (FBootGroup->checkedButton()) {
+        const int option = FBootNothing->isChecked() ? 0 : FBootLoadLastFile->isChecked() ? 1 : 2;
+        pairs.append({ App::SettingKey(Setting::BootOption), QString::number(option) });
+    }
+    pairs.append({ App::SettingKey(Setting::BootFullFilePath), FBootFileFullFilePath->text() });
+    pairs.append({ App::SettingKey(Setting::Transparent),
+                   FTransparent->isChecked() ? QStringLiteral("-1") : QStringLiteral("0") });
+    pairs.append({ App::SettingKey(Setting::UserEmail), FUserEmail->text().trimmed() });
+    App::IniWrite(pairs);
+    setDataChange(false);
+    return true;
+}
+
+void TAppSettings::RecordShow()
+{
+    using App::Setting;
+    const QStringList stored =
+        App::IniRead({ Setting::DefaultPath, Setting::BootOption, Setting::BootFullFilePath,
+                       Setting::Transparent, Setting::UserEmail });
+    FDefaultpath->setText(stored.at(0));
+    // Not a number counts as 0; a number out of range leaves the choice as it is.
+    switch (Tx::intValue(stored.at(1), 0)) {
+    case 0:
+        FBootNothing->setChecked(true);
+        break;
+    case 1:
+        FBootLoadLastFile->setChecked(true);
+        break;
+    case 2:
+        FBootLoadSpecificFile->setChecked(true);
+        break;
+    default:
+        break;
+    }
+    FBootFileFullFilePath->setText(stored.at(2));
+    FTransparent->setChecked(Tx::intValue(stored.at(3), 0) != 0);
+    FUserEmail->setText(stored.at(4));
+    setDataChange(false);
+}
+
+void TAppSettings::RecordCancel()
+{
+    FDefaultpath->clear();
+    FBootFileFullFilePath->clear();
+    RecordShow();
+}
+
+QString TAppSettings::chooserFolder() { return keyloftFolderIn(Tx::getStdPath_::documents); }
+
+void TAppSettings::pathchoose()
+{
+    const QString folder = Choosers::folder(this, App::msg(MsgChooseFolder), chooserFolder());
+    if (folder.isEmpty())
+        return;
+    FDefaultpath->setText(folder);
+    setDataChange(true);
+}
+
+void TAppSettings::bootfilechoose()
+{
+    const QString filter =
+        App::msg(MsgMaps) + QStringLiteral(" (*.") + App::MapExtension + QLatin1Char(')');
+    const QString file =
+        Choosers::openFile(this, App::msg(MsgChooseMap), chooserFolder(), filter).trimmed();
+    if (file.isEmpty())
+        return;
+    FBootFileFullFilePath->setText(file);
+    setDataChange(true);
+}
+
+void TAppSettings::applanguage()
+{
+    TJson command;
+    Tx::addcommand(command, objectName(), Proc::ChooseLanguage, QString(), QString(), QString());
+    Tx::ChooseLanguage(command.JSonString());
+}
+
+void TAppSettings::openappsystemfolder() { urlOpen(keyloftFolderIn(Tx::getStdPath_::privatedocs)); }

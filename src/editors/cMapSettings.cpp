@@ -1,0 +1,259 @@
+#include "editors/cMapSettings.h"
+
+#include "core/cApp.h"
+#include "core/cTx.h"
+#include "documents/cAppMap.h"
+#include "documents/cJson.h"
+#include "documents/cMap.h"
+#include "editors/cParameter.h"
+#include "editors/cParametersManagement.h"
+#include "editors/cPasswordGet.h"
+#include "editors/cPasswordSet.h"
+#include "execution/cParameters.h"
+#include "execution/u_urlOpen.h"
+#include "localization/cLanguages.h"
+#include "localization/cMessageIds.h"
+#include "toolkit/cMyButtonStd.h"
+#include "toolkit/cProcNames.h"
+#include "toolkit/cTxBox.h"
+#include "toolkit/cTxCommand.h"
+#include "toolkit/cWrapping.h"
+
+#include <QScrollArea>
+
+namespace {
+
+const QString SecurityMessagesHide = QStringLiteral("mapsecuritymessageshide");
+const QString SecurityMessagesShow = QStringLiteral("mapsecuritymessagesshow");
+
+// Flags are stored as the map document writes its others.
+QString flag(bool aValue) { return aValue ? QStringLiteral("-1") : QStringLiteral("0"); }
+
+} // namespace
+
+TMapSettings::TMapSettings(QWidget *AOwner)
+    : TRecordEditor(AOwner, Tx::NextUniqueTick())
+{
+    NameAs(QStringLiteral("TMapSettings"));
+    onBeforeHide = [this](TModal *) { beforeHide(); };
+    setCaption(App::msg(200));
+    // Rows 50 narrower than the form, a little left of the middle, clear of the scroll bar.
+    setFormIndent(18, 22);
+    const TMap *map = App::CurrentMap();
+
+    addSpacing(15);
+    FBtnHelp = addWideButton(QStringLiteral("FBtnHelp"), 84, [this] { ShowHelp(); });
+    // Each pair shares one place: exactly one of them shows.
+    FBtnSecurityMessagesShow = addWideButton(QStringLiteral("FBtnSecurityMessagesShow"), 64,
+                                             [this] { MapSecurityMessagesShow(); });
+    FBtnSecurityMessagesHide = addWideButton(QStringLiteral("FBtnSecurityMessagesHide"), 60,
+                                             [this] { MapSecurityMessagesHide(); });
+    const bool securityMessages = map && map->SecurityMessagesShow();
+    FBtnSecurityMessagesShow->setVisible(!securityMessages);
+    FBtnSecurityMessagesHide->setVisible(securityMessages);
+    addLabel(222);
+    FPasswordCurSet =
+        addWideButton(QStringLiteral("FPasswordCurSet"), 223, [this] { PasswordCurSet(); });
+    FPasswordCurCancel =
+        addWideButton(QStringLiteral("FPasswordCurCancel"), 224, [this] { PasswordCurCancel(); });
+    showPasswordButtons();
+    addLabel(220);
+    FReadOnly = new TCheckBox(App::msg(221), Form());
+    FReadOnly->setObjectName(QStringLiteral("FReadOnly"));
+    addRow(FReadOnly);
+    connect(FReadOnly, &QCheckBox::toggled, this, [this] { ReadOnlyChange(); });
+    FReadOnlyChangeProcessing = true;
+    FReadOnly->setChecked(map && map->ReadOnly());
+    FReadOnlyChangeProcessing = false;
+
+    const auto addList = [this](int aCaption) {
+        addLabel(aCaption);
+        QScrollArea *list = TParameter::CreateList(Form(), 100);
+        addRow(list);
+        nameByCaption(list);
+        return list;
+    };
+    FContainerParametersGlobal = addList(201);
+    for (const QString &name : App::ParametersGlobalNameList())
+        TParameter::Append(FContainerParametersGlobal, name,
+                           App::ParametersGlobalGetValueFromName(name, QString()));
+    FContainerParametersMap = addList(202);
+    FParametersManagement = addWideButton(QStringLiteral("FParametersManagement"), 203,
+                                          [this] { new TParametersManagement(this); });
+    addSpacing(15);
+    addRecordStrip(Quit);
+    showNewContent();
+    Box()->resize(FMyWidth, FMyHeight);
+    refresh();
+    setDataChange(false);
+}
+
+TMapSettings::~TMapSettings() = default;
+
+TMyButtonStd *TMapSettings::addWideButton(const QString &aName, int aMessage,
+                                          std::function<void()> onClick)
+{
+    TMyButtonStd *button =
+        addButton(aName, aMessage, [onClick = std::move(onClick)](QObject *) { onClick(); });
+    button->setFixedHeight(App::BtnStdHeight);
+    return button;
+}
+
+void TMapSettings::CommandExecute(const QString &, const QString &aProcName, const QString &aParam)
+{
+    const QString password = TJson(aParam).DataGet(QStringLiteral("password"));
+    if (aProcName == Proc::Refresh)
+        refresh();
+    else if (aProcName == Proc::PasswordCurSet)
+        setPassword(password);
+    else if (aProcName == Proc::PasswordCurCancel)
+        removePassword(password);
+    else if (aProcName == SecurityMessagesHide)
+        setSecurityMessages(false);
+    else if (aProcName == SecurityMessagesShow)
+        setSecurityMessages(true);
+}
+
+void TMapSettings::refresh() { TParameter::ListMapParameters(FContainerParametersMap); }
+
+QString TMapSettings::passwordCommand(const QString &aProcName) const
+{
+    return TJson::FromPairs({ { QStringLiteral("procname"), aProcName },
+                              { QStringLiteral("targetname"), objectName() } });
+}
+
+void TMapSettings::PasswordCurSet()
+{
+    new TPasswordSet(this, passwordCommand(Proc::PasswordCurSet));
+}
+
+void TMapSettings::PasswordCurCancel()
+{
+    const TMap *map = App::CurrentMap();
+    if (!map || map->Password().isEmpty()) {
+        Tx::boxInfo(App::msg(67));
+        return;
+    }
+    new TPasswordGet(this, passwordCommand(Proc::PasswordCurCancel));
+}
+
+void TMapSettings::setPassword(const QString &aPassword)
+{
+    TMap *map = App::CurrentMap();
+    // The empty text leaves the map without a password.
+    if (map
+        && changeMap(
+            *map,
+            [map, &aPassword] {
+                if (!map->SetPassword(aPassword))
+                    return false;
+                map->cleanupfileandsave();
+                return true;
+            },
+            Msg::MapNotSaved))
+        showPasswordButtons();
+}
+
+void TMapSettings::removePassword(const QString &aTyped)
+{
+    TMap *map = App::CurrentMap();
+    if (!map)
+        return;
+    if (!map->PasswordMatches(aTyped)) {
+        Tx::boxInfo(App::msg(68));
+        return;
+    }
+    if (changeMap(
+            *map,
+            [map] {
+                map->SetPassword(QString());
+                map->cleanupfileandsave();
+                return true;
+            },
+            Msg::MapNotSaved))
+        showPasswordButtons();
+}
+
+void TMapSettings::showPasswordButtons()
+{
+    const TMap *map = App::CurrentMap();
+    const bool protectedMap = map && !map->Password().isEmpty();
+    FPasswordCurSet->setVisible(!protectedMap);
+    FPasswordCurCancel->setVisible(protectedMap);
+}
+
+void TMapSettings::MapSecurityMessagesHide()
+{
+    TJson commands;
+    Tx::addcommand(commands, objectName(), SecurityMessagesHide, App::msg(Msg::Yes), QString(),
+                   QStringLiteral("RETURN"));
+    Tx::addcommand(commands, objectName(), QString(), App::msg(Msg::No), QString(),
+                   QStringLiteral("ESCAPE"));
+    Tx::boxQuestion(App::msg(66), commands.JSonString());
+}
+
+void TMapSettings::MapSecurityMessagesShow()
+{
+    const TMap *map = App::CurrentMap();
+    if (map && map->SecurityMessagesShow()) {
+        Tx::boxInfo(App::msg(62));
+        return;
+    }
+    Tx::CommandExecute(objectName(), SecurityMessagesShow, QString(), QString());
+}
+
+void TMapSettings::setSecurityMessages(bool aShow)
+{
+    TMap *map = App::CurrentMap();
+    // Not stored: the panel stays, showing the map as it still is.
+    if (map
+        && !changeMap(
+            *map,
+            [map, aShow] {
+                map->DataSet(QStringLiteral("securitymessagesshow"), flag(aShow));
+                map->cleanupfileandsave();
+                return true;
+            },
+            Msg::MapNotSaved))
+        return;
+    CloseMe(QString());
+}
+
+void TMapSettings::ReadOnlyChange()
+{
+    if (FReadOnlyChangeProcessing)
+        return;
+    FReadOnlyChangeProcessing = true;
+    // After the click that changed the box has ended; the changes the processing makes to
+    // the box itself are not taken for the user's.
+    QMetaObject::invokeMethod(
+        this, [this] { ReadOnlyProcess(); }, Qt::QueuedConnection);
+}
+
+void TMapSettings::ReadOnlyProcess()
+{
+    if (TMap *map = App::CurrentMap()) {
+        const bool readOnly = FReadOnly->isChecked();
+        const QString user = App::UserEmail();
+        // Only its creator lifts the flag of a map that has one.
+        if (!readOnly && !map->Creator().isEmpty() && map->Creator() != user) {
+            FReadOnly->setChecked(true);
+            Tx::boxAlert(App::msg(230));
+        } else if (!changeMap(
+                       *map,
+                       [map, &user, readOnly] {
+                           map->setCreator(user);
+                           map->DataSet(QStringLiteral("readonly"), flag(readOnly));
+                           map->cleanupfileandsave();
+                           return true;
+                       },
+                       Msg::MapNotSaved)) {
+            FReadOnly->setChecked(map->ReadOnly());
+        }
+    }
+    FReadOnlyChangeProcessing = false;
+}
+
+void TMapSettings::ShowHelp() { urlOpen(App::msg(134)); }
+
+void TMapSettings::beforeHide() { App::MapViewRefresh(); }

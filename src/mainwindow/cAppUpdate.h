@@ -1,0 +1,38 @@
+#pragma once
+
+#include "online/cUpdateDownload.h"
+#include "toolkit/cModalBox.h"
+
+class QLabel;
+class QProgressBar;
+class QScrollArea;
+
+// Downloads the new version the service announces, showing the bytes as they arrive; a
+// checked package is opened with the desktop's handler and Keyloft ends so that it can be
+// replaced. Closing the panel cancels the transfer.
+class TAppUpdate : public TModalBox
+{
+    Q_OBJECT
+
+public:
+    static constexpr int MyWidth = 300;
+    static constexpr int MyHeight = 150;
+
+    explicit TAppUpdate(QWidget *AOwner);
+    ~TAppUpdate() override;
+
+    QProgressBar *ProgressBar() const { return FProgressBar; }
+    // Why nothing could be fetched, in the user's language; empty while all goes well.
+    QString Status() const;
+
+private:
+    void DownloadSetup();
+    void downloadFinished(TUpdateDownload::Outcome aOutcome);
+    void beforeHide();
+
+    QScrollArea *FContainer = nullptr;
+    QProgressBar *FProgressBar = nullptr;
+    QLabel *FStatus = nullptr;
+    TUpdateDownload *FDownload = nullptr;
+    bool FRunSetup = false;
+};

@@ -1,0 +1,69 @@
+// The product tile's notices: a new version, news, else the publisher's page.
+#include "mainwindow/mainform.h"
+
+#include "core/cApp.h"
+#include "core/cAppSettings.h"
+#include "execution/u_urlOpen.h"
+#include "localization/cLanguages.h"
+#include "mainwindow/cAppUpdate.h"
+#include "mainwindow/cMenuMain.h"
+#include "online/cProductNotice.h"
+#include "online/cTxWEB.h"
+
+namespace {
+
+constexpr uint32_t UpdateColor = 0xffdeb887;
+constexpr uint32_t NewsColor = 0xffd2691e;
+constexpr int MsgUpdate = 43;
+constexpr int MsgNews = 97;
+constexpr int MsgNewsSuffix = 4;
+constexpr int MsgPublisherPage = 300;
+
+} // namespace
+
+void TFmainform::commsetup()
+{
+    if (!FCommMenu)
+        return;
+    TMenuMain *tile = FCommMenu;
+    switch (App::ProductNoticeCur()) {
+    case App::ProductNotice::Update:
+        tile->setDetails(App::msg(MsgUpdate) + QStringLiteral(" : ") + App::LastVersionAvailable());
+        tile->setBackgroundColor(UpdateColor);
+        tile->onSimpleClick = [this](QObject *sender) { AppUpdateNow(sender); };
+        break;
+    case App::ProductNotice::News:
+        tile->setDetails(App::msg(MsgNews));
+        tile->setBackgroundColor(NewsColor);
+        tile->onSimpleClick = [this](QObject *sender) { NewsShow(sender); };
+        break;
+    case App::ProductNotice::None:
+        tile->onSimpleClick = [this](QObject *sender) { WebShow(sender); };
+        return;
+    }
+    tile->setImageName(QStringLiteral("info"));
+    tile->setDisabled(false);
+    tile->setFlash(true);
+}
+
+void TFmainform::AppUpdateNow(QObject *)
+{
+    if (!TxWeb::ServiceReachable() || !TxWeb::ServiceSettings())
+        return;
+    if (FCommMenu)
+        FCommMenu->setFlash(false);
+    new TAppUpdate(this);
+}
+
+void TFmainform::NewsShow(QObject *)
+{
+    // Only a web page: the address comes from the network.
+    const QString url = App::ServiceNewsUrl();
+    if (url.isEmpty() || !TxWeb::UrlAllowed(url))
+        return;
+    urlOpen(url + App::msg(MsgNewsSuffix).trimmed());
+    App::IniWrite(App::Setting::NewsId, QString::number(App::ServiceNewsId()));
+    refresh();
+}
+
+void TFmainform::WebShow(QObject *) { urlOpen(App::msg(MsgPublisherPage)); }

@@ -1,0 +1,339 @@
+#include "common/RecordingOpener.h"
+#include "common/TestClock.h"
+#include "common/TestFiles.h"
+#include "common/TestMainWindowHome.h"
+#include "common/TestPixels.h"
+#include "common/TestRecords.h"
+#include "core/cApp.h"
+#include "core/cAppSettings.h"
+#include "core/cTx.h"
+#include "documents/cMap.h"
+#include "editors/cAppSettings.h"
+#include "localization/cLanguages.h"
+#include "mainwindow/cMenuMain.h"
+#include "mainwindow/mainform.h"
+#include "platform/cChoosers.h"
+#include "toolkit/cAppModal.h"
+#include "toolkit/cMenuCombo.h"
+#include "toolkit/cMyButtonMenu.h"
+#include "toolkit/cMyButtonStd.h"
+#include "toolkit/cMyListCommand.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// A key pressed where the keyboard is, as a user presses it.
+void press(Qt::Key key)
+{
+    QWidget *focused = QApplication::focusWidget();
+    QVERIFY(focused);
+    QTest::keyClick(focused, key);
+}
+
+bool shows(const TAppSettings *dialog, const char *button)
+{
+    const auto *found = dialog->findChild<TMyButtonStd *>(QString::fromLatin1(button));
+    return found && found->isVisible();
+}
+
+} // namespace
+
+class TestAppSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<TestMainWindowHome>();
+        m_clock = std::make_unique<TestClock>();
+    }
+    void cleanup()
+    {
+        m_window.reset();
+        m_clock.reset();
+        m_home.reset();
+    }
+
+    // The settings tile opens the dialog; on a screen 600 high it keeps 25 free.
+    void opensFromTheSettingsTile()
+    {
+        TAppSettings *dialog = openFromTile();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->Caption(), App::msg(40));
+        QCOMPARE(dialog->Box()->size(), QSize(500, 575));
+        for (QWidget *control : dialog->Box()->findChildren<QWidget *>()) {
+            if (control->focusPolicy() == Qt::NoFocus || !control->isVisible())
+                continue;
+            const auto *buddy = [&]() -> QLabel * {
+                for (QLabel *label : dialog->findChildren<QLabel *>())
+                    if (label->buddy() == control)
+                        return label;
+                return nullptr;
+            }();
+            QVERIFY2(!control->accessibleName().isEmpty() || buddy,
+                     qPrintable(control->objectName()));
+        }
+    }
+
+    void escapeWritesNothing()
+    {
+        App::IniWrite(App::Setting::BootOption, QStringLiteral("1"));
+        QPointer<TAppSettings> dialog = openFromTile();
+        const QByteArray before = readBytes(App::SettingsFilePath());
+        QVERIFY(
+            dialog->findChild<QRadioButton *>(QStringLiteral("FBootLoadLastFile"))->isChecked());
+        QVERIFY(shows(dialog, "FRecordQuit") && !shows(dialog, "FRecordSave"));
+        press(Qt::Key_Escape);
+        QTRY_VERIFY(!dialog);
+        QCOMPARE(readBytes(App::SettingsFilePath()), before);
+    }
+
+    // A chosen folder shows Save and Cancel; Escape cancels back to the stored folder, Return
+    // saves and the dialog stays open.
+    void folderChoiceCancelledThenSaved()
+    {
+        const QString chosen = m_home->file(QStringLiteral("elsewhere"));
+        TAppSettings *dialog = openFromTile();
+        const QString stored = App::IniRead(App::Setting::DefaultPath);
+        QVERIFY(!stored.isEmpty());
+        auto *folder = dialog->findChild<QLabel *>(QStringLiteral("FDefaultpath"));
+        QCOMPARE(folder->text(), stored);
+
+        Choosers::setNextFileName(QString());
+        clickButton(dialog, "FPathChoose");
+        QVERIFY(!dialog->DataChange());
+
+        Choosers::setNextFileName(chosen);
+        clickButton(dialog, "FPathChoose");
+        QCOMPARE(folder->text(), chosen);
+        QVERIFY(shows(dialog, "FRecordSave") && shows(dialog, "FRecordCancel"));
+        press(Qt::Key_Escape);
+        QCOMPARE(folder->text(), stored);
+        QVERIFY(shows(dialog, "FRecordQuit"));
+
+        Choosers::setNextFileName(chosen);
+        clickButton(dialog, "FPathChoose");
+        press(Qt::Key_Return);
+        QCOMPARE(App::IniRead(App::Setting::DefaultPath), chosen);
+        QCOMPARE(App::ModalGetCurrent(), dialog);
+        QVERIFY(shows(dialog, "FRecordQuit") && !shows(dialog, "FRecordSave"));
+    }
+
+    void saveWritesWhatIsShown_data()
+    {
+        QTest::addColumn<QString>("boot");
+        QTest::addColumn<bool>("transparent");
+        QTest::addColumn<QString>("typedEmail");
+        QTest::addColumn<QStringList>("stored"); // bootoption, bootfullfilepath, transparent,
+                                                 // useremail
+        QTest::newRow("given map, none chosen")
+            << QStringLiteral("FBootLoadSpecificFile") << false << QString()
+            << QStringList { QStringLiteral("2"), QString(), QStringLiteral("0"), QString() };
+        QTest::newRow("last map, transparent, e-mail trimmed")
+            << QStringLiteral("FBootLoadLastFile") << true << QStringLiteral("  ann@example.org ")
+            << QStringList { QStringLiteral("1"), QString(), QStringLiteral("-1"),
+                             QStringLiteral("ann@example.org") };
+    }
+    void saveWritesWhatIsShown()
+    {
+        QFETCH(QString, boot);
+        QFETCH(bool, transparent);
+        QFETCH(QString, typedEmail);
+        QFETCH(QStringList, stored);
+        TAppSettings *dialog = openFromTile();
+        QTest::mouseClick(dialog->findChild<QRadioButton *>(boot), Qt::LeftButton, {},
+                          QPoint(8, 8));
+        if (transparent)
+            QTest::mouseClick(dialog->findChild<QCheckBox *>(QStringLiteral("FTransparent")),
+                              Qt::LeftButton, {}, QPoint(8, 8));
+        auto *email = dialog->findChild<QLineEdit *>(QStringLiteral("FUserEmail"));
+        email->setFocus();
+        QTest::keyClicks(email, typedEmail);
+        QVERIFY(dialog->DataChange());
+        press(Qt::Key_Return);
+        using App::Setting;
+        QCOMPARE(App::IniRead({ Setting::BootOption, Setting::BootFullFilePath,
+                                Setting::Transparent, Setting::UserEmail }),
+                 stored);
+    }
+
+    // The e-mail address is the creator of read-only maps; emptied, $EMAIL counts again.
+    void emailFallsBackToTheEnvironment()
+    {
+        ScopedEnv email("EMAIL", "env@example.org");
+        App::IniWrite(App::Setting::UserEmail, QStringLiteral("set@example.org"));
+        QCOMPARE(App::UserEmail(), QStringLiteral("set@example.org"));
+        TAppSettings *dialog = openFromTile();
+        auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("FUserEmail"));
+        QCOMPARE(field->text(), QStringLiteral("set@example.org"));
+        field->setFocus();
+        field->selectAll();
+        press(Qt::Key_Delete);
+        press(Qt::Key_Return);
+        QCOMPARE(App::IniRead(App::Setting::UserEmail), QString());
+        QCOMPARE(App::UserEmail(), QStringLiteral("env@example.org"));
+    }
+
+    // A language picked takes effect at once and closes the dialog; changes pending are lost.
+    // The menu's Quit changes nothing.
+    void language_data()
+    {
+        QTest::addColumn<bool>("pick");
+        QTest::newRow("french") << true;
+        QTest::newRow("menu quit") << false;
+    }
+    void language()
+    {
+        QFETCH(bool, pick);
+        QPointer<TAppSettings> dialog = openFromTile();
+        QTest::mouseClick(dialog->findChild<QCheckBox *>(QStringLiteral("FTransparent")),
+                          Qt::LeftButton, {}, QPoint(8, 8));
+        clickButton(dialog, "FAppLanguage");
+        auto *menu = qobject_cast<TMenuCombo *>(App::ModalGetCurrent());
+        QVERIFY(menu);
+        if (pick) {
+            const QList<TMyButtonMenu *> entries =
+                menu->Menu()->List()->findChildren<TMyButtonMenu *>(Qt::FindDirectChildrenOnly);
+            const auto french =
+                std::find_if(entries.begin(), entries.end(), [](const TMyButtonMenu *entry) {
+                    return entry->Title() == QStringLiteral("french");
+                });
+            QVERIFY(french != entries.end());
+            QTest::mouseClick(*french, Qt::LeftButton);
+            QTRY_VERIFY(!dialog);
+            QCOMPARE(App::IniRead(App::Setting::LanguageId), QStringLiteral("french"));
+            QCOMPARE(App::msg(3), QStringLiteral("french"));
+        } else {
+            press(Qt::Key_Escape);
+            QTRY_COMPARE(App::ModalGetCurrent(), dialog.data());
+            QCOMPARE(App::IniRead(App::Setting::LanguageId), QStringLiteral("english"));
+            QVERIFY(dialog->DataChange());
+        }
+        QCOMPARE(App::IniRead(App::Setting::Transparent), QStringLiteral("0"));
+    }
+
+    void dataFolderOpensInTheFileManager()
+    {
+        RecordingOpener opener(*m_home);
+        TAppSettings *dialog = openFromTile();
+        clickButton(dialog, "FAppSystemFolder");
+        const QString own =
+            Tx::checkPath(Tx::getStdPath(Tx::getStdPath_::privatedocs) + App::ProductName);
+        QVERIFY(Tx::dirExists(own));
+        QTRY_COMPARE(QString::fromUtf8(readBytes(opener.Opened())), own);
+    }
+
+    // What the dialog saves decides the map the next start opens.
+    void bootOptionAtTheNextStart_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QString>("opened"); // "", "last" or "given"
+        QTest::newRow("nothing") << QStringLiteral("FBootNothing") << QString();
+        QTest::newRow("last map") << QStringLiteral("FBootLoadLastFile") << QStringLiteral("last");
+        QTest::newRow("given map")
+            << QStringLiteral("FBootLoadSpecificFile") << QStringLiteral("given");
+    }
+    void bootOptionAtTheNextStart()
+    {
+        QFETCH(QString, choice);
+        QFETCH(QString, opened);
+        const QString given = m_home->file(QStringLiteral("maps/given.keyloft"));
+        const QString last = m_home->file(QStringLiteral("maps/last.keyloft"));
+        for (const QString &path : { given, last })
+            TMap(path).UpdateShortcut(newShortcut({ { "title", QFileInfo(path).baseName() } }));
+        m_arguments = { last };
+        TAppSettings *dialog = openFromTile();
+        QTRY_COMPARE(m_window->MapCur() ? m_window->MapCur()->FullFilePath() : QString(), last);
+        QTest::mouseClick(dialog->findChild<QRadioButton *>(choice), Qt::LeftButton, {},
+                          QPoint(8, 8));
+        if (opened == QStringLiteral("given")) {
+            Choosers::setNextFileName(given);
+            clickButton(dialog, "FBootFileChoose");
+        }
+        press(Qt::Key_Return);
+        press(Qt::Key_Escape);
+        m_window.reset();
+
+        m_arguments.clear();
+        start();
+        const QString expected = opened.isEmpty() ? QString()
+            : opened == QStringLiteral("last")    ? last
+                                                  : given;
+        // The first view is built once the start map is chosen.
+        QTRY_VERIFY(settingsTile());
+        QCOMPARE(m_window->MapCur() ? m_window->MapCur()->FullFilePath() : QString(), expected);
+    }
+
+    // The dialog as it shows: the green frame whole, every visible button titled.
+    void renders()
+    {
+        TAppSettings *dialog = openFromTile();
+        QTest::qWait(TModal::FadeMs + 100);
+        const QPixmap picture = m_window->grab();
+        QVERIFY(picture.save(renderFolder() + QStringLiteral("/app-settings.png")));
+        const QImage image = picture.toImage();
+        const auto placeIn = [this](const QWidget *widget) {
+            return TestPixels::placeIn(widget, m_window.get());
+        };
+        QCOMPARE(TestPixels::frameGaps(image, placeIn(dialog->Box())), 0);
+        for (const TMyButtonStd *button : dialog->findChildren<TMyButtonStd *>()) {
+            if (button->isVisible())
+                QVERIFY2(TestPixels::ofColour(image, placeIn(button), Qt::black, 96) > 20,
+                         qPrintable(button->objectName()));
+        }
+        const QWidget *folder = dialog->findChild<QLabel *>(QStringLiteral("FDefaultpath"));
+        QVERIFY(TestPixels::ofColour(image, placeIn(folder), Qt::black, 96) > 20);
+    }
+
+private:
+    void start()
+    {
+        m_window = std::make_unique<TFmainform>(m_arguments);
+        QVERIFY(!m_window->StartFailed());
+    }
+    TAppSettings *openFromTile()
+    {
+        start();
+        TMenuMain *tile = nullptr;
+        if (!QTest::qWaitFor([&] { return (tile = settingsTile()) != nullptr; }))
+            return nullptr;
+        QTest::mouseClick(tile, Qt::LeftButton);
+        return qobject_cast<TAppSettings *>(App::ModalGetCurrent());
+    }
+    TMenuMain *settingsTile() const
+    {
+        if (!m_window->ViewContent())
+            return nullptr;
+        for (TMenuMain *tile : m_window->ViewContent()->findChildren<TMenuMain *>()) {
+            if (tile->IdString() == QStringLiteral("settings") && !tile->Disabled())
+                return tile;
+        }
+        return nullptr;
+    }
+    // A second apart, so that the double-click guard lets each click through.
+    void clickButton(TAppSettings *dialog, const char *name)
+    {
+        auto *button = dialog->findChild<TMyButtonStd *>(QString::fromLatin1(name));
+        QVERIFY(button);
+        m_clock->advance(1500);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    std::unique_ptr<TestMainWindowHome> m_home;
+    std::unique_ptr<TFmainform> m_window;
+    std::unique_ptr<TestClock> m_clock;
+    QStringList m_arguments;
+};
+
+QTEST_MAIN(TestAppSettings)
+#include "tst_appsettings.moc"

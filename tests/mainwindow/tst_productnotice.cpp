@@ -1,0 +1,337 @@
+#include "common/QuitWatcher.h"
+#include "common/RecordingOpener.h"
+#include "common/TestClock.h"
+#include "common/TestFiles.h"
+#include "common/TestHostileServer.h"
+#include "common/TestMainWindowHome.h"
+#include "common/TestPixels.h"
+#include "common/TestService.h"
+#include "core/cApp.h"
+#include "core/cAppSettings.h"
+#include "core/cTx.h"
+#include "localization/cLanguages.h"
+#include "mainwindow/cAppUpdate.h"
+#include "mainwindow/cMenuMain.h"
+#include "mainwindow/mainform.h"
+#include "online/cTxWEB.h"
+#include "toolkit/cAppModal.h"
+#include "toolkit/cDialogBox.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QtTest>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+constexpr uint32_t UpdateColor = 0xffdeb887;
+constexpr uint32_t NewsColor = 0xffd2691e;
+constexpr uint32_t RestingColor = 0xff000000;
+constexpr int TransferWaitMs = 20000;
+
+QByteArray packageBytes(qint64 size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qint64 i = 0; i < size; ++i)
+        bytes[i] = char((i * 13 + i / 1000) & 0xff);
+    return bytes;
+}
+
+QByteArray updateSettings(const QString &fileName, const QByteArray &package)
+{
+    const QString digest =
+        QString::fromLatin1(QCryptographicHash::hash(package, QCryptographicHash::Sha256).toHex());
+    return QStringLiteral("{\"version_linux64\":\"1.0.2\",\"linuxsetupurl\":\"{BASE}%1\","
+                          "\"linuxsetupsha256\":\"%2\",\"newsid\":\"0\"}")
+        .arg(fileName, digest)
+        .toUtf8();
+}
+
+} // namespace
+
+class TestProductNotice : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<TestMainWindowHome>();
+        m_clock = std::make_unique<TestClock>();
+        m_opener = std::make_unique<RecordingOpener>(*m_home);
+        m_quit.quits = 0;
+        qApp->installEventFilter(&m_quit);
+    }
+    void cleanup()
+    {
+        qApp->removeEventFilter(&m_quit);
+        m_window.reset();
+        TxWeb::ServiceSettingsClear();
+        TxWeb::setServiceReachable(false);
+        m_service.reset();
+        m_opener.reset();
+        m_clock.reset();
+        m_home.reset();
+    }
+
+    // The tile as the real service's settings make it, and where a click leads.
+    void notices_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("newsRead");
+        QTest::addColumn<QString>("details"); // %1: the product's name in capitals
+        QTest::addColumn<uint>("colour");
+        QTest::addColumn<QString>("opens"); // %1: the service's web address
+        const QString product = QStringLiteral("%1");
+        QTest::newRow("version 1.0.2")
+            << QStringList { QStringLiteral("--announce-version"), QStringLiteral("1.0.2") }
+            << QString() << QStringLiteral("New version : 1.0.2") << uint(UpdateColor) << QString();
+        QTest::newRow("version 1.0.1")
+            << QStringList { QStringLiteral("--announce-version"), QStringLiteral("1.0.1") }
+            << QString() << product << uint(RestingColor)
+            << QStringLiteral("http://127.0.0.1:8470/web/en/index.html");
+        QTest::newRow("version empty")
+            << QStringList { QStringLiteral("--announce-version=") } << QString()
+            << QStringLiteral("New version : ") << uint(UpdateColor) << QString();
+        QTest::newRow("news 8, 7 read")
+            << QStringList { QStringLiteral("--news-id"), QStringLiteral("8") }
+            << QStringLiteral("7") << QStringLiteral("News! Click to read") << uint(NewsColor)
+            << QStringLiteral("%1news-en");
+        QTest::newRow("news 7, 7 read")
+            << QStringList { QStringLiteral("--news-id"), QStringLiteral("7") }
+            << QStringLiteral("7") << product << uint(RestingColor)
+            << QStringLiteral("http://127.0.0.1:8470/web/en/index.html");
+    }
+    void notices()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QString, newsRead);
+        QFETCH(QString, details);
+        QFETCH(uint, colour);
+        QFETCH(QString, opens);
+        if (!newsRead.isEmpty())
+            App::IniWrite(App::Setting::NewsId, newsRead);
+        startService(QString(), options);
+        start();
+        QTRY_VERIFY(TxWeb::ServiceSettings() && tile());
+        const bool notice = colour != RestingColor;
+        if (details.contains(QStringLiteral("%1")))
+            details = details.arg(App::ProductName.toUpper());
+        QTRY_COMPARE(tile()->Details(), details);
+        QCOMPARE(tile()->BackgroundColor(), colour);
+        QCOMPARE(tile()->ImageName(), notice ? QStringLiteral("info") : QStringLiteral("keyloft"));
+        QVERIFY(!tile()->Disabled());
+        QTRY_VERIFY(!notice || tile()->BackgroundColorCur() != colour);
+
+        click(tile());
+        if (opens.isEmpty()) {
+            QTRY_VERIFY(qobject_cast<TAppUpdate *>(App::ModalGetCurrent()));
+            return;
+        }
+        const QString web = QStringLiteral("http://127.0.0.1:%1/web/").arg(m_service->port());
+        if (opens.contains(QStringLiteral("%1")))
+            opens = opens.arg(web);
+        QTRY_COMPARE(QString::fromUtf8(readBytes(m_opener->Opened())), opens);
+        if (colour == NewsColor) {
+            // Read once, the news is no longer announced.
+            QCOMPARE(App::IniRead(App::Setting::NewsId), QStringLiteral("8"));
+            QTRY_COMPARE(tile()->Details(), App::ProductName.toUpper());
+            QCOMPARE(tile()->BackgroundColor(), RestingColor);
+        }
+    }
+
+    // The start does not wait for the service: its notice shows when the answer comes, and
+    // there is none before.
+    void noticeComesWithTheAnswer()
+    {
+        start();
+        QTRY_VERIFY(tile());
+        QPointer<TMenuMain> before = tile();
+        QCOMPARE(before->Details(), App::ProductName.toUpper());
+        QCOMPARE(before->BackgroundColor(), RestingColor);
+        click(before);
+        QTRY_COMPARE(QString::fromUtf8(readBytes(m_opener->Opened())), App::msg(300));
+
+        startService(QString(), { QStringLiteral("--announce-version"), QStringLiteral("1.0.2") });
+        bool answered = false;
+        TxWeb::SyncAsync(TxWeb::Procs::ping, m_window.get(),
+                         [&answered](std::unique_ptr<TJson>) { answered = true; });
+        QTRY_VERIFY(answered);
+        QCOMPARE(tile(), before.data());
+        QCOMPARE(before->Details(), QStringLiteral("New version : 1.0.2"));
+    }
+
+    // A 3 MB package from the service: the bar follows the bytes, then the package is opened
+    // and Keyloft ends so that it can be replaced.
+    void updateInstalled()
+    {
+        const QByteArray package = packageBytes(3 * 1024 * 1024);
+        const QString content = m_home->file(QStringLiteral("content"));
+        QVERIFY(writeBytes(content + QStringLiteral("/keyloft-1.0.2.AppImage"), package));
+        QVERIFY(writeBytes(content + QStringLiteral("/settings.json"),
+                           updateSettings(QStringLiteral("keyloft-1.0.2.AppImage"), package)));
+        TAppUpdate *panel = openUpdatePanel(content);
+        QVERIFY(panel);
+        QProgressBar *bar = panel->ProgressBar();
+        QSignalSpy values(bar, &QProgressBar::valueChanged);
+        const QString target =
+            Tx::checkPath(App::TempPath()) + QStringLiteral("keyloft-1.0.2.AppImage");
+        QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(readBytes(m_opener->Opened())), target,
+                                  TransferWaitMs);
+        QCOMPARE(readBytes(target), package);
+        QCOMPARE(bar->maximum(), 3 * 1024);
+        QCOMPARE(bar->value(), bar->maximum());
+        QVERIFY(!values.isEmpty());
+        QTRY_COMPARE(m_quit.quits, 1);
+    }
+
+    // Whatever goes wrong, the user is told and Keyloft goes on; nothing is opened.
+    void updateFails_data()
+    {
+        QTest::addColumn<TestHostileServer::Behaviour>("behaviour");
+        QTest::addColumn<bool>("wrongDigest");
+        QTest::addColumn<int>("message"); // 0: the panel stays open with a note
+        QTest::newRow("no length: bar empty") << TestHostileServer::NoLength << false << 0;
+        QTest::newRow("404") << TestHostileServer::NotFound << false << 0;
+        QTest::newRow("transfer breaks off") << TestHostileServer::CloseMidAnswer << false << 183;
+        QTest::newRow("wrong digest") << TestHostileServer::Serve << true << 184;
+    }
+    void updateFails()
+    {
+        QFETCH(TestHostileServer::Behaviour, behaviour);
+        QFETCH(bool, wrongDigest);
+        QFETCH(int, message);
+        const QByteArray package = packageBytes(5000);
+        TestHostileServer server(
+            TestHostileServer::Serve, behaviour, package,
+            updateSettings(QStringLiteral("setup.bin"),
+                           wrongDigest ? QByteArrayLiteral("other") : package));
+        QPointer<TAppUpdate> panel = openUpdatePanel(QString(), server.baseUrl());
+        QVERIFY(panel);
+        if (message == 0) {
+            QTRY_VERIFY(!panel->Status().isEmpty());
+            QCOMPARE(panel->Status(), App::msg(182));
+            QCOMPARE(panel->ProgressBar()->value(), panel->ProgressBar()->minimum());
+            QCOMPARE(App::ModalGetCurrent(), panel.data());
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(!panel, TransferWaitMs);
+            auto *alert = qobject_cast<TDialogBox *>(App::ModalGetCurrent());
+            QVERIFY(alert);
+            QCOMPARE(alert->Msg()->text(), App::msg(message));
+        }
+        QCOMPARE(QDir(App::TempPath()).entryList(QDir::Files), QStringList());
+        QTest::qWait(100);
+        QVERIFY(!QFile::exists(m_opener->Opened()));
+        QCOMPARE(m_quit.quits, 0);
+    }
+
+    // Closed mid-transfer, the panel goes and the transfer with it; the window goes on.
+    void updatePanelClosedMidTransfer()
+    {
+        TestHostileServer server(TestHostileServer::Serve, TestHostileServer::Trickle, QByteArray(),
+                                 updateSettings(QStringLiteral("setup.bin"), {}));
+        QPointer<TAppUpdate> panel = openUpdatePanel(QString(), server.baseUrl());
+        QVERIFY(panel);
+        QTRY_VERIFY_WITH_TIMEOUT(panel->ProgressBar()->maximum() > 1, TransferWaitMs);
+        QTest::qWait(TModal::FadeMs + 100);
+        grabRender(QStringLiteral("update-panel.png"));
+        QTest::mouseClick(panel->GetBtnClose(), Qt::LeftButton);
+        QTRY_VERIFY(!panel);
+        QTest::qWait(500);
+        QCOMPARE(App::ModalGetCurrent(), nullptr);
+        QCOMPARE(QDir(App::TempPath()).entryList(QDir::Files), QStringList());
+        QCOMPARE(m_quit.quits, 0);
+        QVERIFY(tile());
+    }
+
+    // The product tile's three looks, each in its colour, the title drawn over it.
+    void tileRenders_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<uint>("colour");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("resting") << QStringList() << uint(RestingColor)
+                                 << QStringLiteral("product-tile.png");
+        QTest::newRow("update") << QStringList { QStringLiteral("--announce-version"),
+                                                 QStringLiteral("1.0.2") }
+                                << uint(UpdateColor) << QStringLiteral("product-tile-update.png");
+        QTest::newRow("news") << QStringList { QStringLiteral("--news-id"), QStringLiteral("3") }
+                              << uint(NewsColor) << QStringLiteral("product-tile-news.png");
+    }
+    void tileRenders()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(uint, colour);
+        QFETCH(QString, file);
+        startService(QString(), options);
+        start();
+        QTRY_VERIFY(TxWeb::ServiceSettings() && tile());
+        QTRY_COMPARE(tile()->BackgroundColor(), colour);
+        // Flashing alternates with dark red: catch the tile in its own colour.
+        QTRY_COMPARE(tile()->BackgroundColorCur(), colour);
+        const QImage image = tile()->grab().toImage();
+        QVERIFY(image.save(renderFolder() + QLatin1Char('/') + file));
+        const QRect whole = image.rect();
+        QVERIFY(TestPixels::ofColour(image, whole, QColor::fromRgba(colour), 8)
+                > whole.width() * whole.height() / 2);
+        QVERIFY(TestPixels::ofColour(image, whole, Qt::white, 64) > 30);
+    }
+
+private:
+    void startService(const QString &content, const QStringList &options)
+    {
+        m_service = std::make_unique<TestService>(content, options);
+        QVERIFY(m_service->isRunning());
+        m_service->makeCurrent();
+    }
+    void start()
+    {
+        m_window = std::make_unique<TFmainform>(QStringList());
+        QVERIFY(!m_window->StartFailed());
+    }
+    TMenuMain *tile() const { return m_window ? m_window->CommMenu() : nullptr; }
+    void click(QWidget *widget)
+    {
+        m_clock->advance(1500);
+        QTest::mouseClick(widget, Qt::LeftButton);
+    }
+    // The update notice clicked: the panel it opens. Either the real service with a content
+    // folder, or another server at baseUrl.
+    TAppUpdate *openUpdatePanel(const QString &content, const QString &baseUrl = QString())
+    {
+        if (baseUrl.isEmpty())
+            startService(content, {});
+        else
+            qputenv("KEYLOFT_SERVICE_URL", baseUrl.toUtf8());
+        start();
+        if (!QTest::qWaitFor([this] { return tile() && tile()->BackgroundColor() == UpdateColor; }))
+            return nullptr;
+        click(tile());
+        return qobject_cast<TAppUpdate *>(App::ModalGetCurrent());
+    }
+    void grabRender(const QString &name)
+    {
+        const QPixmap picture = m_window->grab();
+        QVERIFY(picture.save(renderFolder() + QLatin1Char('/') + name));
+        auto *panel = qobject_cast<TAppUpdate *>(App::ModalGetCurrent());
+        QVERIFY(panel);
+        const QImage image = picture.toImage();
+        QCOMPARE(TestPixels::frameGaps(image, TestPixels::placeIn(panel->Box(), m_window.get())),
+                 0);
+    }
+
+    std::unique_ptr<TestMainWindowHome> m_home;
+    std::unique_ptr<TestClock> m_clock;
+    std::unique_ptr<RecordingOpener> m_opener;
+    std::unique_ptr<TestService> m_service;
+    std::unique_ptr<TFmainform> m_window;
+    QuitWatcher m_quit;
+};
+
+QTEST_MAIN(TestProductNotice)
+#include "tst_productnotice.moc"
