@@ -1,4 +1,5 @@
 #include "common/TestFiles.h"
+#include "common/TestKeys.h"
 #include "common/TestMainWindowHome.h"
 #include "common/TestMapWindow.h"
 #include "common/TestRecords.h"
@@ -21,12 +22,16 @@
 #include "toolkit/cMenuCombo.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QtTest>
 
 #include <memory>
+
+using TestKeys::press;
+using TestKeys::type;
 
 class TestMainform : public QObject
 {
@@ -326,20 +331,19 @@ private slots:
         QCOMPARE(Tx::ClipboardRead(), QStringLiteral("confirmed"));
     }
 
-    // Tiles sit in a widget per column, standing in the tiles' order, and a key reaches them
-    // column by column, each from the top, also once a save has rebuilt the first column.
+    // Tiles sit in a widget per column, and a key reaches them column by column, each from the
+    // top: also once a save has built the first column again, which then is the newest widget.
     void keysReachTilesColumnByColumn()
     {
-        const auto pasting = [](int position, const QString &text) {
-            return newShortcut({ { "id", QString::number(position) },
-                                 { "shortcut", QStringLiteral("F5") },
+        const auto pasting = [](const QString &text) {
+            return newShortcut({ { "shortcut", QStringLiteral("F5") },
                                  { "clipboardpastedo", QStringLiteral("-1") },
                                  { "clipboardpastetext", text } });
         };
         TMap map(mapPath());
         for (int i = 0; i < 20; ++i) {
-            map.UpdateShortcut(i == 2        ? pasting(-1, QStringLiteral("first"))
-                                   : i == 15 ? pasting(-1, QStringLiteral("second"))
+            map.UpdateShortcut(i == 2        ? pasting(QStringLiteral("first"))
+                                   : i == 15 ? pasting(QStringLiteral("second"))
                                              : newShortcut({ { "title", QString::number(i) } }));
         }
         openAtStart();
@@ -351,14 +355,16 @@ private slots:
         QCOMPARE(shown[12]->parentWidget(), shown[0]->parentWidget());
         QVERIFY(shown[13]->parentWidget() != shown[0]->parentWidget());
         QCOMPARE(shown[19]->parentWidget(), shown[13]->parentWidget());
-        QTest::keyClick(m_window.get(), Qt::Key_F5);
+        press(Qt::Key_F5);
         QCOMPARE(Tx::ClipboardRead(), QStringLiteral("second"));
 
-        m_window->MapCur()->UpdateShortcut(pasting(2, QStringLiteral("first, changed")));
-        m_window->refresh();
-        QTRY_VERIFY(tiles()[2]->JsonString().contains(QStringLiteral("first, changed")));
-        QTest::keyClick(m_window.get(), Qt::Key_F5);
+        const QPointer<QWidget> firstColumn = shown[0]->parentWidget();
+        saveTitle(shown[2], QStringLiteral("renamed"));
+        QTRY_COMPARE(tiles()[2]->Title(), QStringLiteral("renamed"));
+        QTRY_VERIFY(!firstColumn);
+        press(Qt::Key_F5);
         QCOMPARE(Tx::ClipboardRead(), QStringLiteral("second"));
+        // Screen readers take the content's children in their order: the columns from the left.
         QList<int> columnsX;
         for (const TMapColumn *column :
              content->findChildren<TMapColumn *>(Qt::FindDirectChildrenOnly))
@@ -367,11 +373,11 @@ private slots:
         QVERIFY(columnsX[0] < columnsX[1]);
     }
 
-    // A save of the open map changes only the tiles of what it changed: the others are the
+    // A save through the editor changes only the tiles of what it changed: the others are the
     // same widgets, with the same names, after the refresh.
     void refreshKeepsUnchangedTiles_data()
     {
-        QTest::addColumn<int>("changed"); // the position saved; -1 adds a shortcut at the end
+        QTest::addColumn<int>("changed"); // the tile saved; -1 adds a shortcut at the end
         QTest::newRow("one edited") << 3;
         QTest::newRow("one added") << -1;
     }
@@ -388,9 +394,7 @@ private slots:
         for (const TShortcut *tile : shown)
             names.append(tile->objectName());
 
-        m_window->MapCur()->UpdateShortcut(newShortcut(
-            { { "id", QString::number(changed) }, { "title", QStringLiteral("saved") } }));
-        m_window->refresh();
+        saveTitle(changed < 0 ? nullptr : shown[changed], QStringLiteral("saved"));
         const int position = changed < 0 ? 20 : changed;
         QTRY_COMPARE(tiles().value(position) ? tiles()[position]->Title() : QString(),
                      QStringLiteral("saved"));
@@ -416,22 +420,21 @@ private slots:
         map.UpdateShortcut(newShortcut({ { "title", QStringLiteral("before") } }));
         openAtStart();
         TMap *open = m_window->MapCur();
-        open->UpdateShortcut(
-            newShortcut({ { "id", QStringLiteral("0") }, { "title", QStringLiteral("saved") } }));
+        // The refresh waits for the editor to fade out: the file is replaced before it.
+        saveTitle(tiles().first(), QStringLiteral("saved"), false);
         const qint64 size = QFileInfo(mapPath()).size();
         const QDateTime modified = QFileInfo(mapPath()).lastModified();
         // Read now, this would be no map.
         QVERIFY(writeBytes(mapPath(), QByteArray(size, 'x')));
         QVERIFY(setModified(modified));
 
-        m_window->refresh();
+        QTRY_VERIFY(!App::ModalGetCurrent());
         QTRY_COMPARE(tiles().first()->Title(), QStringLiteral("saved"));
         QCOMPARE(m_window->MapCur(), open);
-        QVERIFY(!App::ModalGetCurrent());
     }
 
-    // A file another program wrote is read again on refresh, whether its size or only its time
-    // tells.
+    // A file another program wrote is read again at the next refresh (here, an editor opened
+    // and closed unchanged), whether its size or only its time tells.
     void fileWrittenElsewhereIsReadAgain_data()
     {
         QTest::addColumn<QString>("title");
@@ -455,7 +458,8 @@ private slots:
         QCOMPARE(QFileInfo(mapPath()).size() == size, !sameTime);
         QVERIFY(setModified(sameTime ? modified : modified.addSecs(5)));
 
-        m_window->refresh();
+        QVERIFY(TestMapWindow::openEditor(tiles().first()));
+        press(Qt::Key_Escape);
         QTRY_COMPARE(tiles().first()->Title(), title);
     }
 
@@ -569,6 +573,23 @@ private:
     QRect place(const QWidget *widget) const
     {
         return TestMapWindow::place(m_window.get(), widget);
+    }
+    // Gives the tile (a new shortcut when null) another title through its editor, as the user
+    // does: typed in the title field, then Return.
+    static void saveTitle(TShortcut *tile, const QString &title, bool waitForClose = true)
+    {
+        TShortcutSettings *editor = TestMapWindow::openEditor(tile);
+        QVERIFY(editor);
+        auto *field = editor->findChild<QLineEdit *>(QStringLiteral("FTitle"));
+        QVERIFY(field);
+        field->setFocus();
+        field->selectAll();
+        type(title);
+        press(Qt::Key_Return);
+        // Saved: the editor is on its way out.
+        QVERIFY(!TestKeys::openPanel());
+        if (waitForClose)
+            QTRY_VERIFY(!App::ModalGetCurrent());
     }
     bool setModified(const QDateTime &time) const
     {
