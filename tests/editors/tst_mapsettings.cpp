@@ -216,6 +216,19 @@ private slots:
         QCOMPARE(shownPasswordButton(settings), QStringLiteral("FPasswordCurSet"));
     }
 
+    // Without a mouse: Tab reaches the panel's buttons and Space presses them.
+    void buttonsWithoutMouse()
+    {
+        openMap({});
+        TMapSettings *settings = openSettings();
+        QWidget *set = button(settings, "FPasswordCurSet");
+        for (int i = 0; i < 12 && QApplication::focusWidget() != set; ++i)
+            press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), set);
+        press(Qt::Key_Space);
+        QVERIFY(qobject_cast<TPasswordSet *>(openPanel()));
+    }
+
     // Both fields left empty set no password: the panel still offers to set one, and
     // removing one says there is none, without a prompt.
     void emptyPasswordSetsNone()

@@ -8,6 +8,7 @@
 #include "localization/cLanguages.h"
 #include "localization/cMsgs.h"
 
+#include <QSet>
 #include <QtTest>
 
 #include <memory>
@@ -217,6 +218,15 @@ private slots:
         const QByteArray bytes = readBytes(path);
         QVERIFY(!bytes.contains("\r\r"));
         QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
+        // A number given twice means one of the two texts is never shown.
+        QSet<QByteArray> numbers;
+        for (const QByteArray &line : bytes.split('\n')) {
+            const QByteArray number = line.left(line.indexOf('='));
+            if (number.isEmpty() || line.indexOf('=') < 0)
+                continue;
+            QVERIFY2(!numbers.contains(number), number.constData());
+            numbers.insert(number);
+        }
 
         QString error;
         const std::unique_ptr<TMsgs> msgs = TMsgs::Create(path, &error);
