@@ -21,6 +21,7 @@
 #include "toolkit/cDialogBox.h"
 #include "toolkit/cMenuCombo.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -412,6 +413,49 @@ private slots:
         }
     }
 
+    // A save that moves tiles leaves the view as a fresh start lays the map out: kept tiles,
+    // kept columns and separators all go where the layout puts them now. The map's second
+    // column starts at its eleventh shortcut.
+    void savedLayoutAsAtStart_data()
+    {
+        QTest::addColumn<int>("tile");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("new column at the fifth") << 4 << QStringLiteral("FNewColumn");
+        QTest::newRow("column break removed") << 10 << QStringLiteral("FNewColumn");
+        QTest::newRow("separator below the second") << 1 << QStringLiteral("FWithSeparator");
+        QTest::newRow("separator below the last") << 19 << QStringLiteral("FWithSeparator");
+    }
+    void savedLayoutAsAtStart()
+    {
+        QFETCH(int, tile);
+        QFETCH(QString, box);
+        TMap map(mapPath());
+        for (int i = 0; i < 20; ++i) {
+            map.UpdateShortcut(newShortcut(
+                { { "title", QString::number(i) },
+                  { "newcolumn", i == 10 ? QStringLiteral("-1") : QStringLiteral("0") } }));
+        }
+        openAtStart();
+        const QList<QRect> before = places();
+        const QPointer<QWidget> view = TestMapWindow::builtView(m_window.get());
+        TShortcutSettings *editor = TestMapWindow::openEditor(tiles()[tile]);
+        QVERIFY(editor);
+        auto *check = editor->findChild<QCheckBox *>(box);
+        QVERIFY(check);
+        const bool checked = check->isChecked();
+        check->setFocus();
+        press(Qt::Key_Space);
+        QCOMPARE(check->isChecked(), !checked);
+        press(Qt::Key_Return);
+        QTRY_VERIFY(!view);
+        const QList<QRect> saved = places();
+        QVERIFY(saved != before);
+
+        m_window.reset();
+        openAtStart();
+        QCOMPARE(saved, places());
+    }
+
     // A refresh after our own save shows the map kept in memory and does not read the file:
     // other bytes there, of the same size and time, change nothing.
     void refreshAfterOwnSaveReadsNoFile()
@@ -590,6 +634,21 @@ private:
         QVERIFY(!TestKeys::openPanel());
         if (waitForClose)
             QTRY_VERIFY(!App::ModalGetCurrent());
+    }
+    // Where the shortcut tiles stand, in the map's order, then the separators from the left.
+    QList<QRect> places() const
+    {
+        QList<QRect> found;
+        for (const TShortcut *tile : TestMapWindow::tiles(m_window.get()))
+            found.append(place(tile));
+        QList<QRect> separators;
+        for (const TMenuSeparator *separator :
+             m_window->ViewContent()->findChildren<TMenuSeparator *>())
+            separators.append(place(separator));
+        std::sort(separators.begin(), separators.end(), [](const QRect &a, const QRect &b) {
+            return a.x() != b.x() ? a.x() < b.x() : a.y() < b.y();
+        });
+        return found + separators;
     }
     bool setModified(const QDateTime &time) const
     {
