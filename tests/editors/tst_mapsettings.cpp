@@ -1,4 +1,5 @@
 #include "common/RecordingOpener.h"
+#include "common/TestClick.h"
 #include "common/TestClock.h"
 #include "common/TestFiles.h"
 #include "common/TestKeys.h"
@@ -684,12 +685,7 @@ private:
     }
 
     // A click the user makes, past the guard against double clicks.
-    void click(QWidget *target)
-    {
-        QVERIFY(target);
-        m_clock->advance(1000);
-        QTest::mouseClick(target, Qt::LeftButton);
-    }
+    void click(QWidget *target) { clickPastGuard(*m_clock, target); }
 
     // A key press past the guard against double clicks, so that a key may press the same
     // button again.
