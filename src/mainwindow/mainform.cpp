@@ -227,9 +227,10 @@ void TFmainform::refresh() { tRefresh.start(); }
 void TFmainform::refreshNow()
 {
     tRefresh.stop();
-    // The open map is what its file held when last read or saved: the file is read again only
-    // when something else wrote it, or a save failed.
-    if (FMapCur && !FMapCur->FileChanged())
+    // The open map in view is what its file held when last read or saved: the file is read
+    // again only when something else wrote it or a save failed. A map held back at the first
+    // start takes the whole way in, past the check of maps from elsewhere.
+    if (FMapCur && FMapInView && !FMapCur->FileChanged())
         ViewBuild();
     else if (FMapCur)
         MapLoad_(FMapCur->FullFilePath(), QStringLiteral("nopassword"));
