@@ -1,9 +1,15 @@
 // The map view of 200, 2,000 and 10,000 shortcuts in a 1600 x 1000 window, timed from the start
-// of the work until the window's look has settled (old view deleted), next to a floor: a plain
-// Qt window that shows as many painted tiles the simplest way.
-//   refresh: TFmainform::refresh, which waits for its timer, reads the map file and rebuilds
-//            the view; the floor reads its own file (plain JSON) and rebuilds at once.
-//   view:    the rebuild alone, from a map and a list of shortcuts already read.
+// of the work until the window's look has settled (the widgets the view retired deleted), next
+// to a floor: a plain Qt window that shows as many painted tiles the simplest way.
+//   refresh: TFmainform::refresh, which waits for its timer and shows the open map again (its
+//            file read again only when something else wrote it); the floor reads its own file
+//            (plain JSON) and rebuilds at once.
+//   rebuild: the same without the timer's wait, from the moment it ends.
+//   view:    the view built anew, from a map and a list of shortcuts already read.
+//   open:    (10,000) as at start-up: the map file read and its view built; the floor reads
+//            its file and rebuilds.
+//   save:    (10,000) one shortcut's title changed and saved as the shortcut editor saves it,
+//            until the tile shows it; the floor writes its file and rebuilds.
 // Run: build-release/bench/bench_mapview   (PAIRS, default 11, pairs per case)
 #include "benchdisplay.h"
 #include "benchmap.h"
@@ -12,13 +18,14 @@
 #include "paired.h"
 
 #include "common/TestMainWindowHome.h"
+#include "common/TestMapWindow.h"
+#include "documents/cAppMap.h"
 #include "documents/cMap.h"
-#include "mainwindow/cMapView.h"
+#include "mainwindow/cShortcut.h"
 #include "mainwindow/mainform.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
-#include <QPointer>
 
 #include <cstdio>
 #include <memory>
@@ -62,14 +69,14 @@ int main(int argc, char *argv[])
     PaintClock keyloftClock(window.get());
     PaintClock floorClock(&floor);
     const auto inKeyloftView = [&](const QWidget *widget) {
-        return widget->parentWidget() == window->ViewContent();
+        return window->ViewContent()->isAncestorOf(widget);
     };
     const auto inFloorView = [&](const QWidget *widget) {
         return widget->parentWidget() == floor.content();
     };
-    // The old view goes through deferred delete: its teardown is part of the rebuild.
+    // What the view retires goes through deferred delete: its teardown is part of the rebuild.
     const auto oldViewGone = [&] {
-        return [old = QPointer<TMapView>(window->View())] { return old.isNull(); };
+        return [old = TestMapWindow::builtView(window.get())] { return old.isNull(); };
     };
 
     std::printf("%s; window %d x %d\n", display.description().constData(), WindowSize.width(),
@@ -88,7 +95,18 @@ int main(int argc, char *argv[])
                 return keyloftClock.time([&] { window->refresh(); }, inKeyloftView, oldViewGone());
             });
 
-        const QList<FloorShortcut> shortcuts = FloorTile::read(floorPath);
+        Paired::run(
+            "rebuild " + count,
+            [&] {
+                return floorClock.time([&] { floor.rebuild(FloorTile::read(floorPath)); },
+                                       inFloorView);
+            },
+            [&] {
+                return keyloftClock.time([&] { window->refreshNow(); }, inKeyloftView,
+                                         oldViewGone());
+            });
+
+        QList<FloorShortcut> shortcuts = FloorTile::read(floorPath);
         Paired::run(
             "view " + count,
             [&] { return floorClock.time([&] { floor.rebuild(shortcuts); }, inFloorView); },
@@ -96,6 +114,51 @@ int main(int argc, char *argv[])
                 auto map = std::make_unique<TMap>(mapPath);
                 return keyloftClock.time([&] { window->MapShow(std::move(map)); }, inKeyloftView,
                                          oldViewGone());
+            });
+        if (n != 10000)
+            continue;
+
+        Paired::run(
+            "open " + count,
+            [&] {
+                return floorClock.time([&] { floor.rebuild(FloorTile::read(floorPath)); },
+                                       inFloorView);
+            },
+            [&] {
+                return keyloftClock.time([&] { window->MapShow(std::make_unique<TMap>(mapPath)); },
+                                         inKeyloftView, oldViewGone());
+            });
+
+        // The second shortcut, in the first column: each save gives it another title.
+        int saves = 0;
+        Paired::run(
+            "save " + count,
+            [&] {
+                shortcuts[1].title = QStringLiteral("Saved ") + QString::number(++saves);
+                return floorClock.time(
+                    [&] {
+                        if (!FloorTile::write(floorPath, shortcuts))
+                            qFatal("cannot write %s", qPrintable(floorPath));
+                        floor.rebuild(shortcuts);
+                    },
+                    inFloorView);
+            },
+            [&] {
+                const QString title = QStringLiteral("Saved ") + QString::number(++saves);
+                TJson record(window->MapCur()->DataGet(QStringLiteral("1")));
+                record.DataSet(QStringLiteral("title"), title);
+                const auto showsTitle = [&](const QWidget *widget) {
+                    const auto *tile = qobject_cast<const TShortcut *>(widget);
+                    return tile && tile->Title() == title;
+                };
+                // What the editor's save does: the record into the open map, saved, and the
+                // view's refresh asked for as the editor closes.
+                return keyloftClock.time(
+                    [&] {
+                        window->MapCur()->UpdateShortcut(record.JSonString());
+                        App::MapViewRefresh();
+                    },
+                    showsTitle, oldViewGone());
             });
     }
     return 0;

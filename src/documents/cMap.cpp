@@ -5,6 +5,8 @@
 #include "core/cTx.h"
 #include "documents/cPasswordHash.h"
 
+#include <QFileInfo>
+
 namespace {
 
 const QString mapOptions = QStringLiteral("crypted");
@@ -26,6 +28,8 @@ TMap::TMap(const QString &aFullFilePath)
 {
     if (!Tx::fileExists(aFullFilePath))
         return;
+    // Noted before reading: a write in between reads as a change.
+    noteFile();
     QString text;
     if (FileUTF8::loadFromFile(aFullFilePath, text) != FileUTF8::LoadFromFile_OK) {
         FDamaged = true;
@@ -68,15 +72,34 @@ bool TMap::PasswordMatches(const QString &aTyped) const
     return PasswordHash::matches(aTyped, Password());
 }
 
+bool TMap::FileChanged() const
+{
+    const QFileInfo file(FFullFilePath);
+    return FFileSize < 0 || !file.exists() || file.size() != FFileSize
+        || file.lastModified() != FFileModified;
+}
+
+void TMap::noteFile()
+{
+    const QFileInfo file(FFullFilePath);
+    FFileSize = file.exists() ? file.size() : -1;
+    FFileModified = file.lastModified();
+}
+
 void TMap::save()
 {
     if (FDamaged) {
         FLastSaveResult = FileUTF8::CantWriteFile;
         Tx::logadd(QStringLiteral("[cMap] save - not written over a file that is no map: ")
                    + FFullFilePath);
-        return;
+    } else {
+        FLastSaveResult = SaveToFile(FFullFilePath, mapOptions);
     }
-    FLastSaveResult = SaveToFile(FFullFilePath, mapOptions);
+    // Unsaved, the map in memory is not the file's.
+    if (FLastSaveResult == FileUTF8::WriteToFile_OK)
+        noteFile();
+    else
+        FFileSize = -1;
 }
 
 void TMap::cleanupfileandsave(const TJson *aJsonToInsert)

@@ -2,6 +2,7 @@
 
 #include "documents/cJson.h"
 
+#include <QDateTime>
 #include <QString>
 
 // The user's document: shortcut records, map parameters and map-wide settings bound to
@@ -41,11 +42,18 @@ public:
 
     // Result code of the last save (the codes of FileUTF8::WriteToFile_).
     int LastSaveResult() const { return FLastSaveResult; }
+    // The file's size or modification time differs from when this map last read or wrote it,
+    // or its last save failed: the file may hold another map than this one.
+    bool FileChanged() const;
 
 private:
     void save();
+    void noteFile();
 
     QString FFullFilePath;
     int FLastSaveResult = 0;
     bool FDamaged = false;
+    // Of the file as last read or written; -1 when unknown.
+    qint64 FFileSize = -1;
+    QDateTime FFileModified;
 };

@@ -144,6 +144,14 @@ QStringList ParametersMapNameList()
     return names;
 }
 
+QString ParametersMapText()
+{
+    QString text;
+    for (const MapParameter &parameter : mapParameters())
+        text += parameter.name + QLatin1Char('\t') + parameter.value + QLatin1Char('\n');
+    return text;
+}
+
 QString ParametersMapGetValueFromName(const QString &aName)
 {
     return firstValue(mapParameters(), aName);

@@ -10,6 +10,8 @@ namespace App {
 QStringList ParametersGlobalNameList();
 // The open map's parameter names in their stored order; a name may come more than once.
 QStringList ParametersMapNameList();
+// The open map's parameters, names and values, as one text that changes with any of them.
+QString ParametersMapText();
 // The value of the first of the open map's parameters named aName, else the empty text.
 QString ParametersMapGetValueFromName(const QString &aName);
 // aKey is trimmed and upper-cased first; an unknown name gives the empty text.

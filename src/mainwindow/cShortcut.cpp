@@ -21,7 +21,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRandomGenerator>
 
 namespace {
 
@@ -37,8 +36,10 @@ TShortcut::TShortcut(QWidget *AOwner)
     : TMyButton(AOwner)
 {
     setAcceptDrops(true);
-    setObjectName(QStringLiteral("shortcut")
-                  + QString::number(QRandomGenerator::global()->bounded(2147483647)));
+    // Answers find their tile by name: a tile kept through a rebuild keeps its name, and a new
+    // one must not take a name that is in use, or was.
+    static int made = 0;
+    setObjectName(QStringLiteral("shortcut") + QString::number(++made));
 }
 
 void TShortcut::setTitle(const QString &aTitle)
@@ -53,14 +54,19 @@ void TShortcut::setDetails(const QString &aDetails)
     Resize();
 }
 
+// Kept tiles are given their colour and mode again at every rebuild: only a change repaints.
 void TShortcut::setGlyphColor(uint32_t aColor)
 {
+    if (aColor == FGlyphColor)
+        return;
     FGlyphColor = aColor;
     update();
 }
 
 void TShortcut::setReadOnly(bool aReadOnly)
 {
+    if (aReadOnly == FReadOnly)
+        return;
     FReadOnly = aReadOnly;
     update();
 }

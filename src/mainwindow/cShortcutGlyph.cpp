@@ -3,6 +3,7 @@
 #include "toolkit/cTank.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -11,17 +12,50 @@ namespace {
 constexpr uint32_t White = 0xFFFFFFFF;
 constexpr uint32_t OpaqueBlack = 0xFF000000;
 
+// A line to fit: the font at its starting size, the text, the glyph's size.
+struct Fit
+{
+    QFont font;
+    QString text;
+    int size;
+
+    bool operator==(const Fit &) const = default;
+};
+
+size_t qHash(const Fit &fit, size_t seed = 0)
+{
+    return qHashMulti(seed, fit.font, fit.text, fit.size);
+}
+
+struct Fitted
+{
+    qreal pointSize;
+    qreal offset;
+};
+
 // Shrinks the font until the line is narrower than the glyph's inner width; returns how
-// far the line moves down for it.
+// far the line moves down for it. Measuring is slow and every tile of a view repeats a
+// few key names: each is fitted once per font and size.
 qreal fitLine(QFont &font, const QString &text, int startSize, int size)
 {
+    // Enough for every key name in use; a view that asks for more starts over.
+    constexpr qsizetype MaxFits = 4096;
+    static QHash<Fit, Fitted> fits;
     font.setPointSizeF(startSize);
-    qreal offset = 0;
-    do {
-        font.setPointSizeF(font.pointSizeF() - 1);
-        offset += 0.7;
-    } while (font.pointSizeF() > 1 && QFontMetricsF(font).horizontalAdvance(text) >= size - 9);
-    return offset;
+    const Fit key { font, text, size };
+    auto found = fits.constFind(key);
+    if (found == fits.cend()) {
+        if (fits.size() >= MaxFits)
+            fits.clear();
+        qreal offset = 0;
+        do {
+            font.setPointSizeF(font.pointSizeF() - 1);
+            offset += 0.7;
+        } while (font.pointSizeF() > 1 && QFontMetricsF(font).horizontalAdvance(text) >= size - 9);
+        found = fits.insert(key, { font.pointSizeF(), offset });
+    }
+    font.setPointSizeF(found->pointSize);
+    return found->offset;
 }
 
 void drawLine(QPainter &painter, QFont &font, const QString &text, int startSize, qreal top,

@@ -6,18 +6,20 @@
 #include "core/cAppWindow.h"
 #include "core/cFileUTF8.h"
 #include "core/cTx.h"
-#include "core/cTxColor.h"
 #include "documents/cAppMap.h"
 #include "documents/cMap.h"
 #include "editors/cCompliance.h"
 #include "editors/cPasswordGet.h"
+#include "execution/cParameters.h"
 #include "execution/cTxKeyName.h"
 #include "localization/cChooseLanguage.h"
 #include "localization/cLanguages.h"
 #include "localization/cMessageIds.h"
 #include "mainwindow/cAppEditors.h"
 #include "mainwindow/cKeyPressFilter.h"
+#include "mainwindow/cMapColumn.h"
 #include "mainwindow/cMapLayout.h"
+#include "mainwindow/cMapTiles.h"
 #include "mainwindow/cMapTrust.h"
 #include "mainwindow/cMapView.h"
 #include "mainwindow/cMenuMain.h"
@@ -45,8 +47,6 @@
 #include <QScreen>
 #include <QScrollBar>
 
-#include <vector>
-
 namespace {
 
 QRect screenArea()
@@ -55,29 +55,10 @@ QRect screenArea()
     return screen ? screen->geometry() : QRect(0, 0, 1920, 1080);
 }
 
-// A colour the editor stored; unreadable ones are transparent.
-uint32_t colorFromText(const QString &text)
+// What a map's tiles show besides their records: its file and parameters, which titles name.
+QString tilesContext(const TMap &map)
 {
-    uint32_t color = 0;
-    return Tx::ColorFromText(text, &color) ? color : 0;
-}
-
-bool flagOn(const TJson &record, const char *key)
-{
-    return record.DataGet(QString::fromLatin1(key)) == QStringLiteral("-1");
-}
-
-TMapLayout::Record layoutRecord(const TJson &record)
-{
-    TMapLayout::Record fields;
-    fields.newColumn = flagOn(record, "newcolumn");
-    fields.withSeparator = flagOn(record, "withseparator");
-    fields.isSeparator = flagOn(record, "isseparator");
-    fields.colorManual = flagOn(record, "colormanual");
-    const QString colorText = record.DataGet(QStringLiteral("colorfinal"));
-    if (!colorText.isEmpty())
-        fields.color = colorFromText(colorText);
-    return fields;
+    return map.FullFilePath() + QLatin1Char('\n') + App::ParametersMapText();
 }
 
 QString withExtension(QString name)
@@ -108,13 +89,7 @@ TFmainform::TFmainform(const QStringList &arguments)
         timer->setInterval(interval);
         timer->setSingleShot(true);
     }
-    connect(&tRefresh, &QTimer::timeout, this, [this] {
-        tRefresh.stop();
-        if (FMapCur)
-            MapLoad_(FMapCur->FullFilePath(), QStringLiteral("nopassword"));
-        else
-            MapLoad_(QString(), QString());
-    });
+    connect(&tRefresh, &QTimer::timeout, this, &TFmainform::refreshNow);
     connect(&tReduce, &QTimer::timeout, this, [this] {
         tReduce.stop();
         setAttribute(Qt::WA_TranslucentBackground, false);
@@ -253,6 +228,20 @@ void TFmainform::terminate()
 
 void TFmainform::refresh() { tRefresh.start(); }
 
+void TFmainform::refreshNow()
+{
+    tRefresh.stop();
+    // The open map in view is what its file held when last read or saved: the file is read
+    // again only when something else wrote it or a save failed. A map held back at the first
+    // start takes the whole way in, past the check of maps from elsewhere.
+    if (FMapCur && FMapInView && !FMapCur->FileChanged())
+        ViewBuild();
+    else if (FMapCur)
+        MapLoad_(FMapCur->FullFilePath(), QStringLiteral("nopassword"));
+    else
+        MapLoad_(QString(), QString());
+}
+
 void TFmainform::MapLoadDeferred(const QString &aFullFilePath)
 {
     stopTimers();
@@ -338,21 +327,37 @@ void TFmainform::CommandExecute(const QString &, const QString &aProcName, const
 
 void TFmainform::MapShow(std::unique_ptr<TMap> aMap)
 {
-    stopTimers();
-    if (FBackgroundLayout) {
-        FBackgroundLayout->hide();
-        FBackgroundLayout->deleteLater();
-    }
+    // A map without a file is never the open one; a map shown anew gets tiles of its own.
+    setMapCur(aMap && !aMap->FullFilePath().isEmpty() ? std::move(aMap) : nullptr);
+    if (FTiles)
+        FTiles->clear();
+    ViewBuild();
+}
+
+void TFmainform::ViewCreate()
+{
     FBackgroundLayout = new TMapView(this);
     FBackgroundLayout->setObjectName(QStringLiteral("BackgroundLayout"));
-    // A rebuild while a panel is open stays beneath it.
+    // Built while a panel is open, the view stays beneath it.
     FBackgroundLayout->lower();
-    FBackgroundLayout->setGeometry(0, 0, width() - (FTransparent ? 0 : 2), height());
     FBackgroundLayout->setPalette(palette());
     FBackgroundLayout->viewport()->setAutoFillBackground(!FTransparent);
     FViewContent = new QWidget;
     FViewContent->setObjectName(QStringLiteral("ViewContent"));
     FBackgroundLayout->setWidget(FViewContent);
+    FTiles = std::make_unique<TMapTiles>(FViewContent, this);
+}
+
+void TFmainform::ViewBuild()
+{
+    stopTimers();
+    if (!FBackgroundLayout)
+        ViewCreate();
+    FBackgroundLayout->setGeometry(0, 0, width() - (FTransparent ? 0 : 2), height());
+    // The menu and the recent maps, rebuilt every time: few tiles, hidden until placed.
+    if (FHead)
+        FTiles->retire(FHead);
+    FHead = new QWidget(FViewContent);
 
     const QRect screen = screenArea();
     if (FTransparent)
@@ -363,11 +368,11 @@ void TFmainform::MapShow(std::unique_ptr<TMap> aMap)
     input.screen = screen.size();
     input.transparent = FTransparent;
 
-    const bool withFile = aMap && !aMap->FullFilePath().isEmpty();
-    const QString mapPath = withFile ? aMap->FullFilePath() : QString();
+    const bool withFile = FMapCur != nullptr;
+    const QString mapPath = withFile ? FMapCur->FullFilePath() : QString();
     FMapInView = false;
 
-    const QList<TMyButton *> menu = CreateMenuTiles(FViewContent, [this](const QString &id) {
+    const QList<TMyButton *> menu = CreateMenuTiles(FHead, [this](const QString &id) {
         if (id == QStringLiteral("shortcutnew"))
             onNewShortcut();
         else if (id == QStringLiteral("open"))
@@ -397,7 +402,18 @@ void TFmainform::MapShow(std::unique_ptr<TMap> aMap)
     }
 
     const auto finish = [&](const TMapLayout::Result &layout) {
+        QRect headArea;
+        for (const TMapLayout::Tile &placed : layout.tiles) {
+            if (placed.kind != TMapLayout::Kind::Shortcut)
+                headArea |= placed.rect;
+        }
+        FHead->resize(headArea.right() + 1, headArea.bottom() + 1);
+        // First among the content's children, as screen readers read them.
+        FHead->lower();
+        FHead->show();
         FViewContent->resize(layout.content);
+        // Every rebuild shows the first columns.
+        FBackgroundLayout->horizontalScrollBar()->setValue(0);
         FBackgroundLayout->show();
         QMetaObject::invokeMethod(this, &TFmainform::EnableManager, Qt::QueuedConnection);
         QMetaObject::invokeMethod(
@@ -423,9 +439,8 @@ void TFmainform::MapShow(std::unique_ptr<TMap> aMap)
             QMetaObject::invokeMethod(
                 this, [this] { new TCompliance(this); }, Qt::QueuedConnection);
         }
-        // Neither shows the map; the refresh their answer asks for reopens it. A map without a
-        // file is never the open one.
-        setMapCur(withFile ? std::move(aMap) : nullptr);
+        // Neither shows the map; the refresh their answer asks for shows it.
+        FTiles->clear();
         finish(layout);
         return;
     }
@@ -436,55 +451,36 @@ void TFmainform::MapShow(std::unique_ptr<TMap> aMap)
     for (const QString &path : recent)
         input.recentNames.append(QFileInfo(path).fileName());
 
-    // Each record is parsed once: the layout reads its flags, its tile the rest.
-    QStringList texts;
-    std::vector<std::unique_ptr<TJson>> records;
-    const auto addRecord = [&](const QString &text) {
-        texts.append(text);
-        records.push_back(std::make_unique<TJson>(text));
-        input.records.append(layoutRecord(*records.back()));
-    };
     bool readOnly = true;
+    QStringList texts;
     if (withFile) {
-        setMapCur(std::move(aMap));
         FMapInView = true;
         readOnly = FMapCur->ReadOnly();
         const int n = Tx::intValue(FMapCur->DataGet(QStringLiteral("listcount")), 0);
         texts.reserve(n);
-        records.reserve(n);
-        input.records.reserve(n);
-        for (int j = 0; j < n; ++j) {
-            const QString text = FMapCur->DataGet(QString::number(j));
-            if (!text.trimmed().isEmpty()) {
-                addRecord(text);
-                continue;
-            }
-            texts.append(QString());
-            records.push_back(nullptr);
-            input.records.append(TMapLayout::Record());
-            input.records.last().blank = true;
-        }
+        for (int j = 0; j < n; ++j)
+            texts.append(FMapCur->DataGet(QString::number(j)));
+        FTiles->setRecords(texts, tilesContext(*FMapCur));
     } else {
-        setMapCur(nullptr);
         EnableManager();
         input.content = TMapLayout::Content::Demonstration;
         for (int k = 500;; ++k) {
             const QString message = App::msg(k).trimmed();
             if (message.isEmpty())
                 break;
-            addRecord(QString::fromUtf8(QByteArray::fromBase64(message.toLatin1())));
+            texts.append(QString::fromUtf8(QByteArray::fromBase64(message.toLatin1())));
         }
+        FTiles->setRecords(texts, QString());
     }
+    input.records = FTiles->LayoutRecords();
 
     const TMapLayout::Result layout = TMapLayout::Place(input);
     bool firstRecent = true;
     for (const TMapLayout::Tile &placed : layout.tiles) {
-        switch (placed.kind) {
-        case TMapLayout::Kind::Menu:
+        if (placed.kind == TMapLayout::Kind::Menu) {
             menu.at(placed.index)->move(placed.rect.topLeft());
-            break;
-        case TMapLayout::Kind::Recent: {
-            auto *tile = new TMyButtonLastFile(FViewContent);
+        } else if (placed.kind == TMapLayout::Kind::Recent) {
+            auto *tile = new TMyButtonLastFile(FHead);
             tile->resize(placed.rect.size());
             tile->move(placed.rect.topLeft());
             tile->setFullFilePath(recent.at(placed.index));
@@ -495,32 +491,9 @@ void TFmainform::MapShow(std::unique_ptr<TMap> aMap)
             if (firstRecent && withFile && mapPath == App::LastFilesFirst())
                 tile->setIsCurrentFile(true);
             firstRecent = false;
-            break;
-        }
-        case TMapLayout::Kind::Shortcut: {
-            const TJson &record = *records.at(placed.index);
-            auto *tile = new TShortcut(FViewContent);
-            tile->setShortcutStr(record.DataGet(QStringLiteral("shortcut")));
-            tile->resize(placed.rect.size());
-            tile->setReadOnly(readOnly);
-            tile->setJsonString(texts.at(placed.index));
-            tile->setTitle(record.DataGet(QStringLiteral("title")));
-            tile->setDetails(record.DataGet(QStringLiteral("details")));
-            tile->setBackgroundColor(0xFF000000);
-            tile->setGlyphColor(placed.glyphColor);
-            tile->move(placed.rect.topLeft());
-            if (withFile)
-                tile->setId(Tx::intValue(record.DataGet(QStringLiteral("id")), 0));
-            tile->Resize();
-            if (!placed.separator.isNull()) {
-                auto *separator = new TMenuSeparator(FViewContent);
-                separator->setGeometry(placed.separator);
-                separator->setBackgroundColor(0xFF000000);
-            }
-            break;
-        }
         }
     }
+    FTiles->place(layout.tiles, readOnly, withFile);
     if (!withFile && input.records.isEmpty())
         Tx::boxInfo(App::msg(92));
 
@@ -556,10 +529,14 @@ void TFmainform::FormKeyDown(const QKeyEvent *event)
         panel->Shortcut(name);
         return;
     }
-    if (!FMapCur || !FViewContent)
+    if (!FMapCur || !FTiles)
         return;
-    for (TShortcut *tile : FViewContent->findChildren<TShortcut *>(Qt::FindDirectChildrenOnly))
-        tile->Shortcut(name);
+    // Column by column, each from the top: the tiles' order.
+    const QList<TMapColumn *> columns = FTiles->Columns();
+    for (const TMapColumn *column : columns) {
+        for (TShortcut *tile : column->Tiles())
+            tile->Shortcut(name);
+    }
 }
 
 void TFmainform::keyPressEvent(QKeyEvent *event)

@@ -16,8 +16,8 @@ class TMap;
 class TMyButton;
 class TMyButtonLastFile;
 class TKeyPressFilter;
+class TMapTiles;
 class TMapView;
-class TShortcut;
 
 // The one window: it owns the open map, shows it as tiles in columns (menu, recent files,
 // shortcuts) and answers the window-level commands. Creating it is Keyloft's start-up.
@@ -45,7 +45,11 @@ public:
 
     void CommandExecute(const QString &aTargetName, const QString &aProcName,
                         const QString &aParam) override;
+    // Rebuilds the view after the refresh delay.
     void refresh();
+    // What the delay ends in: the open map shown again as kept, its file read again only when
+    // something else wrote it.
+    void refreshNow();
     void MapLoadDeferred(const QString &aFullFilePath);
     // Builds the view for the map (taken over by the window) or, with none, for no map.
     void MapShow(std::unique_ptr<TMap> aMap);
@@ -85,6 +89,9 @@ private:
     void WindowSetUp();
     void MapLoad_(const QString &aFullFilePath, const QString &aOptions);
     void MapCheckPassword(const QString &aFullFilePath, const QString &aOptions);
+    void ViewCreate();
+    // Shows the open map, or the demonstration tiles without one.
+    void ViewBuild();
     // A map from elsewhere shows once the user accepted its preview.
     void MapShowTrusted(std::unique_ptr<TMap> aMap);
     void setMapCur(std::unique_ptr<TMap> aMap);
@@ -103,6 +110,9 @@ private:
     bool FTransparent = false;
     TMapView *FBackgroundLayout = nullptr;
     QWidget *FViewContent = nullptr;
+    // The menu and recent-map tiles of the view.
+    QWidget *FHead = nullptr;
+    std::unique_ptr<TMapTiles> FTiles;
     std::unique_ptr<TMap> FMapCur;
     // The view shows the open map's shortcuts (not the first-start menu or notice).
     bool FMapInView = false;

@@ -174,7 +174,7 @@ private slots:
             QTRY_COMPARE(openPanel(), settings.get());
         }
 
-        QPointer<QWidget> view = m_window->ViewContent();
+        QPointer<QWidget> view = TestMapWindow::builtView(m_window.get());
         press(Qt::Key_Escape);
         QTRY_VERIFY(!settings);
         QTRY_VERIFY(!view);
@@ -572,7 +572,7 @@ private slots:
         QTRY_COMPARE(openPanel(), settings);
         press(Qt::Key_Escape);
         QTRY_VERIFY(!App::ModalGetCurrent());
-        QPointer<QWidget> view = m_window->ViewContent();
+        QPointer<QWidget> view = TestMapWindow::builtView(m_window.get());
         click(menuTile(QStringLiteral("close")));
         QTRY_VERIFY(!view);
         QVERIFY(!m_window->MapCur());

@@ -11,6 +11,7 @@
 #include "core/cAppLastFiles.h"
 #include "core/cTx.h"
 #include "documents/cMap.h"
+#include "editors/cCompliance.h"
 #include "editors/cSharePreview.h"
 #include "editors/cShortcutSettings.h"
 #include "execution/cTxClipboard.h"
@@ -241,6 +242,22 @@ private slots:
         QTest::qWait(300);
         QVERIFY(!m_window->MapCur());
         QVERIFY(!openPanel());
+    }
+
+    // At the very first start the map waits behind the notice: one from elsewhere is then
+    // previewed as at any other opening, not shown straight away.
+    void foreignStartMapAfterTheNotice()
+    {
+        App::IniWrite(QStringLiteral("compliance"), QString());
+        const QString foreign = foreignMap(false);
+        m_window = std::make_unique<TFmainform>(QStringList { foreign });
+        QVERIFY(!m_window->StartFailed());
+        QTRY_VERIFY(qobject_cast<TCompliance *>(openPanel()));
+        press(Qt::Key_Return);
+        QTRY_VERIFY(openPreview());
+        QVERIFY(TestMapWindow::tiles(m_window.get()).isEmpty());
+        press(Qt::Key_Return);
+        QTRY_COMPARE(TestMapWindow::tiles(m_window.get()).size(), 3);
     }
 
     // Both previews, for looking at: renders/ in the build folder.

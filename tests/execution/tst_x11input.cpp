@@ -1,4 +1,5 @@
 #include "common/TestMainWindowHome.h"
+#include "common/TestMapWindow.h"
 #include "common/TestRecords.h"
 #include "common/TestXInput.h"
 #include "common/TestXServer.h"
@@ -122,9 +123,7 @@ private slots:
                                            { "clipboardpastedo", QStringLiteral("-1") },
                                            { "clipboardpastetext", QStringLiteral("Best regards") },
                                            { "afteractionnothing", QStringLiteral("-1") } }) }));
-        QTRY_COMPARE(
-            m_window->ViewContent()->findChildren<TShortcut *>(Qt::FindDirectChildrenOnly).size(),
-            1);
+        QTRY_COMPARE(TestMapWindow::tiles(m_window.get()).size(), 1);
         QVERIFY(useLayout(layout));
         Tx::copyString(QStringLiteral("untouched"));
 
@@ -139,7 +138,7 @@ private slots:
         for (int i = 0; i < 60; ++i)
             records.append(tileRecord(QString::number(i)));
         QVERIFY(openWindow(records));
-        auto *tile = m_window->ViewContent()->findChild<TShortcut *>();
+        TShortcut *tile = TestMapWindow::tiles(m_window.get()).first();
         QTRY_VERIFY(tile->isVisible());
         QScrollBar *bar = m_window->View()->horizontalScrollBar();
         QVERIFY(bar->maximum() > 0);

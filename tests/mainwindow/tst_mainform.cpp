@@ -1,4 +1,5 @@
 #include "common/TestFiles.h"
+#include "common/TestKeys.h"
 #include "common/TestMainWindowHome.h"
 #include "common/TestMapWindow.h"
 #include "common/TestRecords.h"
@@ -9,6 +10,7 @@
 #include "editors/cPasswordGet.h"
 #include "execution/cTxClipboard.h"
 #include "localization/cLanguages.h"
+#include "mainwindow/cMapColumn.h"
 #include "mainwindow/cMapView.h"
 #include "mainwindow/cMenuMain.h"
 #include "mainwindow/cMenuSeparator.h"
@@ -19,13 +21,18 @@
 #include "toolkit/cDialogBox.h"
 #include "toolkit/cMenuCombo.h"
 
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QtTest>
 
 #include <memory>
+
+using TestKeys::press;
+using TestKeys::type;
 
 class TestMainform : public QObject
 {
@@ -142,7 +149,8 @@ private slots:
         QVERIFY(!m_window->View()->horizontalScrollBar()->isVisible());
 
         m_window->resize(840, 790);
-        QTRY_VERIFY(tiles().first() != first);
+        // Laid out again for the narrower window: the content as wide as the view.
+        QTRY_COMPARE(m_window->ViewContent()->width(), m_window->View()->width());
         QVERIFY(!m_window->View()->horizontalScrollBar()->isVisible());
         m_window->resize(700, 790);
         QTRY_VERIFY(m_window->View()->horizontalScrollBar()->isVisible());
@@ -175,16 +183,19 @@ private slots:
         QCOMPARE(map.SaveToFile(mapPath(), QStringLiteral("crypted")), 0);
         openAtStart();
 
-        const QList<TShortcut *> shown = tiles();
+        QList<QRect> shown;
+        for (const TShortcut *tile : tiles())
+            shown.append(place(tile));
         QCOMPARE(shown.size(), 15);
-        QCOMPARE(shown[12]->x(), shown[0]->x());
-        QCOMPARE(shown[13]->y(), 30);
-        QVERIFY(shown[13]->x() > shown[12]->x());
-        QCOMPARE(shown[0]->y(), 30);
-        QCOMPARE(shown[12]->y(), 30 + 12 * 50);
+        QCOMPARE(shown[12].x(), shown[0].x());
+        QCOMPARE(shown[13].y(), 30);
+        QVERIFY(shown[13].x() > shown[12].x());
+        QCOMPARE(shown[0].y(), 30);
+        QCOMPARE(shown[12].y(), 30 + 12 * 50);
         bool separatorBelow = false;
         for (TMenuSeparator *separator : m_window->ViewContent()->findChildren<TMenuSeparator *>())
-            separatorBelow |= separator->pos() == QPoint(shown[14]->x(), shown[14]->y() + 50);
+            separatorBelow |=
+                place(separator).topLeft() == QPoint(shown[14].x(), shown[14].y() + 50);
         QVERIFY(separatorBelow);
         QCOMPARE(disabledEntries(), QStringList());
     }
@@ -321,17 +332,193 @@ private slots:
         QCOMPARE(Tx::ClipboardRead(), QStringLiteral("confirmed"));
     }
 
+    // Tiles sit in a widget per column, and a key reaches them column by column, each from the
+    // top: also once a save has built the first column again, which then is the newest widget.
+    void keysReachTilesColumnByColumn()
+    {
+        const auto pasting = [](const QString &text) {
+            return newShortcut({ { "shortcut", QStringLiteral("F5") },
+                                 { "clipboardpastedo", QStringLiteral("-1") },
+                                 { "clipboardpastetext", text } });
+        };
+        TMap map(mapPath());
+        for (int i = 0; i < 20; ++i) {
+            map.UpdateShortcut(i == 2        ? pasting(QStringLiteral("first"))
+                                   : i == 15 ? pasting(QStringLiteral("second"))
+                                             : newShortcut({ { "title", QString::number(i) } }));
+        }
+        openAtStart();
+        QWidget *content = m_window->ViewContent();
+        const QList<TShortcut *> shown = tiles();
+        QCOMPARE(shown.size(), 20);
+        // 13 to a column in this window.
+        QCOMPARE(shown[0]->parentWidget()->parentWidget(), content);
+        QCOMPARE(shown[12]->parentWidget(), shown[0]->parentWidget());
+        QVERIFY(shown[13]->parentWidget() != shown[0]->parentWidget());
+        QCOMPARE(shown[19]->parentWidget(), shown[13]->parentWidget());
+        press(Qt::Key_F5);
+        QCOMPARE(Tx::ClipboardRead(), QStringLiteral("second"));
+
+        const QPointer<QWidget> firstColumn = shown[0]->parentWidget();
+        saveTitle(shown[2], QStringLiteral("renamed"));
+        QTRY_COMPARE(tiles()[2]->Title(), QStringLiteral("renamed"));
+        QTRY_VERIFY(!firstColumn);
+        press(Qt::Key_F5);
+        QCOMPARE(Tx::ClipboardRead(), QStringLiteral("second"));
+        // Screen readers take the content's children in their order: the columns from the left.
+        QList<int> columnsX;
+        for (const TMapColumn *column :
+             content->findChildren<TMapColumn *>(Qt::FindDirectChildrenOnly))
+            columnsX.append(column->x());
+        QCOMPARE(columnsX.size(), 2);
+        QVERIFY(columnsX[0] < columnsX[1]);
+    }
+
+    // A save through the editor changes only the tiles of what it changed: the others are the
+    // same widgets, with the same names, after the refresh.
+    void refreshKeepsUnchangedTiles_data()
+    {
+        QTest::addColumn<int>("changed"); // the tile saved; -1 adds a shortcut at the end
+        QTest::newRow("one edited") << 3;
+        QTest::newRow("one added") << -1;
+    }
+    void refreshKeepsUnchangedTiles()
+    {
+        QFETCH(int, changed);
+        TMap map(mapPath());
+        for (int i = 0; i < 20; ++i)
+            map.UpdateShortcut(newShortcut({ { "title", QString::number(i) } }));
+        openAtStart();
+        const QList<TShortcut *> shown = tiles();
+        const QList<QPointer<TShortcut>> before(shown.cbegin(), shown.cend());
+        QStringList names;
+        for (const TShortcut *tile : shown)
+            names.append(tile->objectName());
+
+        saveTitle(changed < 0 ? nullptr : shown[changed], QStringLiteral("saved"));
+        const int position = changed < 0 ? 20 : changed;
+        QTRY_COMPARE(tiles().value(position) ? tiles()[position]->Title() : QString(),
+                     QStringLiteral("saved"));
+        const QList<TShortcut *> after = tiles();
+        QCOMPARE(after.size(), changed < 0 ? 21 : 20);
+        for (int i = 0; i < after.size(); ++i) {
+            QCOMPARE(after[i]->JsonString(), m_window->MapCur()->DataGet(QString::number(i)));
+            if (i == position) {
+                QVERIFY(!before.contains(after[i]));
+                QVERIFY(!names.contains(after[i]->objectName()));
+            } else {
+                QCOMPARE(after[i], before[i].data());
+                QCOMPARE(after[i]->objectName(), names[i]);
+            }
+        }
+    }
+
+    // A save that moves tiles leaves the view as a fresh start lays the map out: kept tiles,
+    // kept columns and separators all go where the layout puts them now. The map's second
+    // column starts at its eleventh shortcut.
+    void savedLayoutAsAtStart_data()
+    {
+        QTest::addColumn<int>("tile");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("new column at the fifth") << 4 << QStringLiteral("FNewColumn");
+        QTest::newRow("column break removed") << 10 << QStringLiteral("FNewColumn");
+        QTest::newRow("separator below the second") << 1 << QStringLiteral("FWithSeparator");
+        QTest::newRow("separator below the last") << 19 << QStringLiteral("FWithSeparator");
+    }
+    void savedLayoutAsAtStart()
+    {
+        QFETCH(int, tile);
+        QFETCH(QString, box);
+        TMap map(mapPath());
+        for (int i = 0; i < 20; ++i) {
+            map.UpdateShortcut(newShortcut(
+                { { "title", QString::number(i) },
+                  { "newcolumn", i == 10 ? QStringLiteral("-1") : QStringLiteral("0") } }));
+        }
+        openAtStart();
+        const QList<QRect> before = places();
+        const QPointer<QWidget> view = TestMapWindow::builtView(m_window.get());
+        TShortcutSettings *editor = TestMapWindow::openEditor(tiles()[tile]);
+        QVERIFY(editor);
+        auto *check = editor->findChild<QCheckBox *>(box);
+        QVERIFY(check);
+        const bool checked = check->isChecked();
+        check->setFocus();
+        press(Qt::Key_Space);
+        QCOMPARE(check->isChecked(), !checked);
+        press(Qt::Key_Return);
+        QTRY_VERIFY(!view);
+        const QList<QRect> saved = places();
+        QVERIFY(saved != before);
+
+        m_window.reset();
+        openAtStart();
+        QCOMPARE(saved, places());
+    }
+
+    // A refresh after our own save shows the map kept in memory and does not read the file:
+    // other bytes there, of the same size and time, change nothing.
+    void refreshAfterOwnSaveReadsNoFile()
+    {
+        TMap map(mapPath());
+        map.UpdateShortcut(newShortcut({ { "title", QStringLiteral("before") } }));
+        openAtStart();
+        TMap *open = m_window->MapCur();
+        // The refresh waits for the editor to fade out: the file is replaced before it.
+        saveTitle(tiles().first(), QStringLiteral("saved"), false);
+        const qint64 size = QFileInfo(mapPath()).size();
+        const QDateTime modified = QFileInfo(mapPath()).lastModified();
+        // Read now, this would be no map.
+        QVERIFY(writeBytes(mapPath(), QByteArray(size, 'x')));
+        QVERIFY(setModified(modified));
+
+        QTRY_VERIFY(!App::ModalGetCurrent());
+        QTRY_COMPARE(tiles().first()->Title(), QStringLiteral("saved"));
+        QCOMPARE(m_window->MapCur(), open);
+    }
+
+    // A file another program wrote is read again at the next refresh (here, an editor opened
+    // and closed unchanged), whether its size or only its time tells.
+    void fileWrittenElsewhereIsReadAgain_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("sameTime");
+        QTest::newRow("other size, same time") << QStringLiteral("a longer title") << true;
+        QTest::newRow("same size, other time") << QStringLiteral("behind") << false;
+    }
+    void fileWrittenElsewhereIsReadAgain()
+    {
+        QFETCH(QString, title);
+        QFETCH(bool, sameTime);
+        TMap map(mapPath());
+        map.UpdateShortcut(newShortcut({ { "title", QStringLiteral("before") } }));
+        openAtStart();
+        const qint64 size = QFileInfo(mapPath()).size();
+        const QDateTime modified = QFileInfo(mapPath()).lastModified();
+
+        TMap other(mapPath());
+        other.UpdateShortcut(newShortcut({ { "id", QStringLiteral("0") }, { "title", title } }));
+        // Only one of them tells.
+        QCOMPARE(QFileInfo(mapPath()).size() == size, !sameTime);
+        QVERIFY(setModified(sameTime ? modified : modified.addSecs(5)));
+
+        QVERIFY(TestMapWindow::openEditor(tiles().first()));
+        press(Qt::Key_Escape);
+        QTRY_COMPARE(tiles().first()->Title(), title);
+    }
+
     // A run of resize events ends in one rebuild and one stored geometry, 200 ms later.
     void resizeSettles()
     {
         start();
         QTRY_VERIFY(!tiles().isEmpty());
-        QPointer<QWidget> before = m_window->ViewContent();
+        // Shown without a map, the tiles are built anew by every rebuild.
+        QPointer<TShortcut> before = tiles().first();
         for (int w = 700; w <= 760; w += 20)
             m_window->resize(w, 900);
         QTest::qWait(100);
-        QCOMPARE(m_window->ViewContent(), before.data());
-        QTRY_VERIFY(m_window->ViewContent() != before.data());
+        QCOMPARE(tiles().first(), before.data());
+        QTRY_VERIFY(tiles().first() != before.data());
         QCOMPARE(App::IniRead(QStringLiteral("width")), QStringLiteral("760"));
         QCOMPARE(App::IniRead(QStringLiteral("height")), QStringLiteral("900"));
     }
@@ -420,10 +607,54 @@ private:
     QList<TShortcut *> tiles() const
     {
         QList<TShortcut *> found = TestMapWindow::tiles(m_window.get());
-        std::sort(found.begin(), found.end(), [](const TShortcut *a, const TShortcut *b) {
-            return a->x() != b->x() ? a->x() < b->x() : a->y() < b->y();
+        std::sort(found.begin(), found.end(), [this](const TShortcut *a, const TShortcut *b) {
+            const QRect first = place(a);
+            const QRect second = place(b);
+            return first.x() != second.x() ? first.x() < second.x() : first.y() < second.y();
         });
         return found;
+    }
+    QRect place(const QWidget *widget) const
+    {
+        return TestMapWindow::place(m_window.get(), widget);
+    }
+    // Gives the tile (a new shortcut when null) another title through its editor, as the user
+    // does: typed in the title field, then Return.
+    static void saveTitle(TShortcut *tile, const QString &title, bool waitForClose = true)
+    {
+        TShortcutSettings *editor = TestMapWindow::openEditor(tile);
+        QVERIFY(editor);
+        auto *field = editor->findChild<QLineEdit *>(QStringLiteral("FTitle"));
+        QVERIFY(field);
+        field->setFocus();
+        field->selectAll();
+        type(title);
+        press(Qt::Key_Return);
+        // Saved: the editor is on its way out.
+        QVERIFY(!TestKeys::openPanel());
+        if (waitForClose)
+            QTRY_VERIFY(!App::ModalGetCurrent());
+    }
+    // Where the shortcut tiles stand, in the map's order, then the separators from the left.
+    QList<QRect> places() const
+    {
+        QList<QRect> found;
+        for (const TShortcut *tile : TestMapWindow::tiles(m_window.get()))
+            found.append(place(tile));
+        QList<QRect> separators;
+        for (const TMenuSeparator *separator :
+             m_window->ViewContent()->findChildren<TMenuSeparator *>())
+            separators.append(place(separator));
+        std::sort(separators.begin(), separators.end(), [](const QRect &a, const QRect &b) {
+            return a.x() != b.x() ? a.x() < b.x() : a.y() < b.y();
+        });
+        return found + separators;
+    }
+    bool setModified(const QDateTime &time) const
+    {
+        QFile file(mapPath());
+        return file.open(QIODevice::ReadWrite)
+            && file.setFileTime(time, QFileDevice::FileModificationTime);
     }
     QStringList disabledEntries() const
     {

@@ -1,0 +1,233 @@
+#include "mainwindow/cMapTiles.h"
+
+#include "core/cTx.h"
+#include "core/cTxColor.h"
+#include "mainwindow/cMapColumn.h"
+#include "mainwindow/cMenuSeparator.h"
+#include "mainwindow/cShortcut.h"
+
+#include <QHash>
+#include <QSet>
+#include <QWidget>
+
+namespace {
+
+constexpr uint32_t TileColor = 0xFF000000;
+
+// A colour the editor stored; unreadable ones are transparent.
+uint32_t colorFromText(const QString &text)
+{
+    uint32_t color = 0;
+    return Tx::ColorFromText(text, &color) ? color : 0;
+}
+
+bool flagOn(const TJson &record, const char *key)
+{
+    return record.DataGet(QString::fromLatin1(key)) == QStringLiteral("-1");
+}
+
+TMapLayout::Record layoutRecord(const TJson &record)
+{
+    TMapLayout::Record fields;
+    fields.newColumn = flagOn(record, "newcolumn");
+    fields.withSeparator = flagOn(record, "withseparator");
+    fields.isSeparator = flagOn(record, "isseparator");
+    fields.colorManual = flagOn(record, "colormanual");
+    const QString colorText = record.DataGet(QStringLiteral("colorfinal"));
+    if (!colorText.isEmpty())
+        fields.color = colorFromText(colorText);
+    return fields;
+}
+
+QRect inColumn(const QRect &rect, int x)
+{
+    return rect.isNull() ? QRect() : rect.translated(-x, 0);
+}
+
+} // namespace
+
+TMapTiles::Entry::Entry(const QString &aText)
+    : text(aText)
+{
+    fields.blank = text.trimmed().isEmpty();
+    if (fields.blank)
+        return;
+    record = std::make_unique<TJson>(text);
+    fields = layoutRecord(*record);
+    id = Tx::intValue(record->DataGet(QStringLiteral("id")), 0);
+    // Global placeholders are braced; the map's own are part of the context.
+    placeholders = record->DataGet(QStringLiteral("title")).contains(QLatin1Char('{'))
+        || record->DataGet(QStringLiteral("details")).contains(QLatin1Char('{'));
+}
+
+TMapTiles::TMapTiles(QWidget *aContent, QWidget *aWindow)
+    : FContent(aContent)
+    , FRetired(new QWidget(aWindow))
+{
+    FRetired->hide();
+}
+
+TMapTiles::~TMapTiles() = default;
+
+void TMapTiles::setRecords(const QStringList &aTexts, const QString &aContext)
+{
+    if (aContext != FContext) {
+        FEntries.clear();
+        FContext = aContext;
+    }
+    FEntries.resize(aTexts.size());
+    for (qsizetype j = 0; j < aTexts.size(); ++j) {
+        Entry &entry = FEntries[j];
+        // Made from its text: it has a tile, is about to get one, or needs none.
+        const bool made = entry.tile || entry.record || entry.fields.blank;
+        if (!made || entry.text != aTexts[j] || entry.placeholders)
+            entry = Entry(aTexts[j]);
+    }
+}
+
+QList<TMapLayout::Record> TMapTiles::LayoutRecords() const
+{
+    QList<TMapLayout::Record> records;
+    records.reserve(qsizetype(FEntries.size()));
+    for (const Entry &entry : FEntries)
+        records.append(entry.fields);
+    return records;
+}
+
+void TMapTiles::place(const QList<TMapLayout::Tile> &aPlaced, bool aReadOnly, bool aWithIds)
+{
+    FReadOnly = aReadOnly;
+    FWithIds = aWithIds;
+    // The columns shown, by their first tile: one that would hold the same tiles at the same
+    // places is only moved.
+    QHash<const TShortcut *, TMapColumn *> shown;
+    for (TMapColumn *column : std::as_const(FColumns))
+        shown.insert(column->Items().constFirst().tile, column);
+
+    QList<TMapColumn *> columns;
+    QSet<TMapColumn *> built;
+    const TMapLayout::Tile *const end = aPlaced.constData() + aPlaced.size();
+    for (const TMapLayout::Tile *begin = aPlaced.constData(); begin != end;) {
+        if (begin->kind != TMapLayout::Kind::Shortcut) {
+            ++begin;
+            continue;
+        }
+        const int x = begin->rect.x();
+        QList<TMapColumn::Item> items;
+        const TMapLayout::Tile *last = begin;
+        for (; last != end && last->kind == TMapLayout::Kind::Shortcut && last->rect.x() == x;
+             ++last) {
+            items.append({ FEntries[last->index].tile, inColumn(last->rect, x),
+                           inColumn(last->separator, x) });
+        }
+        TMapColumn *column = shown.value(items.constFirst().tile);
+        if (column && column->Items() == items) {
+            shown.remove(items.constFirst().tile);
+            column->move(x, 0);
+            for (const TMapLayout::Tile *placed = begin; placed != last; ++placed)
+                keepTile(FEntries[placed->index], *placed);
+        } else {
+            column = newColumn(begin, last);
+            built.insert(column);
+        }
+        columns.append(column);
+        begin = last;
+    }
+    for (TMapColumn *column : std::as_const(shown))
+        retire(column);
+
+    // New columns come last among the content's children: those before a kept column go back
+    // before the column after them, so that the children stand in the tiles' order, which
+    // screen readers follow.
+    QWidget *next = nullptr;
+    bool keptAfter = false;
+    for (auto column = columns.crbegin(); column != columns.crend(); ++column) {
+        if (!built.contains(*column))
+            keptAfter = true;
+        else if (keptAfter)
+            (*column)->stackUnder(next);
+        next = *column;
+    }
+    for (TMapColumn *column : std::as_const(columns)) {
+        if (built.contains(column))
+            column->show();
+    }
+    FColumns = columns;
+}
+
+TMapColumn *TMapTiles::newColumn(const TMapLayout::Tile *aBegin, const TMapLayout::Tile *aEnd)
+{
+    const int x = aBegin->rect.x();
+    // Hidden until all its tiles are in: they show together.
+    auto *column = new TMapColumn(FContent);
+    QList<TMapColumn::Item> items;
+    QRect area;
+    for (const TMapLayout::Tile *placed = aBegin; placed != aEnd; ++placed) {
+        Entry &entry = FEntries[placed->index];
+        const QRect rect = inColumn(placed->rect, x);
+        const QRect separatorRect = inColumn(placed->separator, x);
+        if (entry.tile) {
+            entry.tile->setParent(column);
+            keepTile(entry, *placed);
+        } else {
+            newTile(column, entry, *placed);
+        }
+        entry.tile->move(rect.topLeft());
+        if (!separatorRect.isNull()) {
+            auto *separator = new TMenuSeparator(column);
+            separator->setGeometry(separatorRect);
+            separator->setBackgroundColor(TileColor);
+        }
+        items.append({ entry.tile, rect, separatorRect });
+        area |= rect | separatorRect;
+    }
+    column->setItems(items);
+    column->setGeometry(x, 0, area.right() + 1, area.bottom() + 1);
+    return column;
+}
+
+void TMapTiles::newTile(QWidget *aColumn, Entry &aEntry, const TMapLayout::Tile &aPlaced)
+{
+    if (!aEntry.record)
+        aEntry.record = std::make_unique<TJson>(aEntry.text);
+    const TJson &record = *aEntry.record;
+    auto *tile = new TShortcut(aColumn);
+    tile->setShortcutStr(record.DataGet(QStringLiteral("shortcut")));
+    tile->resize(aPlaced.rect.size());
+    tile->setReadOnly(FReadOnly);
+    tile->setJsonString(aEntry.text);
+    tile->setTitle(record.DataGet(QStringLiteral("title")));
+    tile->setDetails(record.DataGet(QStringLiteral("details")));
+    tile->setBackgroundColor(TileColor);
+    tile->setGlyphColor(aPlaced.glyphColor);
+    if (FWithIds)
+        tile->setId(aEntry.id);
+    tile->Resize();
+    aEntry.record.reset();
+    aEntry.tile = tile;
+}
+
+void TMapTiles::keepTile(Entry &aEntry, const TMapLayout::Tile &aPlaced)
+{
+    aEntry.tile->setReadOnly(FReadOnly);
+    aEntry.tile->setGlyphColor(aPlaced.glyphColor);
+    // An editor may have changed them since.
+    aEntry.tile->setJsonString(aEntry.text);
+    if (FWithIds)
+        aEntry.tile->setId(aEntry.id);
+}
+
+void TMapTiles::clear()
+{
+    for (TMapColumn *column : std::as_const(FColumns))
+        retire(column);
+    FColumns.clear();
+    FEntries.clear();
+    FContext.clear();
+}
+
+void TMapTiles::retire(QWidget *aWidget)
+{
+    aWidget->setParent(FRetired);
+    aWidget->deleteLater();
+}
