@@ -9,7 +9,7 @@ packages=(
     libsimdjson-dev libsodium-dev libzip-dev zipcmp zipmerge ziptool
     libcpp-httplib-dev libbenchmark-dev
     qt6-translations-l10n
-    xvfb xauth libxtst-dev x11-xkb-utils
+    xvfb xauth libxtst-dev libxfixes-dev x11-xkb-utils
     qt6-base-private-dev
     desktop-file-utils appstream shared-mime-info xdg-utils
 )
