@@ -1,6 +1,7 @@
 #include "FuzzSupport.h"
 
 #include "common/TestHome.h"
+#include "core/cTx.h"
 #include "core/cTxMsgBox.h"
 
 #include <QtGlobal>
@@ -10,19 +11,23 @@
 
 namespace {
 
-void quiet(QtMsgType, const QMessageLogContext &, const QString &) { }
+void ignore(QtMsgType, const QMessageLogContext &, const QString &) { }
 
 } // namespace
 
 const TestHome &fuzzHome()
 {
-    static const TestHome *home = [] {
+    static const bool quiet = [] {
         // Millions of runs would flood the terminal with the code's own debug lines.
-        qInstallMessageHandler(quiet);
+        qInstallMessageHandler(ignore);
         Tx::setMsgBoxHandler([](const QString &) {});
-        return new TestHome;
+        // The log writer first, so that it outlives the home, which flushes it when it goes.
+        Tx::logFlush();
+        return true;
     }();
-    return *home;
+    Q_UNUSED(quiet);
+    static const TestHome home;
+    return home;
 }
 
 void fuzzFail(const char *what, const QString &detail)

@@ -37,12 +37,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(ch.isPrint());
     FUZZ_CHECK(!name.endsWith(QLatin1Char('-')) || name == QStringLiteral("-")
                || name.endsWith(QStringLiteral("--")));
-    const bool chord = (modifiers & ~Qt::KeypadModifier)
-                           .testAnyFlags(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    // The event's own modifiers: a modifier key's press does not count itself as held.
+    const bool chord =
+        event.modifiers().testAnyFlags(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if (chord && !name.isEmpty()) {
         const QChar last = name.back();
-        FUZZ_CHECK((last >= QLatin1Char('0') && last <= QLatin1Char('9'))
-                   || (last >= QLatin1Char('A') && last <= QLatin1Char('Z')));
+        if (!(last >= QLatin1Char('0') && last <= QLatin1Char('9'))
+            && !(last >= QLatin1Char('A') && last <= QLatin1Char('Z')))
+            fuzzFail("a chord names no digit or letter", name);
     }
     return 0;
 }
