@@ -66,8 +66,11 @@ for ((round = 1; round <= rounds; round++)); do
     fi
     [[ $(ls -A "$work/maps") != big.keyloft ]] && leftovers=$((leftovers + 1))
 
-    # The next save, whole; then nothing but the map may lie beside it.
+    # The next save, whole; then nothing but the map may lie beside it. Its time sets the
+    # range of the next kill, so that a busy machine still sees kills after the save.
+    start=$(date +%s%N)
     "$tool" write "$map" <"$work/old.json"
+    took_ms=$((($(date +%s%N) - start) / 1000000))
     if [[ $(ls -A "$work/maps") != big.keyloft ]]; then
         failures=$((failures + 1))
         echo "killsave: round $round: left beside the map: $(ls -A "$work/maps" | tr '\n' ' ')" >&2

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs every fuzz target (or those named) for SECONDS each with libFuzzer, at most three at
-# once, and merges the inputs that reach new code into fuzz/corpus/<target>/. A crash is
+# once, and minimises fuzz/corpus/<target>/ with the inputs that reach new code. A crash is
 # copied into the corpus as well, so that ./test.sh replays it until it is mended.
 #
 #   scripts/fuzz.sh [--long] SECONDS [TARGET...]
@@ -61,22 +61,36 @@ dictionary() {
     esac
 }
 
-# One target: fuzz into a working corpus seeded from the kept one, then merge what is new.
+# One target: fuzz into a working folder, then minimise the kept corpus and the new finds
+# to the inputs that reach each edge (hit counts aside, which would keep thousands). Named
+# inputs (seeds, regressions) always stay; libFuzzer's hash-named ones only while they add.
 fuzz_one() {
     local target=$1 program=$build/fuzz/fuzz_$1
     local work=$runs/$target corpus=fuzz/corpus/$target
     rm -rf "$work"
-    mkdir -p "$work/new" "$work/artifacts"
+    mkdir -p "$work/new" "$work/artifacts" "$work/pool" "$work/corpus"
     local dict
     dict=$(dictionary "$target")
-    local options=(-max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=4096
-        -print_final_stats=1 -artifact_prefix="$work/artifacts/")
+    local options=(-max_len=65536 -timeout=10 -rss_limit_mb=4096)
     [[ -n $dict ]] && options+=(-dict="$dict")
-    "$program" "${options[@]}" "$work/new" "$corpus" >"$work/log" 2>&1 || true
-    "$program" -merge=1 -max_len=65536 "$corpus" "$work/new" >"$work/merge.log" 2>&1 || true
-    local crash
-    for crash in "$work"/artifacts/crash-*; do
-        [[ -e $crash ]] && cp "$crash" "$corpus/regression-$(basename "$crash" | cut -c7-)"
+    "$program" "${options[@]}" -max_total_time="$seconds" -print_final_stats=1 \
+        -artifact_prefix="$work/artifacts/" "$work/new" "$corpus" >"$work/log" 2>&1 || true
+
+    local file
+    for file in "$corpus"/*; do
+        if [[ $(basename "$file") =~ ^[0-9a-f]{40}$ ]]; then
+            cp "$file" "$work/pool/"
+        else
+            cp "$file" "$work/corpus/"
+        fi
+    done
+    if "$program" -merge=1 -use_counters=0 "${options[@]}" "$work/corpus" "$work/pool" \
+        "$work/new" >"$work/merge.log" 2>&1; then
+        rm -rf "$corpus"
+        cp -r "$work/corpus" "$corpus"
+    fi
+    for file in "$work"/artifacts/crash-*; do
+        [[ -e $file ]] && cp "$file" "$corpus/regression-$(basename "$file" | cut -c7-)"
     done
 }
 
@@ -93,16 +107,16 @@ wait
 
 # What each run did: executions, coverage and features at the end, what it found.
 status=0
-printf '%-8s %12s %8s %8s %6s  %s\n' target executions cov ft added found
+printf '%-8s %12s %8s %8s %6s  %s\n' target executions cov ft corpus found
 for target in "${targets[@]}"; do
     log=$runs/$target/log
     execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo 0)
     last=$(grep -E '^#[0-9]+' "$log" | tail -1)
     cov=$(grep -o 'cov: [0-9]*' <<<"$last" | grep -o '[0-9]*' || echo -)
     ft=$(grep -o 'ft: [0-9]*' <<<"$last" | grep -o '[0-9]*' || echo -)
-    added=$(grep -o 'added [0-9]* new units' "$runs/$target/merge.log" | grep -o '[0-9]*' || echo 0)
+    kept=$(find "fuzz/corpus/$target" -type f | wc -l)
     found=$(ls "$runs/$target/artifacts" 2>/dev/null | tr '\n' ' ')
-    printf '%-8s %12s %8s %8s %6s  %s\n' "$target" "$execs" "$cov" "$ft" "$added" "${found:-nothing}"
+    printf '%-8s %12s %8s %8s %6s  %s\n' "$target" "$execs" "$cov" "$ft" "$kept" "${found:-nothing}"
     [[ -n $found ]] && status=1
 done
 
