@@ -20,8 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         TJson same;
         same.LoadFromJSONValue(fromUtf8);
         FUZZ_CHECK(same.JSonString() == record.JSonString());
-    }
-    if (valid) {
+
         // What was read is written back in a form that reads back the same.
         const QString written = record.JSonString();
         TJson again;
@@ -29,8 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(again.JSonString() == written);
     }
 
-    // A damaged settings file keeps what comes before its first fault: never more than a
-    // valid text holds, and all of it when valid.
+    // A damaged settings file keeps the pairs before its first fault; a whole one keeps all.
     TJson readable;
     FUZZ_CHECK(readable.LoadReadablePairs(text) == valid);
     if (valid)

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QProcess>
 #include <QtTest>
 
 #include <memory>
@@ -182,6 +183,30 @@ private slots:
         QCOMPARE(readBytes(path), old);
         QVERIFY2(run.err.contains("FileUTF8.WriteToFile err"), run.err.constData());
         QCOMPARE(filesIn(QFileInfo(path).path()), before);
+    }
+
+    // Keyloft starts on a data folder it may not write and stays up; the map it opens is left
+    // as it was.
+    void startsOnReadOnlyDataFolder()
+    {
+        m_home->installMessageFiles();
+        QVERIFY(App::IniWrite(QStringLiteral("LanguageId"), QStringLiteral("english")));
+        QVERIFY(App::IniWrite(QStringLiteral("compliance"), QStringLiteral("-1")));
+        const QString map = m_home->file(QStringLiteral("maps/kept.keyloft"));
+        writeMap(map, { newShortcut({ { "title", QStringLiteral("kept") } }) });
+        const QByteArray before = readBytes(map);
+        readOnly(QFileInfo(App::SettingsFilePath()).path());
+
+        QProcess keyloft;
+        keyloft.setChildProcessModifier(unprivileged());
+        keyloft.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        keyloft.start(binPath(QStringLiteral("keyloft")), { map });
+        QVERIFY(keyloft.waitForStarted(10000));
+        QTest::qWait(2000);
+        QCOMPARE(keyloft.state(), QProcess::Running);
+        keyloft.kill();
+        keyloft.waitForFinished(10000);
+        QCOMPARE(readBytes(map), before);
     }
 
 private:
