@@ -10,6 +10,8 @@ packages=(
     libcpp-httplib-dev libbenchmark-dev
     qt6-translations-l10n
     xvfb xauth libxtst-dev x11-xkb-utils
+    qt6-base-private-dev
+    desktop-file-utils appstream shared-mime-info xdg-utils
 )
 
 missing=()

@@ -4,6 +4,9 @@
 #include "core/cTx.h"
 #include "documents/cJson.h"
 #include "documents/cMap.h"
+#include "documents/cRunCommand.h"
+
+#include <QCoreApplication>
 
 namespace {
 
@@ -11,7 +14,8 @@ const QString usageText = QStringLiteral(
     "usage: keyloft-map [--password-stdin] COMMAND FILE\n"
     "  show FILE        print the map's JSON text\n"
     "  write FILE       save the JSON object read from standard input as the map\n"
-    "  list FILE        print id, title and key name of every shortcut\n"
+    "  list FILE        print id, title and key name of every shortcut; with --commands\n"
+    "                   also the command that runs it (none when its title is not unique)\n"
     "  export FILE ID   print shortcut ID as one Base64 line\n"
     "  import FILE      append the shortcut given as a Base64 line on standard input\n"
     "With --password-stdin the first line of standard input is the map's password.");
@@ -38,6 +42,7 @@ int TMapTool::run(const QStringList &arguments)
 {
     QStringList args = arguments;
     const bool passwordStdin = args.removeAll(QStringLiteral("--password-stdin")) > 0;
+    const bool commands = args.removeAll(QStringLiteral("--commands")) > 0;
     if (args.size() < 2)
         return usage();
     if (passwordStdin)
@@ -55,7 +60,7 @@ int TMapTool::run(const QStringList &arguments)
     if (command == QStringLiteral("write"))
         return write(path);
     if (command == QStringLiteral("list"))
-        return list(path);
+        return list(path, commands);
     if (command == QStringLiteral("import"))
         return importShortcut(path);
     return usage();
@@ -131,7 +136,7 @@ int TMapTool::write(const QString &path)
     return 0;
 }
 
-int TMapTool::list(const QString &path)
+int TMapTool::list(const QString &path, bool commands)
 {
     const std::unique_ptr<TMap> map = openMap(path);
     if (!map)
@@ -142,8 +147,16 @@ int TMapTool::list(const QString &path)
         if (text.trimmed().isEmpty())
             continue;
         const TJson record(text);
-        m_out << i << '\t' << oneLine(record.DataGet(QStringLiteral("title"))) << '\t'
-              << oneLine(record.DataGet(QStringLiteral("shortcut"))) << '\n';
+        const QString title = record.DataGet(QStringLiteral("title"));
+        m_out << i << '\t' << oneLine(title) << '\t'
+              << oneLine(record.DataGet(QStringLiteral("shortcut")));
+        if (commands) {
+            m_out << '\t';
+            if (TRunCommand::Find(*map, title).match == TRunCommand::Match::One)
+                m_out << oneLine(
+                    TRunCommand::CommandLine(QCoreApplication::applicationDirPath(), path, title));
+        }
+        m_out << '\n';
     }
     m_out.flush();
     return 0;

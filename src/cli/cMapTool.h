@@ -31,7 +31,7 @@ private:
 
     int show(const QString &path);
     int write(const QString &path);
-    int list(const QString &path);
+    int list(const QString &path, bool commands);
     int exportShortcut(const QString &path, const QString &id);
     int importShortcut(const QString &path);
 

@@ -158,6 +158,25 @@ void TMap::DeleteShortcut(const QString &aShortcutJsonString)
     cleanupfileandsave();
 }
 
+QString TMap::KeyOwner(const QString &aKey, int aExceptId) const
+{
+    const QString wanted = aKey.trimmed();
+    if (wanted.isEmpty())
+        return QString();
+    const int count = Tx::intValue(DataGet(QStringLiteral("listcount")), 0);
+    for (int i = 0; i < count; ++i) {
+        if (i == aExceptId)
+            continue;
+        const TJson record(DataGet(key(i)));
+        if (record.DataGet(QStringLiteral("shortcut"))
+                .trimmed()
+                .compare(wanted, Qt::CaseInsensitive)
+            == 0)
+            return record.DataGet(QStringLiteral("title"));
+    }
+    return QString();
+}
+
 void TMap::UpdateParams(const QString &aKeyCur, const QString &aParamJsonString)
 {
     const int m = Tx::intValue(DataGet(QStringLiteral("paramcount")), 0);

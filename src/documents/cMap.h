@@ -32,6 +32,9 @@ public:
     // shortcut at the end. Returns the position the record has after the save.
     int UpdateShortcut(const QString &aShortcutJsonString);
     void DeleteShortcut(const QString &aShortcutJsonString);
+    // The title of the first shortcut in the map's order whose key combination is aKey,
+    // whatever the letters' case, other than the one at position aExceptId; empty for none.
+    QString KeyOwner(const QString &aKey, int aExceptId) const;
     void cleanupfileandsave(const TJson *aJsonToInsert = nullptr);
     void UpdateParams(const QString &aKeyCur, const QString &aParamJsonString);
     void DeleteParam(const QString &aParamJsonString);

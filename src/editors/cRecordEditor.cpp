@@ -159,6 +159,8 @@ TMyButtonStd *TRecordEditor::addButton(const QString &aName, int aMessage,
     button->setMaximumWidth(QWIDGETSIZE_MAX);
     button->setSizePolicy(QSizePolicy::Ignored, button->sizePolicy().verticalPolicy());
     button->setFixedHeight(32);
+    // Reached with Tab and pressed with Space: an editor works without a mouse.
+    button->setFocusPolicy(Qt::StrongFocus);
     button->onSimpleClick = std::move(onClick);
     addRow(button);
     return button;

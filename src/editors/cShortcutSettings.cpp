@@ -7,7 +7,9 @@
 #include "documents/cAppMap.h"
 #include "documents/cJson.h"
 #include "documents/cMap.h"
+#include "editors/cSharePreview.h"
 #include "execution/cParameters.h"
+#include "execution/cShareRisks.h"
 #include "execution/cTxClipboard.h"
 #include "execution/cTxKeyName.h"
 #include "execution/u_urlOpen.h"
@@ -109,9 +111,21 @@ void TShortcutSettings::buildForm()
     // The caption names the key field; the hint between them describes it.
     keyCaption->setBuddy(FShortcut);
     keyHint->setBuddy(nullptr);
-    FShortcut->setAccessibleDescription(keyHint->text());
+    FShortcutHint = keyHint->text();
+    FShortcut->setAccessibleDescription(FShortcutHint);
     FShortcut->setAlignment(Qt::AlignCenter);
     FShortcut->installEventFilter(this);
+    FShortcutConflict = new QLabel(Form());
+    FShortcutConflict->setObjectName(QStringLiteral("FShortcutConflict"));
+    FShortcutConflict->setTextFormat(Qt::PlainText);
+    FShortcutConflict->setWordWrap(true);
+    FShortcutConflict->setAlignment(Qt::AlignCenter);
+    QPalette red = FShortcutConflict->palette();
+    red.setColor(QPalette::WindowText, QColor(0xB0, 0x00, 0x00));
+    FShortcutConflict->setPalette(red);
+    FShortcutConflict->hide();
+    addRow(FShortcutConflict, 320);
+    connect(FShortcut, &QLineEdit::textChanged, this, [this] { keyConflictShow(); });
     FIsSeparator = addCheckBox(QStringLiteral("FIsSeparator"), 103);
     FWithSeparator = addCheckBox(QStringLiteral("FWithSeparator"), 124);
     FNewColumn = addCheckBox(QStringLiteral("FNewColumn"), 104);
@@ -201,6 +215,21 @@ bool TShortcutSettings::eventFilter(QObject *watched, QEvent *event)
             animateMemoHeight(memo, 80);
     }
     return TRecordEditor::eventFilter(watched, event);
+}
+
+void TShortcutSettings::keyConflictShow()
+{
+    const TMap *map = App::CurrentMap();
+    // The tile being edited keeps its own combination.
+    const QString owner =
+        map ? map->KeyOwner(FShortcut->text(), FCurShortcut ? FCurShortcut->Id() : -1) : QString();
+    // A title from elsewhere may hide characters that turn it round.
+    FShortcutConflict->setText(
+        App::msg(195).replace(QStringLiteral("[p1]"), TShareRisks::Visible(owner)));
+    FShortcutConflict->setVisible(!owner.isEmpty());
+    FShortcut->setAccessibleDescription(owner.isEmpty() ? FShortcutHint
+                                                        : FShortcutHint + QLatin1Char('\n')
+                                                + FShortcutConflict->text());
 }
 
 void TShortcutSettings::Shortcut(const QString &aShortcutStr)
@@ -384,6 +413,7 @@ bool TShortcutSettings::RecordSave(const QString &aOptions)
         if (FCurShortcut) {
             FCurShortcut->setId(id);
             FCurShortcut->setJsonString(formRecord(QString::number(id)));
+            keyConflictShow();
         }
     }
     setDataChange(false);
@@ -466,8 +496,17 @@ void TShortcutSettings::ShortcutImport()
         RecordClear();
         return;
     }
-    RecordShow(QString::fromUtf8(*decoded));
-    setDataChange(true);
+    const QString record = QString::fromUtf8(*decoded);
+    // A line from elsewhere fills the form only once the user has seen what it would do.
+    if (!TJson().LoadFromStringChecked(record))
+        return;
+    auto *preview = new TSharePreview(this, record);
+    preview->onAnswer = [this, record](bool aAccepted) {
+        if (!aAccepted)
+            return;
+        RecordShow(record);
+        setDataChange(true);
+    };
 }
 
 void TShortcutSettings::ShortcutDuplicate()

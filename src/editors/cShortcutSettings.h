@@ -8,6 +8,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 class TColorPicker;
@@ -58,6 +59,8 @@ private:
     void RecordClear();
     void selfColorClick();
     void beforeHide();
+    // Says under the key field which other shortcut of the map has its combination.
+    void keyConflictShow();
     // The record the form holds, every key in the order it is stored.
     QString formRecord(const QString &aId) const;
     // Each key of a record after its id, in that order, with the control that shows it.
@@ -79,6 +82,8 @@ private:
     QCheckBox *FNewColumn = nullptr;
     QCheckBox *FConfirmationDialog = nullptr;
     QLineEdit *FShortcut = nullptr;
+    QLabel *FShortcutConflict = nullptr;
+    QString FShortcutHint;
     QButtonGroup *FColorGroup = nullptr;
     QRadioButton *FColorAuto = nullptr;
     QRadioButton *FColorManual = nullptr;

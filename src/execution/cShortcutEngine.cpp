@@ -9,47 +9,20 @@
 #include "execution/IShortcutEffects.h"
 #include "execution/cParameters.h"
 #include "execution/u_localFile.h"
+#include "execution/u_shortcutRecord.h"
 #include "execution/u_urlOpen.h"
 #include "localization/cLanguages.h"
 #include "localization/cMessageIds.h"
 #include "toolkit/cTxCommand.h"
 
-#include <QDateTime>
-
 #include <optional>
 
 namespace {
 
-bool flag(const TJson &record, const char *key)
-{
-    return record.DataGet(QString::fromLatin1(key)) == QStringLiteral("-1");
-}
-
-QString text(const TJson &record, const char *key)
-{
-    return record.DataGet(QString::fromLatin1(key));
-}
-
-// The targets of the open action, placeholders replaced.
-QStringList openTargets(const TJson &record)
-{
-    QString list = text(record, "open").trimmed();
-    while (list.endsWith(QLatin1Char(';')))
-        list.chop(1);
-    QStringList targets;
-    for (QString entry : list.split(QLatin1Char(';')))
-        targets.append(
-            App::ParametersApply(entry.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'))));
-    return targets;
-}
-
-// A local file runs what the map wrote, and a program of the map's choosing may run what it
-// is handed: both run the map's code.
-bool runsCode(const TJson &record)
-{
-    return flag(record, "localfileexecuteinbash")
-        || (flag(record, "opendo") && flag(record, "openappopening"));
-}
+using ShortcutRecord::flag;
+using ShortcutRecord::openTargets;
+using ShortcutRecord::runsCode;
+using ShortcutRecord::text;
 
 // A message whose [p1] shows a value from the map as text, never as markup.
 QString withValue(QString message, const QString &value)
@@ -181,9 +154,8 @@ bool TShortcutEngine::localFileRun(const TJson &record, const QString &suffix) c
     QByteArray content = App::ParametersApply(text(record, "localfilecontent")).toUtf8();
     if (!flag(record, "localfilenobom"))
         content.prepend(FileUTF8::ByteOrderMark);
-    const QString stem = QStringLiteral("file")
-        + Tx::FormatDateInternalPattern(QDateTime::currentDateTime()) + QLatin1Char('-');
-    const QString path = FEffects.LocalFileWrite(App::TempPath(), stem, suffix, content);
+    const QString path =
+        FEffects.LocalFileWrite(App::TempPath(), ShortcutRecord::localFileStem(), suffix, content);
     if (path.isEmpty()) {
         FEffects.AlertShow(withValue(App::msg(166), App::TempPath()));
         return false;

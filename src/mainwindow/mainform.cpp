@@ -18,6 +18,7 @@
 #include "mainwindow/cAppEditors.h"
 #include "mainwindow/cKeyPressFilter.h"
 #include "mainwindow/cMapLayout.h"
+#include "mainwindow/cMapTrust.h"
 #include "mainwindow/cMapView.h"
 #include "mainwindow/cMenuMain.h"
 #include "mainwindow/cMenuSeparator.h"
@@ -25,7 +26,10 @@
 #include "mainwindow/cMyButtonLastFile.h"
 #include "mainwindow/cShortcut.h"
 #include "online/cTxWEB.h"
+#include "platform/cAppProtocol.h"
+#include "platform/cApplicationExternalEvent.h"
 #include "platform/cChoosers.h"
+#include "platform/cExternalEventCallback.h"
 #include "toolkit/cAppModal.h"
 #include "toolkit/cModal.h"
 #include "toolkit/cMyButtonAccessible.h"
@@ -148,6 +152,13 @@ TFmainform::TFmainform(const QStringList &arguments)
         FStartFailed = true;
         return;
     }
+    FExternalEvent = TApplicationExternalEvent::create(this);
+    FExternalEvent->RegisterFile(
+        QStringLiteral("keyloft"), QStringLiteral("keyloft"), QStringLiteral("keyloft"),
+        QStringLiteral("Keyloft external file"),
+        [this](QObject *Sender, const QString &EventType, const QString &Data,
+               const QString &Option) { ExternalEventCallback(Sender, EventType, Data, Option); });
+    TAppProtocol::RegisterProtocol(QStringLiteral("keyloft"));
     QMetaObject::invokeMethod(
         this,
         [this, arguments] {
@@ -159,6 +170,7 @@ TFmainform::TFmainform(const QStringList &arguments)
 
 TFmainform::~TFmainform()
 {
+    FExternalEvent.reset();
     FKeyPressFilter.reset();
     App::setMapViewRefreshHook(nullptr);
     TxWeb::setServiceSettingsHook(nullptr);
@@ -262,7 +274,7 @@ void TFmainform::MapCheckPassword(const QString &aFullFilePath, const QString &a
         return;
     }
     if (aOptions.contains(QStringLiteral("nopassword")) || map->Password().isEmpty()) {
-        MapShow(std::move(map));
+        MapShowTrusted(std::move(map));
         return;
     }
     TJson reply;
@@ -275,6 +287,19 @@ void TFmainform::MapCheckPassword(const QString &aFullFilePath, const QString &a
         if (!FBackgroundLayout)
             MapLoadDeferred(QString());
     };
+}
+
+void TFmainform::MapShowTrusted(std::unique_ptr<TMap> aMap)
+{
+    TMapTrust::Open(
+        this, std::move(aMap), [this](std::unique_ptr<TMap> map) { MapShow(std::move(map)); },
+        [this](const QString &aPath) {
+            // The map shown before stays; a declined map is never the open one.
+            if (FMapCur && FMapCur->FullFilePath() == aPath)
+                setMapCur(nullptr);
+            if (!FMapCur)
+                MapLoadDeferred(QString());
+        });
 }
 
 void TFmainform::CommandExecute(const QString &, const QString &aProcName, const QString &aParam)
@@ -295,7 +320,7 @@ void TFmainform::CommandExecute(const QString &, const QString &aProcName, const
         auto map = std::make_unique<TMap>(Tx::fileExists(path) ? path : QString());
         if (!map->FullFilePath().isEmpty()
             && map->PasswordMatches(answer.DataGet(QStringLiteral("password")))) {
-            MapShow(std::move(map));
+            MapShowTrusted(std::move(map));
         } else {
             // Say so, rather than leave the user wondering where the map went.
             if (!map->FullFilePath().isEmpty())
@@ -612,6 +637,8 @@ void TFmainform::onSave()
         return;
     }
     setMapCur(std::make_unique<TMap>(chosen));
+    // The user's own copy, from elsewhere or not.
+    App::LastFilesListPush(chosen);
     refresh();
 }
 
@@ -628,3 +655,34 @@ void TFmainform::onReduce() { tReduce.start(); }
 void TFmainform::onExitApp() { terminate(); }
 
 void TFmainform::onLastFileClick(TMyButtonLastFile *tile) { MapLoadDeferred(tile->FullFilePath()); }
+
+void TFmainform::ExternalEventCallback(QObject *Sender, const QString &EventType,
+                                       const QString &Data, const QString &Option)
+{
+    FExternalEventCallback =
+        std::make_unique<TExternalEventCallback>(Sender, EventType, Data, Option);
+    ProcessExternalEventCallback();
+}
+
+void TFmainform::ProcessExternalEventCallback()
+{
+    if (!FExternalEventCallback)
+        return;
+    const QString type = FExternalEventCallback->FEventType;
+    if (type == QStringLiteral("deepLink")) {
+        FExternalEventCallback.reset();
+        return;
+    }
+    if (type != QStringLiteral("openFile"))
+        return;
+    // An open panel works on the open map (an editor saves into it): the map changes once
+    // the panel is gone.
+    if (TModal *panel = App::ModalGetCurrent()) {
+        connect(panel, &QObject::destroyed, this, &TFmainform::ProcessExternalEventCallback,
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+        return;
+    }
+    const QString path = std::exchange(FExternalEventCallback, nullptr)->FData;
+    if (Tx::fileExists(path))
+        MapLoadDeferred(path);
+}

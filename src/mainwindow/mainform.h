@@ -9,6 +9,8 @@
 
 #include <memory>
 
+class TApplicationExternalEvent;
+class TExternalEventCallback;
 class TMap;
 class TMyButton;
 class TMyButtonLastFile;
@@ -66,6 +68,11 @@ public:
     void NewsShow(QObject *Sender);
     void WebShow(QObject *Sender);
 
+    // A map or a link handed to Keyloft from outside: kept as the latest, then handled.
+    void ExternalEventCallback(QObject *Sender, const QString &EventType, const QString &Data,
+                               const QString &Option);
+    void ProcessExternalEventCallback();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -75,6 +82,8 @@ private:
     void WindowSetUp();
     void MapLoad_(const QString &aFullFilePath, const QString &aOptions);
     void MapCheckPassword(const QString &aFullFilePath, const QString &aOptions);
+    // A map from elsewhere shows once the user accepted its preview.
+    void MapShowTrusted(std::unique_ptr<TMap> aMap);
     void setMapCur(std::unique_ptr<TMap> aMap);
     void stopTimers();
     void GeometrySave();
@@ -99,4 +108,6 @@ private:
     // The command tiles of the current view, for EnableManager.
     QList<QPointer<TMenuMain>> FMenuTiles;
     std::unique_ptr<TKeyPressFilter> FKeyPressFilter;
+    std::unique_ptr<TApplicationExternalEvent> FExternalEvent;
+    std::unique_ptr<TExternalEventCallback> FExternalEventCallback;
 };

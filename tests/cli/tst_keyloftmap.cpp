@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QtTest>
 
 #include <memory>
@@ -247,6 +248,42 @@ private slots:
         QCOMPARE(QString::fromUtf8(run.out), expected);
         QCOMPARE(run.err, QByteArray());
         QCOMPARE(readBytes(m_path), before);
+    }
+
+    // The command each shortcut is run by: a shell hands the program exactly the map and
+    // the title, whatever they hold; a title held by several shortcuts gets none.
+    void listCommands()
+    {
+        const QString hostile = u"It's $HOME; \"x\" `id` \\ *"_s;
+        m_path = m_home->file(u"maps/my maps/it's.keyloft"_s);
+        const QJsonObject hostileRecord { { u"id"_s, u"2"_s }, { u"title"_s, hostile } };
+        QVERIFY(writeBytes(
+            m_path,
+            mapBytes(
+                { mail, notes,
+                  QString::fromUtf8(QJsonDocument(hostileRecord).toJson(QJsonDocument::Compact)),
+                  uR"({"id":"3","title":"Notes"})"_s })));
+
+        const ToolRun run = runTool({ u"list"_s, u"--commands"_s, m_path });
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        const QStringList lines = QString::fromUtf8(run.out).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines.at(1).section(u'\t', 3), QString());
+        QCOMPARE(lines.at(3).section(u'\t', 3), QString());
+        const QString program = u"'"_s + qEnvironmentVariable("KEYLOFT_BIN_DIR") + u"/keyloft'"_s;
+        for (const auto &[line, title] :
+             { std::pair { lines.at(0), u"Mail"_s }, std::pair { lines.at(2), hostile } }) {
+            const QString command = line.section(u'\t', 3);
+            QVERIFY2(command.startsWith(program + u' '), qPrintable(command));
+            QProcess shell;
+            shell.start(
+                u"/bin/sh"_s,
+                { u"-c"_s,
+                  u"set -- "_s + command.mid(program.size() + 1) + uR"(; printf '%s\0' "$@")"_s });
+            QVERIFY(shell.waitForFinished());
+            QCOMPARE(QString::fromUtf8(shell.readAllStandardOutput()).split(u'\0'),
+                     QStringList({ u"--run"_s, m_path, title, QString() }));
+        }
     }
 
     void newMapHoldsNoShortcuts()

@@ -20,6 +20,7 @@
 #include "toolkit/cMyButtonStd.h"
 #include "toolkit/cMyListCommand.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -81,8 +82,10 @@ private slots:
                         return label;
                 return nullptr;
             }();
-            QVERIFY2(!control->accessibleName().isEmpty() || buddy,
-                     qPrintable(control->objectName()));
+            QVERIFY2(
+                !QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name).isEmpty()
+                    || buddy,
+                qPrintable(control->objectName()));
         }
     }
 

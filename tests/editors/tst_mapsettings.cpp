@@ -1,4 +1,5 @@
 #include "common/RecordingOpener.h"
+#include "common/TestClick.h"
 #include "common/TestClock.h"
 #include "common/TestFiles.h"
 #include "common/TestKeys.h"
@@ -214,6 +215,19 @@ private slots:
         QTRY_COMPARE(openPanel(), settings);
         QCOMPARE(TMap(mapPath()).Password(), QString());
         QCOMPARE(shownPasswordButton(settings), QStringLiteral("FPasswordCurSet"));
+    }
+
+    // Without a mouse: Tab reaches the panel's buttons and Space presses them.
+    void buttonsWithoutMouse()
+    {
+        openMap({});
+        TMapSettings *settings = openSettings();
+        QWidget *set = button(settings, "FPasswordCurSet");
+        for (int i = 0; i < 12 && QApplication::focusWidget() != set; ++i)
+            press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), set);
+        press(Qt::Key_Space);
+        QVERIFY(qobject_cast<TPasswordSet *>(openPanel()));
     }
 
     // Both fields left empty set no password: the panel still offers to set one, and
@@ -671,12 +685,7 @@ private:
     }
 
     // A click the user makes, past the guard against double clicks.
-    void click(QWidget *target)
-    {
-        QVERIFY(target);
-        m_clock->advance(1000);
-        QTest::mouseClick(target, Qt::LeftButton);
-    }
+    void click(QWidget *target) { clickPastGuard(*m_clock, target); }
 
     // A key press past the guard against double clicks, so that a key may press the same
     // button again.

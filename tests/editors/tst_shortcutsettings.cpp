@@ -1,5 +1,6 @@
 #include "common/RecordingOpener.h"
 #include "common/TestFiles.h"
+#include "common/TestKeys.h"
 #include "common/TestLanguages.h"
 #include "common/TestMainWindowHome.h"
 #include "common/TestMapWindow.h"
@@ -9,6 +10,7 @@
 #include "core/cTx.h"
 #include "documents/cJson.h"
 #include "documents/cMap.h"
+#include "editors/cSharePreview.h"
 #include "editors/cShortcutSettings.h"
 #include "execution/cParameters.h"
 #include "execution/cTxClipboard.h"
@@ -266,6 +268,42 @@ private slots:
         QCOMPARE(field->text(), QStringLiteral("F7"));
     }
 
+    // The key field says which other tile has the combination pressed, until a free one is
+    // pressed; the tile being edited has its own combination.
+    void keyConflict_data()
+    {
+        QTest::addColumn<bool>("forNew");
+        QTest::newRow("new shortcut") << true;
+        QTest::newRow("a tile's own") << false;
+    }
+    void keyConflict()
+    {
+        QFETCH(bool, forNew);
+        openMap({ newShortcut({ { "title", QStringLiteral("Mail <b>") },
+                                { "shortcut", QStringLiteral("CTRL-K") } }),
+                  newShortcut({ { "title", QStringLiteral("Build") },
+                                { "shortcut", QStringLiteral("F5") } }),
+                  newShortcut({ { "title", QStringLiteral("Mail again") },
+                                { "shortcut", QStringLiteral("ctrl-k") } }) });
+        TShortcutSettings *editor = openEditor(forNew ? nullptr : tiles().at(1));
+        QLineEdit *field = lineEdit(editor, "FShortcut");
+        auto *warning = editor->findChild<QLabel *>(QStringLiteral("FShortcutConflict"));
+        QVERIFY(!warning->isVisible());
+        field->setFocus();
+        TestKeys::press(Qt::Key_K, Qt::ControlModifier);
+        QTRY_COMPARE(field->text(), QStringLiteral("CTRL-K"));
+        QVERIFY(warning->isVisible());
+        QCOMPARE(warning->text(),
+                 App::msg(195).replace(QStringLiteral("[p1]"), QStringLiteral("Mail <b>")));
+        QVERIFY(field->accessibleDescription().endsWith(warning->text()));
+        TestKeys::press(Qt::Key_F6);
+        QTRY_VERIFY(!warning->isVisible());
+        TestKeys::press(Qt::Key_F5);
+        QTRY_COMPARE(field->text(), QStringLiteral("F5"));
+        QCOMPARE(warning->isVisible(), forNew);
+        QCOMPARE(field->accessibleDescription().endsWith(warning->text()), forNew);
+    }
+
     // The colour changes under the wheel only while the list has the focus.
     void wheelOverTheColours()
     {
@@ -354,6 +392,9 @@ private slots:
 
         TShortcutSettings *copy = openEditor(nullptr);
         copy->ShortcutImport();
+        QVERIFY(qobject_cast<TSharePreview *>(App::ModalGetCurrent()));
+        TestKeys::press(Qt::Key_Return);
+        QTRY_COMPARE(App::ModalGetCurrent(), copy);
         QVERIFY(copy->DataChange());
         QVERIFY(copy->RecordSave(QString()));
         const QStringList stored = storedRecords();

@@ -1,6 +1,5 @@
-#include "common/ScopedHook.h"
 #include "common/TestFiles.h"
-#include "common/TestHome.h"
+#include "common/TestMapHome.h"
 #include "core/cApp.h"
 #include "core/cTx.h"
 #include "documents/cAppMap.h"
@@ -10,11 +9,9 @@
 #include "execution/cShortcutEngine.h"
 #include "localization/cLanguages.h"
 
-#include <QDir>
 #include <QtTest>
 
 #include <memory>
-#include <optional>
 
 namespace {
 
@@ -106,21 +103,13 @@ class TestShortcutEngine : public QObject
 private slots:
     void init()
     {
-        m_home = std::make_unique<TestHome>();
+        m_home = std::make_unique<TestMapHome>();
         m_home->installMessageFiles();
         Tx::LanguageManagement();
-        m_map = std::make_unique<TMap>(m_home->file(QStringLiteral("maps/test.keyloft")));
-        m_map->cleanupfileandsave();
-        m_currentMap.emplace(App::setCurrentMap, m_map.get());
-        m_savedCurrent = QDir::currentPath();
-        QDir::setCurrent(m_home->path());
     }
     void cleanup()
     {
-        QDir::setCurrent(m_savedCurrent);
-        m_currentMap.reset();
         App::LanguageTable().clear();
-        m_map.reset();
         m_home.reset();
     }
 
@@ -170,7 +159,7 @@ private slots:
         QFETCH(QString, map);
         QFETCH(QStringList, asked);
         if (map == QStringLiteral("quiet"))
-            m_map->DataSet(QStringLiteral("securitymessagesshow"), QStringLiteral("0"));
+            m_home->map().DataSet(QStringLiteral("securitymessagesshow"), QStringLiteral("0"));
         if (map == QStringLiteral("none"))
             App::setCurrentMap(nullptr);
         QStringList pairs = { QStringLiteral("clipboardpastedo=-1"),
@@ -350,7 +339,7 @@ private slots:
         TJson parameter;
         parameter.DataSet(QStringLiteral("name"), QStringLiteral("[flags]"));
         parameter.DataSet(QStringLiteral("value"), QStringLiteral("--version"));
-        m_map->UpdateParams(QString(), parameter.JSonString());
+        m_home->map().UpdateParams(QString(), parameter.JSonString());
         RecordingEffects effects;
         TShortcutEngine(effects, target, record(pairs)).Run(QStringLiteral("executenow"));
         QCOMPARE(effects.log, QStringList { QStringLiteral("alert ") + withValue(message, value) });
@@ -374,10 +363,7 @@ private slots:
     }
 
 private:
-    std::optional<ScopedHook<TMap *>> m_currentMap;
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<TMap> m_map;
-    QString m_savedCurrent;
+    std::unique_ptr<TestMapHome> m_home;
 };
 
 QTEST_GUILESS_MAIN(TestShortcutEngine)

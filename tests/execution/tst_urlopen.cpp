@@ -1,3 +1,4 @@
+#include "common/HostileValues.h"
 #include "common/ScopedEnv.h"
 #include "common/TestFiles.h"
 #include "common/TestHome.h"
@@ -56,12 +57,8 @@ private slots:
     void hostileTargets_data()
     {
         QTest::addColumn<QString>("target");
-        QTest::newRow("blanks") << QStringLiteral("/tmp/a file with blanks.txt");
-        QTest::newRow("quotes") << QStringLiteral("/tmp/it's \"quoted\".txt");
-        QTest::newRow("command separators")
-            << QStringLiteral("/tmp/x; touch /tmp/pwned && echo | cat");
-        QTest::newRow("expansions") << QStringLiteral("$(touch /tmp/pwned)`id`${HOME}");
-        QTest::newRow("line break") << QStringLiteral("https://example.org/\nrm -rf ~");
+        for (const auto &[name, target] : HostileValues::targets())
+            QTest::newRow(name) << target;
     }
     void hostileTargets()
     {

@@ -8,6 +8,7 @@
 #include "localization/cLanguages.h"
 #include "localization/cMsgs.h"
 
+#include <QSet>
 #include <QtTest>
 
 #include <memory>
@@ -18,13 +19,14 @@ const QString header = QStringLiteral("Enable to load resource file : ");
 
 // Every number the interface asks for; each must have a text in every shipped language.
 const QList<int> requiredNumbers = {
-    3,   4,   10,  11,  12,  13,  14,  15,  16,  17,  18,  20,  21,  22,  23,  24,  25,  26,  27,
-    28,  29,  30,  31,  32,  33,  34,  35,  36,  37,  38,  40,  41,  43,  44,  45,  46,  47,  48,
-    49,  50,  51,  52,  53,  58,  60,  62,  64,  66,  67,  68,  70,  78,  79,  80,  81,  84,  88,
-    89,  90,  91,  92,  94,  95,  96,  97,  100, 101, 102, 103, 104, 105, 106, 107, 109, 110, 111,
-    113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126, 127, 128, 129, 130, 131,
-    132, 133, 134, 140, 141, 142, 150, 151, 153, 154, 155, 156, 157, 158, 160, 161, 162, 163, 164,
-    165, 166, 170, 171, 172, 173, 180, 181, 182, 183, 184, 200, 201, 202, 203, 204, 205, 206, 208,
+    3,   4,   10,  11,  12,  13,  14,  15,  16,  17,  18,  20,  21,  22,  23,  24,  25,  26,
+    27,  28,  29,  30,  31,  32,  33,  34,  35,  36,  37,  38,  40,  41,  43,  44,  45,  46,
+    47,  48,  49,  50,  51,  52,  53,  58,  60,  62,  64,  66,  67,  68,  70,  78,  79,  80,
+    81,  84,  88,  89,  90,  91,  92,  94,  95,  96,  97,  100, 101, 102, 103, 104, 105, 106,
+    107, 109, 110, 111, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126,
+    127, 128, 129, 130, 131, 132, 133, 134, 140, 141, 142, 150, 151, 153, 154, 155, 156, 157,
+    158, 160, 161, 162, 163, 164, 165, 166, 170, 171, 172, 173, 180, 181, 182, 183, 184, 190,
+    191, 192, 193, 194, 195, 196, 197, 198, 199, 200, 201, 202, 203, 204, 205, 206, 207, 208,
     209, 210, 211, 220, 221, 222, 223, 224, 227, 228, 229, 230, 300
 };
 
@@ -217,6 +219,15 @@ private slots:
         const QByteArray bytes = readBytes(path);
         QVERIFY(!bytes.contains("\r\r"));
         QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
+        // A number given twice means one of the two texts is never shown.
+        QSet<QByteArray> numbers;
+        for (const QByteArray &line : bytes.split('\n')) {
+            const QByteArray number = line.left(line.indexOf('='));
+            if (number.isEmpty() || line.indexOf('=') < 0)
+                continue;
+            QVERIFY2(!numbers.contains(number), number.constData());
+            numbers.insert(number);
+        }
 
         QString error;
         const std::unique_ptr<TMsgs> msgs = TMsgs::Create(path, &error);

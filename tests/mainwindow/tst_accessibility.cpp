@@ -6,6 +6,7 @@
 #include "editors/cParametersManagement.h"
 #include "editors/cPasswordGet.h"
 #include "editors/cPasswordSet.h"
+#include "editors/cSharePreview.h"
 #include "localization/cChooseLanguage.h"
 #include "localization/cLanguages.h"
 #include "mainwindow/cAppEditors.h"
@@ -103,6 +104,8 @@ private slots:
         QTest::newRow("language menu") << QStringLiteral("menu");
         QTest::newRow("map settings") << QStringLiteral("map settings");
         QTest::newRow("map parameters") << QStringLiteral("map parameters");
+        QTest::newRow("imported shortcut's preview") << QStringLiteral("shortcut preview");
+        QTest::newRow("map preview") << QStringLiteral("map preview");
     }
     void panels()
     {
@@ -128,6 +131,10 @@ private slots:
             new TPasswordGet(m_window.get(), command.JSonString());
         else if (panel == QStringLiteral("menu"))
             Tx::ChooseLanguage(command.JSonString());
+        else if (panel == QStringLiteral("shortcut preview"))
+            new TSharePreview(m_window.get(), shortcutRecord());
+        else if (panel == QStringLiteral("map preview"))
+            new TSharePreview(m_window.get(), *m_window->MapCur());
         else if (panel.startsWith(QStringLiteral("map ")))
             App::MapSettingsShow();
         if (panel == QStringLiteral("map parameters")) {

@@ -1,3 +1,4 @@
+#include "common/HostileValues.h"
 #include "common/QuitWatcher.h"
 #include "common/ScopedEnv.h"
 #include "common/ScopedHook.h"
@@ -280,16 +281,8 @@ private slots:
     void localFileExtensionRefused_data()
     {
         QTest::addColumn<QString>("extension");
-        QTest::newRow("climbs out") << QStringLiteral("/../../victim");
-        QTest::newRow("climbs out after a name") << QStringLiteral(".txt/../../victim");
-        QTest::newRow("two dots") << QStringLiteral("..sh");
-        QTest::newRow("lone dot") << QStringLiteral(".");
-        QTest::newRow("leading dash") << QStringLiteral("-sh");
-        QTest::newRow("blank") << QStringLiteral("s h");
-        QTest::newRow("line break") << QStringLiteral("sh\nx");
-        QTest::newRow("accented letter") << QStringLiteral("caf\u00e9");
-        QTest::newRow("markup") << QStringLiteral("<b>sh</b>");
-        QTest::newRow("17 characters") << QStringLiteral("abcdefghijklmnopq");
+        for (const auto &[name, extension] : HostileValues::extensions())
+            QTest::newRow(name) << extension;
     }
     void localFileExtensionRefused()
     {

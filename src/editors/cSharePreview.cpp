@@ -1,0 +1,232 @@
+#include "editors/cSharePreview.h"
+
+#include "core/cApp.h"
+#include "core/cTx.h"
+#include "documents/cAppMap.h"
+#include "documents/cMap.h"
+#include "execution/cShareRisks.h"
+#include "localization/cLanguages.h"
+#include "toolkit/cLabelPlain.h"
+#include "toolkit/cMyButtonStd.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+
+#include <algorithm>
+
+namespace {
+
+using Kind = TShareRisks::Kind;
+
+// The editor's caption of each step.
+int caption(Kind aKind)
+{
+    switch (aKind) {
+    case Kind::Title:
+        return 101;
+    case Kind::Details:
+        return 102;
+    case Kind::Info:
+        return 133;
+    case Kind::Clipboard:
+        return 110;
+    case Kind::Open:
+        return 207;
+    case Kind::OpenWith:
+        return 113;
+    case Kind::LocalFile:
+        return 122;
+    case Kind::LocalFileContent:
+        return 129;
+    case Kind::LocalFileWith:
+        return 130;
+    case Kind::Minimise:
+        return 118;
+    case Kind::Quit:
+        return 119;
+    }
+    return 0;
+}
+
+constexpr std::pair<TShareRisks::Risk, int> riskMessages[] = {
+    { TShareRisks::RunsCode, 196 },
+    { TShareRisks::OutsideHome, 197 },
+    { TShareRisks::UnusualScheme, 198 },
+    { TShareRisks::HiddenCharacters, 199 },
+};
+
+const QColor riskColor(0xB0, 0x00, 0x00);
+// Values and risks stand in from the caption of their step.
+constexpr int ValueIndent = 12;
+
+} // namespace
+
+TSharePreview::TSharePreview(QWidget *AOwner)
+    : TRecordEditor(AOwner, Tx::NextUniqueTick())
+{
+    NameAs(QStringLiteral("TSharePreview"));
+    setFormIndent(20, 10);
+    onBeforeHide = [this](TModal *) { answer(false); };
+}
+
+TSharePreview::TSharePreview(QWidget *AOwner, const QString &aRecord)
+    : TSharePreview(AOwner)
+{
+    setCaption(App::msg(89));
+    addIntro(190, QString());
+    addSteps(TShareRisks(aRecord), false);
+    finish();
+}
+
+TSharePreview::TSharePreview(QWidget *AOwner, TMap &aMap)
+    : TSharePreview(AOwner)
+{
+    FMap = &aMap;
+    setCaption(App::msg(30));
+    addIntro(191, QFileInfo(aMap.FullFilePath()).fileName());
+    // Placeholders as they will be once the map is open.
+    TMap *before = App::setCurrentMap(&aMap);
+    bool risky = false;
+    const int count = Tx::intValue(aMap.DataGet(QStringLiteral("listcount")), 0);
+    for (int i = 0; i < count; ++i) {
+        const TShareRisks risks(aMap.DataGet(QString::number(i)));
+        if (!risks.AllRisks())
+            continue;
+        risky = true;
+        addSpacing(8);
+        addText(risks.Title().isEmpty() ? QStringLiteral("-") : TShareRisks::Visible(risks.Title()),
+                true, 0);
+        addSteps(risks, true);
+    }
+    App::setCurrentMap(before);
+    if (!risky)
+        addIntro(192, QString());
+    addSpacing(8);
+    FSecurityMessages = addCheckBox(QStringLiteral("FSecurityMessages"), 193);
+    FSecurityMessages->setChecked(aMap.SecurityMessagesShow());
+    finish();
+    FSecurityMessages->setFocus();
+}
+
+QLabel *TSharePreview::addIntro(int aMessage, const QString &aValue)
+{
+    QLabel *intro = addLabel(aMessage);
+    intro->setText(intro->text().replace(QStringLiteral("[p1]"), aValue.toHtmlEscaped()));
+    return intro;
+}
+
+void TSharePreview::addSteps(const TShareRisks &aRisks, bool aRiskyOnly)
+{
+    Kind previous = Kind::Title;
+    for (const TShareRisks::Action &action : aRisks.Actions()) {
+        if (aRiskyOnly && !action.risks)
+            continue;
+        // A map's shortcut is headed by its title already.
+        if (aRiskyOnly && action.kind == Kind::Title) {
+            addRisks(int(action.risks));
+            continue;
+        }
+        // Targets share one caption.
+        if (action.kind != Kind::Open || previous != Kind::Open) {
+            addSpacing(4);
+            addLabel(caption(action.kind));
+        }
+        previous = action.kind;
+        if (!action.value.isEmpty())
+            addText(action.value, action.kind == Kind::Title, ValueIndent);
+        addRisks(int(action.risks));
+    }
+}
+
+void TSharePreview::addText(const QString &aText, bool aBold, int aIndent)
+{
+    auto *label = new TLabelPlain(aText, Form());
+    QFont font = label->font();
+    font.setBold(aBold);
+    label->setFont(font);
+    label->setContentsMargins(aIndent, 0, 0, 0);
+    addRow(label);
+}
+
+void TSharePreview::addRisks(int aRisks)
+{
+    for (const auto &[risk, message] : riskMessages) {
+        if (!(aRisks & risk))
+            continue;
+        QLabel *label = addLabel(message);
+        label->setContentsMargins(ValueIndent, 0, 0, 0);
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+        QPalette red = label->palette();
+        red.setColor(QPalette::WindowText, riskColor);
+        label->setPalette(red);
+    }
+}
+
+void TSharePreview::finish()
+{
+    addSpacing(10);
+    QWidget *strip = addButtonStrip();
+    const auto add = [strip](const QString &name, int caption, const QString &key,
+                             std::function<void()> action) {
+        TMyButtonStd *button = addStripButton(strip, name, caption, key, std::move(action));
+        button->setFixedWidth(std::max(App::BtnStdWidth, button->sizeHint().width()));
+        return button;
+    };
+    TMyButtonStd *decline =
+        add(QStringLiteral("FDecline"), 95, QStringLiteral("ESCAPE"), [this] { answer(false); });
+    TMyButtonStd *accept =
+        add(QStringLiteral("FAccept"), 94, QStringLiteral("RETURN"), [this] { answer(true); });
+    auto *places = new QHBoxLayout(strip);
+    places->setContentsMargins(0, 9, 10, 10);
+    places->setSpacing(10);
+    places->addStretch();
+    places->addWidget(decline);
+    places->addWidget(accept);
+
+    showNewContent();
+    // As high as the steps need, within the window.
+    const int formWidth = MyWidth - 2 * FrameThickness;
+    const int needed = 2 * FrameThickness + CaptionBarHeight + RecordButtons()->height()
+        + Form()->layout()->totalHeightForWidth(formWidth);
+    const int room = qRound(parentWidget()->height() * 0.9);
+    Box()->resize(MyWidth, std::clamp(needed, std::min(240, room), room));
+    setDataChange(false);
+}
+
+void TSharePreview::BtnCloseClick(QObject *) { answer(false); }
+
+void TSharePreview::answer(bool aAccepted)
+{
+    if (FAnswered)
+        return;
+    FAnswered = true;
+    if (aAccepted && FMap)
+        securityMessagesSave();
+    if (onAnswer)
+        onAnswer(aAccepted);
+    CloseMe(QString());
+}
+
+void TSharePreview::securityMessagesSave()
+{
+    const bool wanted = FSecurityMessages->isChecked();
+    if (wanted == FMap->SecurityMessagesShow())
+        return;
+    // Not saved: said so, and the map opens as it is.
+    [[maybe_unused]] const bool saved = changeMap(
+        *FMap,
+        [this, wanted] {
+            if (FMap->ReadOnly())
+                return false;
+            FMap->DataSet(QStringLiteral("securitymessagesshow"),
+                          wanted ? QStringLiteral("-1") : QStringLiteral("0"));
+            FMap->cleanupfileandsave();
+            return true;
+        },
+        194);
+}

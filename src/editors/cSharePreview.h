@@ -1,0 +1,47 @@
+#pragma once
+
+#include "editors/cRecordEditor.h"
+
+#include <functional>
+
+class QCheckBox;
+class TMap;
+class TShareRisks;
+
+// What shortcuts from elsewhere would do, shown before Keyloft takes them in: every step of
+// an imported shortcut, or those shortcuts of a map opened for the first time that can do
+// harm, each with what makes it risky. The user accepts or declines once: onAnswer hears
+// it, and closing the panel any other way declines.
+class TSharePreview : public TRecordEditor
+{
+    Q_OBJECT
+
+public:
+    static constexpr int MyWidth = 520;
+
+    // An imported shortcut record.
+    TSharePreview(QWidget *AOwner, const QString &aRecord);
+    // The shortcuts of aMap, with its security questions as a check box whose state an
+    // acceptance saves; a map that is read-only or cannot be saved is said so and opens
+    // all the same. aMap must outlive the answer.
+    TSharePreview(QWidget *AOwner, TMap &aMap);
+
+    std::function<void(bool aAccepted)> onAnswer;
+
+    void BtnCloseClick(QObject *Sender) override;
+
+private:
+    explicit TSharePreview(QWidget *AOwner);
+    QLabel *addIntro(int aMessage, const QString &aValue);
+    // The steps of a record, or only those that can do harm.
+    void addSteps(const TShareRisks &aRisks, bool aRiskyOnly);
+    void addText(const QString &aText, bool aBold, int aIndent);
+    void addRisks(int aRisks);
+    void finish();
+    void answer(bool aAccepted);
+    void securityMessagesSave();
+
+    TMap *FMap = nullptr;
+    QCheckBox *FSecurityMessages = nullptr;
+    bool FAnswered = false;
+};

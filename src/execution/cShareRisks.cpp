@@ -1,0 +1,206 @@
+#include "execution/cShareRisks.h"
+
+#include "core/cApp.h"
+#include "documents/cJson.h"
+#include "execution/cParameters.h"
+#include "execution/u_shortcutRecord.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QUrl>
+
+namespace {
+
+using ShortcutRecord::flag;
+using ShortcutRecord::text;
+
+const QChar ellipsis(0x2026);
+
+bool hidden(uint c)
+{
+    if (c == U'\t' || c == U'\n')
+        return false;
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
+        return true;
+    return (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E)
+        || (c >= 0x2060 && c <= 0x2064) || (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF;
+}
+
+// Whether the character at i is hidden; a carriage return that ends a line is not.
+bool hiddenAt(const QList<uint> &text, qsizetype i)
+{
+    return hidden(text.at(i))
+        && !(text.at(i) == U'\r' && i + 1 < text.size() && text.at(i + 1) == U'\n');
+}
+
+// Files the desktop runs rather than shows, by their extension.
+bool programName(const QString &suffix)
+{
+    static const QSet<QString> programs = {
+        QStringLiteral("sh"),  QStringLiteral("bash"),    QStringLiteral("zsh"),
+        QStringLiteral("ksh"), QStringLiteral("csh"),     QStringLiteral("fish"),
+        QStringLiteral("py"),  QStringLiteral("pyw"),     QStringLiteral("pl"),
+        QStringLiteral("rb"),  QStringLiteral("php"),     QStringLiteral("lua"),
+        QStringLiteral("tcl"), QStringLiteral("js"),      QStringLiteral("desktop"),
+        QStringLiteral("run"), QStringLiteral("bin"),     QStringLiteral("appimage"),
+        QStringLiteral("exe"), QStringLiteral("msi"),     QStringLiteral("bat"),
+        QStringLiteral("cmd"), QStringLiteral("com"),     QStringLiteral("jar"),
+        QStringLiteral("ps1"), QStringLiteral("vbs"),     QStringLiteral("deb"),
+        QStringLiteral("rpm"), QStringLiteral("command"),
+    };
+    return programs.contains(suffix.toLower());
+}
+
+QString schemeOf(const QString &target)
+{
+    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*):"));
+    const QRegularExpressionMatch match = scheme.match(target);
+    return match.hasMatch() ? match.captured(1).toLower() : QString();
+}
+
+// Where a path leads once the links and ".." of the part that exists are followed.
+QString resolved(const QString &path)
+{
+    QString existing = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QString rest;
+    while (!QFileInfo::exists(existing) && existing != QStringLiteral("/")) {
+        rest.prepend(QLatin1Char('/') + QFileInfo(existing).fileName());
+        existing = QFileInfo(existing).path();
+    }
+    const QString canonical = QFileInfo(existing).canonicalFilePath();
+    return canonical == QStringLiteral("/") && !rest.isEmpty() ? rest : canonical + rest;
+}
+
+bool insideHome(const QString &path)
+{
+    const QString home = resolved(QDir::homePath());
+    const QString target = resolved(path);
+    return target == home || target.startsWith(home + QLatin1Char('/'));
+}
+
+// A target is opened as a file or folder unless it has a scheme: by its path as written, or
+// relative to the working folder, as the opener takes it.
+TShareRisks::Risks targetRisks(const QString &target)
+{
+    TShareRisks::Risks risks;
+    const QString scheme = schemeOf(target.trimmed());
+    if (!scheme.isEmpty() && scheme != QStringLiteral("http") && scheme != QStringLiteral("https")
+        && scheme != QStringLiteral("mailto"))
+        risks |= TShareRisks::UnusualScheme;
+    if (!scheme.isEmpty() && scheme != QStringLiteral("file"))
+        return risks;
+    const QString path = scheme.isEmpty() ? target : QUrl(target.trimmed()).toLocalFile();
+    if (path.isEmpty() || !insideHome(path))
+        risks |= TShareRisks::OutsideHome;
+    const QFileInfo info(path);
+    if (programName(info.suffix()) || (info.isFile() && info.isExecutable()))
+        risks |= TShareRisks::RunsCode;
+    return risks;
+}
+
+// The first lines, and an ellipsis for those left out.
+QString firstLines(const QString &content, int count)
+{
+    const QStringList lines = content.split(QLatin1Char('\n'));
+    if (lines.size() <= count)
+        return content;
+    return lines.mid(0, count).join(QLatin1Char('\n')) + QLatin1Char('\n') + ellipsis;
+}
+
+} // namespace
+
+TShareRisks::TShareRisks(const QString &aRecord)
+{
+    TJson record;
+    if (!record.LoadFromStringChecked(aRecord))
+        return;
+    const auto applied = [&record](const char *key) {
+        return App::ParametersApply(text(record, key));
+    };
+    FTitle = applied("title");
+    add(Kind::Title, FTitle);
+    const QString details = applied("details");
+    if (!details.isEmpty())
+        add(Kind::Details, details);
+    if (flag(record, "showinfo"))
+        add(Kind::Info, applied("showinfocontent"));
+    if (flag(record, "clipboardpastedo"))
+        add(Kind::Clipboard, applied("clipboardpastetext"));
+    if (flag(record, "opendo")) {
+        for (const QString &target : ShortcutRecord::openTargets(record)) {
+            if (!target.trimmed().isEmpty())
+                add(Kind::Open, target, targetRisks(target));
+        }
+        // Left empty, the desktop's opener opens them.
+        const QString app =
+            flag(record, "openappopening") ? applied("openappfullfilepath") : QString();
+        if (!app.isEmpty())
+            add(Kind::OpenWith, app, RunsCode);
+    }
+    if (flag(record, "localfileexecuteinbash")) {
+        const QString extension = text(record, "localfileextension").trimmed();
+        add(Kind::LocalFile,
+            App::TempPath() + ShortcutRecord::localFileStem() + ellipsis
+                + (extension.isEmpty() || extension.startsWith(QLatin1Char('.'))
+                       ? extension
+                       : QLatin1Char('.') + extension),
+            RunsCode);
+        const QString content = applied("localfilecontent");
+        add(Kind::LocalFileContent, firstLines(content, ContentLines), {}, content);
+        const QString app =
+            flag(record, "localfileappopening") ? applied("localfileappfullfilepath") : QString();
+        if (!app.isEmpty())
+            add(Kind::LocalFileWith, app, RunsCode);
+    }
+    if (flag(record, "afteractioninimize"))
+        add(Kind::Minimise, QString());
+    if (flag(record, "afteractionclose"))
+        add(Kind::Quit, QString());
+}
+
+TShareRisks::Risks TShareRisks::AllRisks() const
+{
+    Risks all;
+    for (const Action &action : FActions)
+        all |= action.risks;
+    return all;
+}
+
+void TShareRisks::add(Kind aKind, const QString &aValue, Risks aRisks, const QString &aChecked)
+{
+    if (HasHiddenCharacters(aChecked))
+        aRisks |= HiddenCharacters;
+    FActions.append({ aKind, Visible(aValue), aRisks });
+}
+
+void TShareRisks::add(Kind aKind, const QString &aValue, Risks aRisks)
+{
+    add(aKind, aValue, aRisks, aValue);
+}
+
+QString TShareRisks::Visible(const QString &aText)
+{
+    const QList<uint> text = aText.toUcs4();
+    QString shown;
+    shown.reserve(aText.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (hiddenAt(text, i))
+            shown +=
+                QStringLiteral("<U+%1>").arg(uint(text.at(i)), 4, 16, QLatin1Char('0')).toUpper();
+        else if (text.at(i) != U'\r')
+            shown += QStringView(QChar::fromUcs4(text.at(i)));
+    }
+    return shown;
+}
+
+bool TShareRisks::HasHiddenCharacters(const QString &aText)
+{
+    const QList<uint> text = aText.toUcs4();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (hiddenAt(text, i))
+            return true;
+    }
+    return false;
+}

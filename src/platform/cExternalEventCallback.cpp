@@ -1,0 +1,33 @@
+#include "platform/cExternalEventCallback.h"
+
+#include "documents/cJson.h"
+
+TExternalEventCallback::TExternalEventCallback(QObject *aSender, const QString &AEventType,
+                                               const QString &AData, const QString &AOption)
+    : FSender(aSender)
+    , FEventType(AEventType)
+    , FData(AData)
+    , FOption(AOption)
+{ }
+
+TExternalEventCallback::TExternalEventCallback(const QString &AJSonString)
+{
+    TJson record;
+    if (!record.LoadFromStringChecked(AJSonString))
+        return;
+    FEventType = record.DataGet(QStringLiteral("eventtype"));
+    FData = record.DataGet(QStringLiteral("data"));
+    FOption = record.DataGet(QStringLiteral("option"));
+}
+
+QString TExternalEventCallback::getJsonString() const
+{
+    return TJson::FromPairs({ { QStringLiteral("eventtype"), FEventType },
+                              { QStringLiteral("data"), FData },
+                              { QStringLiteral("option"), FOption } });
+}
+
+QString TExternalEventCallback::getJsonStringEncode64() const
+{
+    return QString::fromLatin1(getJsonString().toUtf8().toBase64());
+}

@@ -1,0 +1,122 @@
+#include "platform/cSingleInstance.h"
+
+#include "platform/cExternalArgument.h"
+#include "platform/cExternalEventCallback.h"
+#include "platform/cInstanceChannel.h"
+#include "platform/cInstanceServer.h"
+
+#include <QDir>
+#include <QList>
+#include <QLocalSocket>
+#include <QLockFile>
+
+#include <cstdio>
+
+namespace SingleInstance {
+
+namespace {
+
+// This process has no window yet and ends soon: it may wait, briefly.
+constexpr int LockWaitMs = 5000;
+constexpr int ConnectMs = 1000;
+constexpr int WriteMs = 2000;
+
+void say(const QString &line)
+{
+    std::fprintf(stderr, "keyloft: %s\n", line.toLocal8Bit().constData());
+}
+
+bool send(QLocalSocket &socket, const QList<QByteArray> &messages)
+{
+    for (const QByteArray &message : messages)
+        socket.write(InstanceChannel::frame(message));
+    while (socket.bytesToWrite() > 0) {
+        if (!socket.waitForBytesWritten(WriteMs))
+            return false;
+    }
+    socket.disconnectFromServer();
+    return true;
+}
+
+void claim(const QString &path)
+{
+    // Nobody answered: a crash left the socket behind, or there is none.
+    QLocalServer::removeServer(path);
+    auto *server = new TInstanceServer;
+    if (server->listenAt(path))
+        return;
+    say(QStringLiteral("cannot take the single-instance channel: ") + server->errorString());
+    delete server;
+}
+
+} // namespace
+
+std::optional<int> handOver(const QStringList &arguments,
+                            const WindowActivation::LaunchTokens &tokens)
+{
+    const QString path = InstanceChannel::socketPath();
+    if (path.isEmpty()) {
+        say(QStringLiteral("no private runtime folder: this Keyloft runs on its own"));
+        return std::nullopt;
+    }
+    // Two starts at the same moment: the second to take the lock finds the first listening.
+    QLockFile lock(InstanceChannel::lockPath());
+    if (!lock.tryLock(LockWaitMs)) {
+        say(QStringLiteral("the start lock stays taken: this Keyloft runs on its own"));
+        return std::nullopt;
+    }
+    QLocalSocket socket;
+    socket.connectToServer(path);
+    if (!socket.waitForConnected(ConnectMs)) {
+        claim(path);
+        return std::nullopt;
+    }
+
+    QList<TExternalEventCallback> records;
+    if (!arguments.isEmpty()) {
+        const TExternalArgument argument =
+            TExternalArgument::read(arguments.first(), QDir::currentPath());
+        switch (argument.FKind) {
+        case TExternalArgument::Kind::MissingFile:
+            say(QStringLiteral("no such file: ") + argument.FData);
+            return 2;
+        case TExternalArgument::Kind::Ignored:
+            return 0;
+        case TExternalArgument::Kind::OpenFile:
+            records.append({ nullptr, QStringLiteral("openFile"), argument.FData, QString() });
+            break;
+        case TExternalArgument::Kind::DeepLink:
+            records.append({ nullptr, QStringLiteral("deepLink"), argument.FData, QString() });
+            break;
+        }
+    }
+    // A map or a link handed over is shown too.
+    const WindowActivation::Token token = WindowActivation::pick(tokens);
+    records.append({ nullptr, ActivateEvent, token.value, token.name });
+
+    QList<QByteArray> messages;
+    for (const TExternalEventCallback &record : std::as_const(records)) {
+        messages.append(record.getJsonStringEncode64().toLatin1());
+        if (messages.last().size() > InstanceChannel::MaxMessage) {
+            say(QStringLiteral("the argument is too long to hand over"));
+            return 2;
+        }
+    }
+    if (!send(socket, messages)) {
+        say(QStringLiteral("the running Keyloft did not take the request"));
+        return 1;
+    }
+    return 0;
+}
+
+QStringList startArguments(const QStringList &arguments)
+{
+    if (arguments.isEmpty())
+        return {};
+    const TExternalArgument argument =
+        TExternalArgument::read(arguments.first(), QDir::currentPath());
+    return argument.FKind == TExternalArgument::Kind::OpenFile ? QStringList { argument.FData }
+                                                               : QStringList();
+}
+
+} // namespace SingleInstance

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/cWindowActivation.h"
+
+#include <QStringList>
+
+#include <optional>
+
+// One Keyloft per user: a later start hands its request to the running one and ends. It
+// decides before any window exists and before anything is written.
+namespace SingleInstance {
+
+// The event of the message that asks the running Keyloft to come to the front.
+inline const QString ActivateEvent = QStringLiteral("activate");
+
+// arguments: the command line without the program name, the first one counting. Hands
+// it (or, with none, a request to come to the front) to a Keyloft already running and
+// returns this process's exit code: 0 handed over or nothing to hand over, 1 the hand-over
+// failed, 2 a path to no file. Otherwise claims the channel for this process and returns
+// nothing: this start goes on.
+std::optional<int> handOver(const QStringList &arguments,
+                            const WindowActivation::LaunchTokens &tokens);
+
+// The map the first start opens: the first argument when it names an existing file, by
+// path or file:// URL.
+QStringList startArguments(const QStringList &arguments);
+
+} // namespace SingleInstance

@@ -1,0 +1,319 @@
+#include "common/TestClick.h"
+#include "common/TestClock.h"
+#include "common/TestFiles.h"
+#include "common/TestKeys.h"
+#include "common/TestLanguages.h"
+#include "common/TestMainWindowHome.h"
+#include "common/TestMapWindow.h"
+#include "common/TestPixels.h"
+#include "common/TestRecords.h"
+#include "core/cApp.h"
+#include "core/cAppLastFiles.h"
+#include "core/cTx.h"
+#include "documents/cMap.h"
+#include "editors/cSharePreview.h"
+#include "editors/cShortcutSettings.h"
+#include "execution/cTxClipboard.h"
+#include "localization/cLanguages.h"
+#include "mainwindow/cMenuMain.h"
+#include "mainwindow/mainform.h"
+#include "platform/cChoosers.h"
+#include "toolkit/cMyButtonStd.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+
+#include <memory>
+
+using TestKeys::openBoxText;
+using TestKeys::openPanel;
+using TestKeys::press;
+
+namespace {
+
+const QString on = QStringLiteral("-1");
+const QString reversed = QStringLiteral("invoice\u202Efdp.sh");
+const QColor riskInk(0xB0, 0x00, 0x00);
+
+// A line to import that hides what it is and runs a script.
+QString hostileLine()
+{
+    const QString record = newShortcut({ { "title", reversed },
+                                         { "opendo", on },
+                                         { "open", QStringLiteral("javascript:alert(1)") },
+                                         { "localfileexecuteinbash", on },
+                                         { "localfileextension", QStringLiteral("sh") },
+                                         { "localfilecontent", QStringLiteral("rm -rf ~") },
+                                         { "afteractionnothing", on } });
+    return QString::fromLatin1(record.toUtf8().toBase64());
+}
+
+// The shortcuts of a map from elsewhere: one hides its name, one runs a script, one is plain.
+QStringList foreignRecords()
+{
+    return { newShortcut({ { "title", QStringLiteral("Wiki") },
+                           { "opendo", on },
+                           { "open", QStringLiteral("https://example.org/wiki") } }),
+             newShortcut({ { "title", QStringLiteral("Clean up") },
+                           { "localfileexecuteinbash", on },
+                           { "localfileextension", QStringLiteral("sh") },
+                           { "localfilecontent", QStringLiteral("rm -rf ~/Documents") } }),
+             newShortcut({ { "title", reversed },
+                           { "clipboardpastedo", on },
+                           { "clipboardpastetext", QStringLiteral("hello") } }) };
+}
+
+// Every text the panel shows, in its order.
+QStringList shownTexts(const QWidget *panel)
+{
+    QStringList texts;
+    for (const QLabel *label : panel->findChildren<QLabel *>()) {
+        if (label->isVisibleTo(panel) && !label->text().isEmpty())
+            texts.append(label->text());
+    }
+    return texts;
+}
+
+TSharePreview *openPreview() { return qobject_cast<TSharePreview *>(openPanel()); }
+
+} // namespace
+
+// What comes from elsewhere is shown before Keyloft takes it in: an imported shortcut line
+// and a map opened for the first time. Declined, nothing changes.
+class TestSharePreview : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<TestMainWindowHome>();
+        m_clock = std::make_unique<TestClock>();
+    }
+    void cleanup()
+    {
+        m_window.reset();
+        m_clock.reset();
+        m_home.reset();
+    }
+
+    // Declined, the editor's fields stay as they were and nothing is stored; accepted, the
+    // line fills them, and only Save stores it.
+    void importShowsWhatItDoes()
+    {
+        openWindow(ownMap());
+        const QByteArray stored = readBytes(ownMap());
+        TShortcutSettings *editor = TestMapWindow::openEditor(nullptr);
+        auto *title = editor->findChild<QLineEdit *>(QStringLiteral("FTitle"));
+        Tx::copyString(hostileLine());
+
+        click(editor->findChild<TMyButtonStd *>(QStringLiteral("FBtnImport")));
+        TSharePreview *preview = openPreview();
+        QVERIFY(preview);
+        const QStringList texts = shownTexts(preview);
+        for (int risk : { 196, 198, 199 })
+            QVERIFY2(texts.contains(App::msg(risk)), qPrintable(App::msg(risk)));
+        QVERIFY(!texts.contains(App::msg(197)));
+        QVERIFY(texts.contains(QStringLiteral("invoice<U+202E>fdp.sh")));
+        QVERIFY(texts.contains(QStringLiteral("javascript:alert(1)")));
+        QVERIFY(texts.contains(QStringLiteral("rm -rf ~")));
+        press(Qt::Key_Escape);
+        QTRY_COMPARE(openPanel(), editor);
+        QCOMPARE(title->text(), QString());
+        QVERIFY(!editor->DataChange());
+
+        click(editor->findChild<TMyButtonStd *>(QStringLiteral("FBtnImport")));
+        QVERIFY(openPreview());
+        press(Qt::Key_Return);
+        QTRY_COMPARE(openPanel(), editor);
+        QCOMPARE(title->text(), reversed);
+        QVERIFY(editor->DataChange());
+        QCOMPARE(readBytes(ownMap()), stored);
+    }
+
+    // The close button declines as Escape does.
+    void closingDeclines()
+    {
+        openWindow(ownMap());
+        TShortcutSettings *editor = TestMapWindow::openEditor(nullptr);
+        Tx::copyString(hostileLine());
+        editor->ShortcutImport();
+        QVERIFY(openPreview());
+        click(openPreview()->GetBtnClose());
+        QTRY_COMPARE(openPanel(), editor);
+        QCOMPARE(editor->findChild<QLineEdit *>(QStringLiteral("FTitle"))->text(), QString());
+    }
+
+    // A map from elsewhere lists its risky shortcuts by title. Declined, the map shown before
+    // stays and the file is left as it is; accepted, it opens, with its security questions
+    // as the box says.
+    void foreignMap_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<bool>("ask");
+        QTest::newRow("declined") << false << false;
+        QTest::newRow("accepted as it is") << true << false;
+        QTest::newRow("accepted, asking before risky shortcuts") << true << true;
+    }
+    void foreignMap()
+    {
+        QFETCH(bool, accept);
+        QFETCH(bool, ask);
+        openWindow(ownMap());
+        const QString foreign = foreignMap(false);
+        const QByteArray before = readBytes(foreign);
+
+        openFromChooser(foreign);
+        QTRY_VERIFY(openPreview());
+        const QStringList texts = shownTexts(openPreview());
+        QVERIFY(texts.contains(QStringLiteral("Clean up")));
+        QVERIFY(texts.contains(QStringLiteral("invoice<U+202E>fdp.sh")));
+        QVERIFY(!texts.contains(QStringLiteral("Wiki")));
+        auto *box = openPreview()->findChild<QCheckBox *>(QStringLiteral("FSecurityMessages"));
+        QVERIFY(!box->isChecked());
+        QCOMPARE(QApplication::focusWidget(), box);
+        if (ask)
+            press(Qt::Key_Space);
+        QCOMPARE(box->isChecked(), ask);
+        press(accept ? Qt::Key_Return : Qt::Key_Escape);
+        QTRY_VERIFY(!openPanel());
+
+        const QString shown = accept ? foreign : ownMap();
+        QTRY_COMPARE(m_window->MapCur()->FullFilePath(), shown);
+        QTRY_COMPARE(TestMapWindow::tiles(m_window.get()).size(), accept ? 3 : 1);
+        QCOMPARE(App::LastFilesGetList().contains(foreign), accept);
+        QCOMPARE(TMap(foreign).SecurityMessagesShow(), ask);
+        if (!ask)
+            QCOMPARE(readBytes(foreign), before);
+    }
+
+    // Maps this user made, and maps already among the recent ones, open straight away.
+    void ownOrRecentMapOpens_data()
+    {
+        QTest::addColumn<QString>("creator");
+        QTest::addColumn<bool>("recent");
+        QTest::newRow("made by this user") << QStringLiteral("Ann@Example.org") << false;
+        QTest::newRow("opened before") << QStringLiteral("eve@example.org") << true;
+    }
+    void ownOrRecentMapOpens()
+    {
+        QFETCH(QString, creator);
+        QFETCH(bool, recent);
+        openWindow(ownMap());
+        App::IniWrite(QStringLiteral("useremail"), QStringLiteral("ann@example.org"));
+        const QString path = foreignMap(false, creator);
+        if (recent) {
+            App::LastFilesListPush(path);
+            App::LastFilesListPush(ownMap());
+        }
+        openFromChooser(path);
+        QTRY_COMPARE(m_window->MapCur()->FullFilePath(), path);
+        QVERIFY(!openPanel());
+    }
+
+    // A read-only map keeps its questions as they are, says so, and opens all the same.
+    void readOnlyMapOpensAnyway()
+    {
+        openWindow(ownMap());
+        const QString foreign = foreignMap(true);
+        const QByteArray before = readBytes(foreign);
+        openFromChooser(foreign);
+        QTRY_VERIFY(openPreview());
+        press(Qt::Key_Space);
+        press(Qt::Key_Return);
+        QTRY_COMPARE(openBoxText(), App::msg(194));
+        press(Qt::Key_Return);
+        QTRY_COMPARE(m_window->MapCur()->FullFilePath(), foreign);
+        QCOMPARE(readBytes(foreign), before);
+    }
+
+    // Declined at start, the window shows no map.
+    void declinedStartMap()
+    {
+        const QString foreign = foreignMap(false);
+        m_window = std::make_unique<TFmainform>(QStringList { foreign });
+        QVERIFY(!m_window->StartFailed());
+        QTRY_VERIFY(openPreview());
+        press(Qt::Key_Escape);
+        QTRY_VERIFY(m_window->View());
+        QTest::qWait(300);
+        QVERIFY(!m_window->MapCur());
+        QVERIFY(!openPanel());
+    }
+
+    // Both previews, for looking at: renders/ in the build folder.
+    void renders_data() { addRenderLanguageRows(); }
+    void renders()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, suffix);
+        App::IniWrite(QStringLiteral("LanguageId"), language);
+        openWindow(ownMap());
+        const auto render = [&](TSharePreview *preview, const QString &name) {
+            QTest::qWait(TModal::FadeMs + 100);
+            const QPixmap picture = m_window->grab();
+            QVERIFY(picture.save(renderFolder() + QStringLiteral("/share-preview-") + name + suffix
+                                 + QStringLiteral(".png")));
+            const QImage image = picture.toImage();
+            const QRect box = TestPixels::placeIn(preview->Box(), m_window.get());
+            QCOMPARE(TestPixels::frameGaps(image, box), 0);
+            // The risks stand out in red.
+            QVERIFY(TestPixels::ofColour(image, box, riskInk, 40) > 100);
+            preview->BtnCloseClick(nullptr);
+            QTRY_VERIFY(!openPanel());
+        };
+        render(
+            new TSharePreview(m_window.get(),
+                              QString::fromUtf8(QByteArray::fromBase64(hostileLine().toLatin1()))),
+            QStringLiteral("shortcut"));
+        TMap map(foreignMap(false));
+        render(new TSharePreview(m_window.get(), map), QStringLiteral("map"));
+    }
+
+private:
+    QString ownMap() const { return m_home->file(QStringLiteral("maps/own.keyloft")); }
+
+    // A map of three shortcuts made by someone else, its security questions off.
+    QString foreignMap(bool readOnly, const QString &creator = QStringLiteral("eve@example.org"))
+    {
+        const QString path = m_home->file(QStringLiteral("downloads/shared.keyloft"));
+        writeMap(path, foreignRecords());
+        TMap map(path);
+        map.setCreator(creator);
+        map.DataSet(QStringLiteral("securitymessagesshow"), QStringLiteral("0"));
+        map.DataSet(QStringLiteral("readonly"), readOnly ? on : QStringLiteral("0"));
+        map.cleanupfileandsave();
+        return path;
+    }
+
+    void openWindow(const QString &path)
+    {
+        writeMap(path, { newShortcut({ { "title", QStringLiteral("Mine") } }) });
+        m_window = std::make_unique<TFmainform>(QStringList { path });
+        QVERIFY(!m_window->StartFailed());
+        QTRY_VERIFY(m_window->MapCur());
+        QTRY_COMPARE(TestMapWindow::tiles(m_window.get()).size(), 1);
+    }
+
+    // The Open tile, and the map chosen in the file chooser.
+    void openFromChooser(const QString &path)
+    {
+        Choosers::setNextFileName(path);
+        for (TMenuMain *tile : m_window->ViewContent()->findChildren<TMenuMain *>()) {
+            if (tile->IdString() == QStringLiteral("open"))
+                click(tile);
+        }
+    }
+
+    // A click the user makes, past the guard against double clicks.
+    void click(QWidget *target) { clickPastGuard(*m_clock, target); }
+
+    std::unique_ptr<TestMainWindowHome> m_home;
+    std::unique_ptr<TestClock> m_clock;
+    std::unique_ptr<TFmainform> m_window;
+};
+
+QTEST_MAIN(TestSharePreview)
+#include "tst_sharepreview.moc"

@@ -1,0 +1,257 @@
+#include "common/ScopedEnv.h"
+#include "common/TestFiles.h"
+#include "common/TestHome.h"
+#include "core/cApp.h"
+#include "core/cAppLastFiles.h"
+#include "platform/cInstanceChannel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QUrl>
+#include <QtTest>
+
+#include <memory>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int ProcessMs = 30000;
+
+QString keyloft() { return qEnvironmentVariable("KEYLOFT_BIN_DIR") + QStringLiteral("/keyloft"); }
+
+struct Outcome
+{
+    int exitCode = -1;
+    QStringList errorLines;
+};
+
+// A socket file with nobody behind it, as a Keyloft that crashed leaves it.
+bool plantStaleSocket(const QString &path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    if (fd < 0 || size_t(name.size()) >= sizeof address.sun_path)
+        return false;
+    std::copy(name.cbegin(), name.cend(), address.sun_path);
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound && QFileInfo::exists(path);
+}
+
+} // namespace
+
+// Keyloft started twice, as the desktop does for a map, a link or a key bound to it: the
+// second start hands its request over to the first and ends. What the first did shows in
+// its settings (the recent maps its real load writes) and its log.
+class TestSingleInstance : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<TestHome>();
+        m_home->installMessageFiles();
+        App::IniWrite(QStringLiteral("LanguageId"), QStringLiteral("english"));
+        App::IniWrite(QStringLiteral("compliance"), QStringLiteral("-1"));
+        // The real folder, as the second start's working folder reads it.
+        m_maps = QDir(m_home->path()).canonicalPath() + QStringLiteral("/maps");
+        QDir().mkpath(m_maps);
+        QVERIFY(QFile::copy(QStringLiteral(KEYLOFT_TEST_DATA "/maps/valid.keyloft"),
+                            m_maps + QStringLiteral("/my map.keyloft")));
+    }
+    void cleanup()
+    {
+        for (QProcess *process : std::as_const(m_running)) {
+            process->kill();
+            process->waitForFinished(ProcessMs);
+        }
+        qDeleteAll(m_running);
+        m_running.clear();
+        m_home.reset();
+    }
+
+    void handsOverAMap_data()
+    {
+        QTest::addColumn<QString>("argument"); // in the maps folder; "url" for a file:// URL
+        QTest::addColumn<QString>("opened");
+        const QString map = QStringLiteral("my map.keyloft");
+        QTest::newRow("relative path") << map << map;
+        QTest::newRow("file URL") << QStringLiteral("url") << map;
+        QTest::newRow("symbolic link")
+            << QStringLiteral("link.keyloft") << QStringLiteral("link.keyloft");
+    }
+    void handsOverAMap()
+    {
+        QFETCH(QString, argument);
+        QFETCH(QString, opened);
+        const QString map = m_maps + QStringLiteral("/my map.keyloft");
+        QVERIFY(QFile::link(map, m_maps + QStringLiteral("/link.keyloft")));
+        if (argument == QStringLiteral("url"))
+            argument = QUrl::fromLocalFile(map).toString(QUrl::FullyEncoded);
+        startFirst();
+        const Outcome second = run({ argument });
+        QCOMPARE(second.exitCode, 0);
+        QCOMPARE(second.errorLines, QStringList());
+        QTRY_COMPARE_WITH_TIMEOUT(App::LastFilesFirst(), m_maps + QLatin1Char('/') + opened,
+                                  ProcessMs);
+        QTRY_VERIFY_WITH_TIMEOUT(logHas(QStringLiteral("brought to the front")), ProcessMs);
+    }
+
+    void handsOverALinkOrNothing_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("keyloft link")
+            << QStringList { QStringLiteral("keyloft://map/open?id=3&name=a%20b") }
+            << QStringLiteral("deepLink keyloft://map/open?id=3&name=a%20b");
+        QTest::newRow("nothing: to the front") << QStringList() << QString();
+    }
+    void handsOverALinkOrNothing()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, logged);
+        startFirst();
+        QCOMPARE(run(arguments).exitCode, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(logHas(QStringLiteral("brought to the front")), ProcessMs);
+        if (logged.isEmpty())
+            QVERIFY(!logHas(QStringLiteral("[cApplicationExternalEventLinux]")));
+        else
+            QVERIFY(logHas(logged));
+        QCOMPARE(App::LastFilesFirst(), QString());
+    }
+
+    // Refused by the second start itself, or ignored: the first sees nothing of it, as the
+    // request handed over after it shows.
+    void refusesOrIgnores_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<bool>("saysWhy");
+        QTest::newRow("missing file") << QStringLiteral("gone.keyloft") << 2 << true;
+        QTest::newRow("file URL to no file")
+            << QStringLiteral("file:///nowhere/gone.keyloft") << 2 << true;
+        QTest::newRow("folder") << QStringLiteral(".") << 2 << true;
+        QTest::newRow("dangling link") << QStringLiteral("dangling.keyloft") << 2 << true;
+        QTest::newRow("web link") << QStringLiteral("https://example.com/my.keyloft") << 0 << false;
+        QTest::newRow("other scheme") << QStringLiteral("mailto:someone@example.com") << 0 << false;
+        QTest::newRow("capitalised scheme") << QStringLiteral("Keyloft://map") << 0 << false;
+        QTest::newRow("upper-case scheme") << QStringLiteral("KEYLOFT://map") << 0 << false;
+    }
+    void refusesOrIgnores()
+    {
+        QFETCH(QString, argument);
+        QFETCH(int, exitCode);
+        QFETCH(bool, saysWhy);
+        QVERIFY(QFile::link(m_maps + QStringLiteral("/none.keyloft"),
+                            m_maps + QStringLiteral("/dangling.keyloft")));
+        startFirst();
+        const Outcome second = run({ argument });
+        QCOMPARE(second.exitCode, exitCode);
+        QCOMPARE(second.errorLines.size(), saysWhy ? 1 : 0);
+
+        QCOMPARE(run({ QStringLiteral("keyloft://after") }).exitCode, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(logHas(QStringLiteral("deepLink keyloft://after")), ProcessMs);
+        QCOMPARE(logText().count(QStringLiteral("[cApplicationExternalEventLinux]")), 1);
+        QCOMPARE(App::LastFilesFirst(), QString());
+    }
+
+    void replacesAStaleSocket()
+    {
+        const QString path = InstanceChannel::socketPath();
+        QVERIFY(plantStaleSocket(path));
+        auto *first = start({});
+        QTRY_VERIFY_WITH_TIMEOUT(answers(path), ProcessMs);
+        QCOMPARE(first->state(), QProcess::Running);
+        QCOMPARE(run({ m_maps + QStringLiteral("/my map.keyloft") }).exitCode, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(App::LastFilesFirst(), m_maps + QStringLiteral("/my map.keyloft"),
+                                  ProcessMs);
+    }
+
+    void twoStartedTogetherEndAsOne()
+    {
+        QProcess *a = start({});
+        QProcess *b = start({});
+        QTRY_VERIFY_WITH_TIMEOUT(
+            a->state() == QProcess::NotRunning || b->state() == QProcess::NotRunning, ProcessMs);
+        QProcess *ended = a->state() == QProcess::NotRunning ? a : b;
+        QProcess *kept = ended == a ? b : a;
+        QCOMPARE(ended->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(ended->exitCode(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(logHas(QStringLiteral("brought to the front")), ProcessMs);
+        QCOMPARE(kept->state(), QProcess::Running);
+    }
+
+    // A peer that announces more than the cap is cut off; the running Keyloft goes on.
+    void cutsOffAnOversizedMessage()
+    {
+        startFirst();
+        QLocalSocket peer;
+        peer.connectToServer(InstanceChannel::socketPath());
+        QVERIFY(peer.waitForConnected(ProcessMs));
+        peer.write(InstanceChannel::frame(QByteArray(InstanceChannel::MaxMessage + 1, 'A')));
+        QVERIFY(peer.waitForDisconnected(ProcessMs));
+        QCOMPARE(run({ QStringLiteral("keyloft://after") }).exitCode, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(logHas(QStringLiteral("deepLink keyloft://after")), ProcessMs);
+        QVERIFY(logHas(QStringLiteral("over the size cap")));
+    }
+
+private:
+    QProcess *start(const QStringList &arguments)
+    {
+        auto *process = new QProcess;
+        m_running.append(process);
+        process->setWorkingDirectory(m_maps);
+        process->start(keyloft(), arguments);
+        return process;
+    }
+    // The first Keyloft, listening.
+    void startFirst()
+    {
+        QProcess *first = start({});
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(InstanceChannel::socketPath()), ProcessMs);
+        QCOMPARE(first->state(), QProcess::Running);
+    }
+    Outcome run(const QStringList &arguments)
+    {
+        QProcess process;
+        process.setWorkingDirectory(m_maps);
+        process.start(keyloft(), arguments);
+        if (!process.waitForFinished(ProcessMs)) {
+            process.kill();
+            process.waitForFinished(ProcessMs);
+            return {};
+        }
+        const QString errors = QString::fromUtf8(process.readAllStandardError());
+        return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                 errors.split(QLatin1Char('\n'), Qt::SkipEmptyParts) };
+    }
+    static bool answers(const QString &path)
+    {
+        QLocalSocket probe;
+        probe.connectToServer(path);
+        return probe.waitForConnected(1000);
+    }
+    QString logText() const
+    {
+        return QString::fromUtf8(
+            readBytes(m_home->file(QStringLiteral(".local/share/Keyloft/Keyloft.log"))));
+    }
+    bool logHas(const QString &text) const { return logText().contains(text); }
+
+    // Never the user's display, however the test is started.
+    const ScopedEnv m_offscreen { "QT_QPA_PLATFORM", "offscreen" };
+    std::unique_ptr<TestHome> m_home;
+    QString m_maps;
+    QList<QProcess *> m_running;
+};
+
+QTEST_GUILESS_MAIN(TestSingleInstance)
+#include "tst_singleinstance.moc"
