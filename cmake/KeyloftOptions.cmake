@@ -19,6 +19,11 @@ if(KEYLOFT_SANITIZE)
     target_link_options(keyloft_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# Coverage for libFuzzer in all of Keyloft's code; only the fuzz targets link its engine.
+if(KEYLOFT_FUZZ)
+    target_compile_options(keyloft_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
+
 # Registers one QtTest program with CTest; every test runs on Qt's offscreen platform.
 function(keyloft_add_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})

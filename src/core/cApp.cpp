@@ -70,9 +70,9 @@ QStringList IniRead(const QStringList &aKeys)
     return values;
 }
 
-void IniWrite(const QString &aKey, const QString &aValue) { IniWrite({ { aKey, aValue } }); }
+bool IniWrite(const QString &aKey, const QString &aValue) { return IniWrite({ { aKey, aValue } }); }
 
-void IniWrite(const QList<std::pair<QString, QString>> &aPairs)
+bool IniWrite(const QList<std::pair<QString, QString>> &aPairs)
 {
     const QString path = SettingsFilePath();
     TJson settings;
@@ -91,8 +91,10 @@ void IniWrite(const QList<std::pair<QString, QString>> &aPairs)
     }
     for (const auto &[key, value] : aPairs)
         settings.DataSet(key.trimmed(), value.trimmed());
-    if (settings.SaveToFile(path, QString()) != FileUTF8::WriteToFile_OK)
-        Tx::logadd(QStringLiteral("[cApp] IniWrite - the settings could not be saved: ") + path);
+    if (settings.SaveToFile(path, QString()) == FileUTF8::WriteToFile_OK)
+        return true;
+    Tx::logadd(QStringLiteral("[cApp] IniWrite - the settings could not be saved: ") + path);
+    return false;
 }
 
 int boot(QObject *aContext)

@@ -23,9 +23,10 @@ QString TempPath();
 QString IniRead(const QString &aKey);
 // Several settings from one read of the file, in the order asked.
 QStringList IniRead(const QStringList &aKeys);
-void IniWrite(const QString &aKey, const QString &aValue);
+// False when the settings file could not be written; it then stays as it was.
+bool IniWrite(const QString &aKey, const QString &aValue);
 // Several settings in one rewrite of the file, in order.
-void IniWrite(const QList<std::pair<QString, QString>> &aPairs);
+bool IniWrite(const QList<std::pair<QString, QString>> &aPairs);
 // Sizes of the interface that never change: a tile, its title line, a text button.
 inline constexpr int StdWidth = 265;
 inline constexpr int StdHeight = 50;

@@ -63,6 +63,9 @@ int IniReadInt(Setting aSetting)
                         Tx::intValue(QString::fromLatin1(entry(aSetting).defaultValue), 0));
 }
 
-void IniWrite(Setting aSetting, const QString &aValue) { IniWrite(SettingKey(aSetting), aValue); }
+bool IniWrite(Setting aSetting, const QString &aValue)
+{
+    return IniWrite(SettingKey(aSetting), aValue);
+}
 
 } // namespace App

@@ -34,6 +34,6 @@ QString IniRead(Setting aSetting);
 QStringList IniRead(const QList<Setting> &aSettings);
 // As a number: the default when the stored value is none or no number.
 int IniReadInt(Setting aSetting);
-void IniWrite(Setting aSetting, const QString &aValue);
+bool IniWrite(Setting aSetting, const QString &aValue);
 
 } // namespace App

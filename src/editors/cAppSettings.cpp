@@ -12,6 +12,7 @@
 #include "platform/cChoosers.h"
 #include "toolkit/cMyButtonStd.h"
 #include "toolkit/cProcNames.h"
+#include "toolkit/cTxBox.h"
 #include "toolkit/cTxCommand.h"
 
 #include <QButtonGroup>
@@ -24,6 +25,7 @@
 namespace {
 
 constexpr int MsgCaption = 40;
+constexpr int MsgNotSaved = 211;
 constexpr int MsgDefaultPath = 37;
 constexpr int MsgChooseFolder = 38;
 constexpr int MsgBoot = 45;
@@ -134,7 +136,11 @@ bool TAppSettings::RecordSave(const QString &)
     pairs.append({ App::SettingKey(Setting::Transparent),
                    FTransparent->isChecked() ? QStringLiteral("-1") : QStringLiteral("0") });
     pairs.append({ App::SettingKey(Setting::UserEmail), FUserEmail->text().trimmed() });
-    App::IniWrite(pairs);
+    // The form keeps the changes, so that saving can be tried again.
+    if (!App::IniWrite(pairs)) {
+        Tx::boxAlert(App::msg(MsgNotSaved));
+        return false;
+    }
     setDataChange(false);
     return true;
 }

@@ -68,12 +68,7 @@ bool completedAtHttpLevel(const QNetworkReply *reply, const THttp::Result &resul
 void start(QNetworkAccessManager &manager, const Exchange &exchange,
            std::function<void(const THttp::Result &)> finish)
 {
-    QNetworkRequest request(exchange.url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::ManualRedirectPolicy);
-    if (exchange.method == Method::Post)
-        request.setHeader(QNetworkRequest::ContentTypeHeader,
-                          QByteArrayLiteral("application/x-www-form-urlencoded"));
+    const QNetworkRequest request = THttp::request(exchange.url, exchange.method == Method::Post);
 
     auto result = std::make_shared<THttp::Result>();
     if (exchange.transfer && exchange.transfer->cancelled) {
@@ -224,6 +219,17 @@ THttp::Handle handOver(Exchange exchange, QObject *aContext, THttp::Done aDone,
 }
 
 } // namespace
+
+QNetworkRequest THttp::request(const QUrl &aUrl, bool aForm)
+{
+    QNetworkRequest request(aUrl);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
+    if (aForm)
+        request.setHeader(QNetworkRequest::ContentTypeHeader,
+                          QByteArrayLiteral("application/x-www-form-urlencoded"));
+    return request;
+}
 
 THttp::Result THttp::post(const QUrl &aUrl, const QByteArray &aFormBody, const Limits &aLimits)
 {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class QNetworkRequest;
 class QObject;
 
 // HTTP exchanges on Keyloft's own network thread. A caller either waits for the result
@@ -43,6 +44,9 @@ public:
     // An exchange under way. Once cancelled, it stops and hands nothing more back.
     class Transfer;
     using Handle = std::shared_ptr<Transfer>;
+
+    // The request sent for aUrl, with a form body or without one.
+    static QNetworkRequest request(const QUrl &aUrl, bool aForm);
 
     // A form-encoded POST; the answer body in the result.
     static Result post(const QUrl &aUrl, const QByteArray &aFormBody, const Limits &aLimits);

@@ -126,10 +126,10 @@ Outgoing prepare(Procs Proc, TJson *CurDataFile, const QString &URL)
              "param=" + QUrl::toPercentEncoding(QString::fromLatin1(param)) };
 }
 
-// What a finished exchange means, on the caller's thread: the reachable flag, the service
-// settings, the log and the boxes. Null after a transport failure, told in aError.
-std::unique_ptr<TJson> applied(const THttp::Result &result, bool LocalFeedback,
-                               TransportError *aError)
+} // namespace
+
+std::unique_ptr<TJson> ApplyAnswer(const THttp::Result &result, bool LocalFeedback,
+                                   TransportError *aError)
 {
     if (!result.completed) {
         setServiceReachable(false);
@@ -192,6 +192,8 @@ std::unique_ptr<TJson> applied(const THttp::Result &result, bool LocalFeedback,
     return answer;
 }
 
+namespace {
+
 // Sync's answer to a transport failure: the log, then none after a time-out, else a record
 // that says so.
 std::unique_ptr<TJson> transportFailure(Procs Proc, const TransportError &error)
@@ -226,7 +228,8 @@ std::unique_ptr<TJson> SyncLocal(Procs Proc, TJson *CurDataFile, bool LocalFeedb
             *aError = refused(outgoing.url);
         return nullptr;
     }
-    return applied(THttp::post(outgoing.url, outgoing.body, SettingsLimits), LocalFeedback, aError);
+    return ApplyAnswer(THttp::post(outgoing.url, outgoing.body, SettingsLimits), LocalFeedback,
+                       aError);
 }
 
 std::unique_ptr<TJson> Sync(Procs Proc, TJson *CurDataFile, bool LocalFeedback)
@@ -248,7 +251,7 @@ void SyncAsync(Procs Proc, QObject *aContext, std::function<void(std::unique_ptr
     THttp::postAsync(outgoing.url, outgoing.body, SettingsLimits, aContext,
                      [Proc, done = std::move(aDone)](const THttp::Result &result) {
                          TransportError error;
-                         std::unique_ptr<TJson> answer = applied(result, false, &error);
+                         std::unique_ptr<TJson> answer = ApplyAnswer(result, false, &error);
                          done(answer ? std::move(answer) : transportFailure(Proc, error));
                      });
 }

@@ -46,6 +46,12 @@ struct TransportError
     bool timedOut = false;
 };
 
+// What a finished exchange means, on the caller's thread: the reachable flag, the service
+// settings, the log and, with LocalFeedback, the boxes. Null after a transport failure, told
+// in aError.
+std::unique_ptr<TJson> ApplyAnswer(const THttp::Result &result, bool LocalFeedback,
+                                   TransportError *aError);
+
 // Sends Proc to URL. Null when the transport failed, with the reason in aError.
 std::unique_ptr<TJson> SyncLocal(Procs Proc, TJson *CurDataFile, bool LocalFeedback,
                                  const QString &URL, TransportError *aError);

@@ -1,5 +1,6 @@
 #include "common/TestFiles.h"
 #include "common/TestHome.h"
+#include "common/ToolRun.h"
 #include "documents/cJson.h"
 #include "documents/cJsonWriter.h"
 #include "documents/cMap.h"
@@ -24,50 +25,13 @@ const QByteArray byteOrderMark("\xEF\xBB\xBF");
 const QString hashedPassword = u"correct horse"_s;
 const QString plainPassword = u"Sesame 42"_s;
 
-struct Run
-{
-    // -1 when the tool crashed or hung, so that no refusal check can pass by accident.
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
 using Pairs = QList<std::pair<QString, QString>>;
 
-QString toolPath() { return qEnvironmentVariable("KEYLOFT_BIN_DIR") + u"/keyloft-map"_s; }
+QString toolPath() { return binPath(u"keyloft-map"_s); }
 
-Run runTool(const QStringList &arguments, const QByteArray &input = {})
+ToolRun runTool(const QStringList &arguments, const QByteArray &input = {})
 {
-    QProcess process;
-    process.start(toolPath(), arguments);
-    Run run;
-    if (!process.waitForStarted())
-        return run;
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(30000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    if (process.exitStatus() == QProcess::NormalExit)
-        run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
-
-// Empty when the run failed as every error must: a failure code, nothing on the output
-// stream, one line on the error stream.
-QString refusalFault(const Run &run)
-{
-    if (run.exitCode <= 0)
-        return u"exit code %1"_s.arg(run.exitCode);
-    if (!run.out.isEmpty())
-        return u"output: "_s + QString::fromUtf8(run.out);
-    if (run.err.trimmed().isEmpty() || run.err.count('\n') != 1 || !run.err.endsWith('\n'))
-        return u"error stream: "_s + QString::fromUtf8(run.err);
-    return {};
+    return runProgram(toolPath(), arguments, input);
 }
 
 QStringList withFile(QStringList arguments, const QString &path)
@@ -200,7 +164,7 @@ private slots:
         for (const bool overExisting : { false, true }) {
             if (overExisting)
                 QVERIFY(writeBytes(m_path, mapBytes({ mail, notes })));
-            const Run written = runTool({ u"write"_s, m_path }, input);
+            const ToolRun written = runTool({ u"write"_s, m_path }, input);
             QVERIFY2(written.exitCode == 0, written.err.constData());
             QCOMPARE(written.out, QByteArray());
 
@@ -210,7 +174,7 @@ private slots:
             QCOMPARE(stored, pairsOf(QString::fromUtf8(input)));
             QCOMPARE(keysOf(stored), keys);
 
-            const Run shown = runTool({ u"show"_s, m_path });
+            const ToolRun shown = runTool({ u"show"_s, m_path });
             QVERIFY2(shown.exitCode == 0, shown.err.constData());
             QCOMPARE(shown.out.count('\n'), 1);
             QVERIFY(shown.out.endsWith('\n'));
@@ -241,13 +205,13 @@ private slots:
     {
         QFETCH(QByteArray, input);
 
-        const Run onNew = runTool({ u"write"_s, m_path }, input);
+        const ToolRun onNew = runTool({ u"write"_s, m_path }, input);
         QVERIFY2(refusalFault(onNew).isEmpty(), qPrintable(refusalFault(onNew)));
         QVERIFY(!QFileInfo::exists(m_path));
 
         const QByteArray before = mapBytes({ mail, notes });
         QVERIFY(writeBytes(m_path, before));
-        const Run onExisting = runTool({ u"write"_s, m_path }, input);
+        const ToolRun onExisting = runTool({ u"write"_s, m_path }, input);
         QVERIFY2(refusalFault(onExisting).isEmpty(), qPrintable(refusalFault(onExisting)));
         QCOMPARE(readBytes(m_path), before);
     }
@@ -279,7 +243,7 @@ private slots:
         const QByteArray before = mapBytes(records);
         QVERIFY(writeBytes(m_path, before));
 
-        const Run run = runTool({ u"list"_s, m_path });
+        const ToolRun run = runTool({ u"list"_s, m_path });
         QVERIFY2(run.exitCode == 0, run.err.constData());
         QCOMPARE(QString::fromUtf8(run.out), expected);
         QCOMPARE(run.err, QByteArray());
@@ -300,7 +264,7 @@ private slots:
                   QString::fromUtf8(QJsonDocument(hostileRecord).toJson(QJsonDocument::Compact)),
                   uR"({"id":"3","title":"Notes"})"_s })));
 
-        const Run run = runTool({ u"list"_s, u"--commands"_s, m_path });
+        const ToolRun run = runTool({ u"list"_s, u"--commands"_s, m_path });
         QVERIFY2(run.exitCode == 0, run.err.constData());
         const QStringList lines = QString::fromUtf8(run.out).split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 4);
@@ -326,10 +290,10 @@ private slots:
     {
         QVERIFY(writeBytes(m_path, byteOrderMark));
 
-        const Run shown = runTool({ u"show"_s, m_path });
+        const ToolRun shown = runTool({ u"show"_s, m_path });
         QVERIFY2(shown.exitCode == 0, shown.err.constData());
         QCOMPARE(shown.out, QByteArray("{}\n"));
-        const Run listed = runTool({ u"list"_s, m_path });
+        const ToolRun listed = runTool({ u"list"_s, m_path });
         QVERIFY2(listed.exitCode == 0, listed.err.constData());
         QCOMPARE(listed.out, QByteArray());
         QCOMPARE(readBytes(m_path), byteOrderMark);
@@ -361,12 +325,12 @@ private slots:
                 QByteArray::number(i) + '\t' + title.toUtf8() + '\t' + shortcut.toUtf8() + '\n';
         }
 
-        const Run written = runTool({ u"write"_s, m_path }, QJsonDocument(map).toJson());
+        const ToolRun written = runTool({ u"write"_s, m_path }, QJsonDocument(map).toJson());
         QVERIFY2(written.exitCode == 0, written.err.constData());
         const QByteArray bytes = readBytes(m_path);
         QVERIFY(bytes.startsWith(byteOrderMark));
 
-        const Run shown = runTool({ u"show"_s, m_path });
+        const ToolRun shown = runTool({ u"show"_s, m_path });
         QVERIFY2(shown.exitCode == 0, shown.err.constData());
         QCOMPARE(shown.out.count('\n'), 1);
         QCOMPARE(QJsonDocument::fromJson(shown.out).object(), map);
@@ -374,7 +338,7 @@ private slots:
         QCOMPARE(Tx::UnCrypt(QString::fromUtf8(bytes.sliced(byteOrderMark.size()))),
                  JsonWriter::escapeAstral(QString::fromUtf8(shown.out.chopped(1))));
 
-        const Run listedRun = runTool({ u"list"_s, m_path });
+        const ToolRun listedRun = runTool({ u"list"_s, m_path });
         QVERIFY2(listedRun.exitCode == 0, listedRun.err.constData());
         QCOMPARE(listedRun.out, listed);
         QCOMPARE(readBytes(m_path), bytes);
@@ -414,7 +378,7 @@ private slots:
             QVERIFY(writeBytes(targetPath, target.isEmpty() ? byteOrderMark : mapBytes(target)));
         }
 
-        const Run exported = runTool({ u"export"_s, m_path, QString::number(id) });
+        const ToolRun exported = runTool({ u"export"_s, m_path, QString::number(id) });
         QVERIFY2(exported.exitCode == 0, exported.err.constData());
         QCOMPARE(exported.out.count('\n'), 1);
         QVERIFY(exported.out.endsWith('\n'));
@@ -435,7 +399,7 @@ private slots:
                 kept.append(fieldsOf(before->DataGet(QString::number(i))));
         }
 
-        const Run imported = runTool({ u"import"_s, targetPath }, exported.out);
+        const ToolRun imported = runTool({ u"import"_s, targetPath }, exported.out);
         QVERIFY2(imported.exitCode == 0, imported.err.constData());
         QVERIFY(imported.out.endsWith('\n'));
         bool isNumber = false;
@@ -472,7 +436,7 @@ private slots:
         const QByteArray before = mapBytes({ mail, QString(), notes });
         QVERIFY(writeBytes(m_path, before));
 
-        const Run run = runTool({ u"export"_s, m_path, id });
+        const ToolRun run = runTool({ u"export"_s, m_path, id });
         QVERIFY2(refusalFault(run).isEmpty(), qPrintable(refusalFault(run)));
         QCOMPARE(readBytes(m_path), before);
     }
@@ -500,7 +464,7 @@ private slots:
         const QByteArray before = mapBytes({ mail, notes });
         QVERIFY(writeBytes(m_path, before));
 
-        const Run run = runTool({ u"import"_s, m_path }, input);
+        const ToolRun run = runTool({ u"import"_s, m_path }, input);
         QVERIFY2(refusalFault(run).isEmpty(), qPrintable(refusalFault(run)));
         QCOMPARE(readBytes(m_path), before);
     }
@@ -562,7 +526,7 @@ private slots:
             QVERIFY(writeBytes(path, content));
         const QByteArray neighbour = readBytes(m_path);
 
-        const Run run = runTool(withFile(arguments, path), input);
+        const ToolRun run = runTool(withFile(arguments, path), input);
         QVERIFY2(refusalFault(run).isEmpty(), qPrintable(refusalFault(run)));
         if (kind == u"missing"_s)
             QVERIFY(!QFileInfo::exists(path));
@@ -628,7 +592,7 @@ private slots:
         QVERIFY(writeBytes(m_path, before));
         const QString stored = loadMap(m_path)->DataGet(u"password"_s);
 
-        const Run run = runTool(withFile(arguments, m_path), input);
+        const ToolRun run = runTool(withFile(arguments, m_path), input);
         if (!accepted) {
             QVERIFY2(refusalFault(run).isEmpty(), qPrintable(refusalFault(run)));
             QCOMPARE(readBytes(m_path), before);
@@ -699,7 +663,7 @@ private slots:
         const QByteArray before = mapBytes({ mail, notes });
         QVERIFY(writeBytes(m_path, before));
 
-        const Run run = runTool(withFile(arguments, m_path), R"({"title":"replaced"})");
+        const ToolRun run = runTool(withFile(arguments, m_path), R"({"title":"replaced"})");
         QVERIFY2(run.exitCode > 0, qPrintable(u"exit code %1"_s.arg(run.exitCode)));
         QCOMPARE(run.out, QByteArray());
         QVERIFY(!run.err.trimmed().isEmpty());

@@ -14,6 +14,7 @@
 #include "mainwindow/mainform.h"
 #include "platform/cChoosers.h"
 #include "toolkit/cAppModal.h"
+#include "toolkit/cDialogBox.h"
 #include "toolkit/cMenuCombo.h"
 #include "toolkit/cMyButtonMenu.h"
 #include "toolkit/cMyButtonStd.h"
@@ -168,6 +169,37 @@ private slots:
         QCOMPARE(App::IniRead({ Setting::BootOption, Setting::BootFullFilePath,
                                 Setting::Transparent, Setting::UserEmail }),
                  stored);
+    }
+
+    // Settings that cannot be written say so; the form keeps the change, and Return stores it
+    // once the file can be written again.
+    void failedSaveKeepsTheForm()
+    {
+        TAppSettings *dialog = openFromTile();
+        const QString path = App::SettingsFilePath();
+        const QByteArray before = readBytes(path);
+        // A folder where the file was: not even root can write the file there.
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir().mkpath(path));
+        auto *email = dialog->findChild<QLineEdit *>(QStringLiteral("FUserEmail"));
+        email->setFocus();
+        QTest::keyClicks(email, QStringLiteral("ann@example.org"));
+        press(Qt::Key_Return);
+        const auto *alert = qobject_cast<TDialogBox *>(App::ModalGetCurrent());
+        QVERIFY(alert);
+        QCOMPARE(alert->Msg()->text(), App::msg(211));
+        press(Qt::Key_Escape);
+        QTRY_COMPARE(App::ModalGetCurrent(), dialog);
+        QVERIFY(dialog->DataChange());
+        QCOMPARE(email->text(), QStringLiteral("ann@example.org"));
+
+        QVERIFY(QDir(path).removeRecursively());
+        QVERIFY(writeBytes(path, before));
+        // A second later, so that the double-click guard lets the second Save through.
+        m_clock->advance(1500);
+        press(Qt::Key_Return);
+        QVERIFY(!dialog->DataChange());
+        QCOMPARE(App::IniRead(App::Setting::UserEmail), QStringLiteral("ann@example.org"));
     }
 
     // The e-mail address is the creator of read-only maps; emptied, $EMAIL counts again.

@@ -572,6 +572,23 @@ private slots:
         QCOMPARE(TJson(stored[1]).DataGet(QStringLiteral("title")), QStringLiteral("changed"));
     }
 
+    // The map's folder removed while the map is open: the next save puts the whole map back.
+    void removedFolderSavedAgain()
+    {
+        openMap({ newShortcut({ { "title", QStringLiteral("kept") } }) });
+        TShortcutSettings *editor = openEditor(nullptr);
+        QLineEdit *title = lineEdit(editor, "FTitle");
+        title->setFocus();
+        QTest::keyClicks(title, QStringLiteral("new"));
+        QVERIFY(QDir(QFileInfo(mapPath()).path()).removeRecursively());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!editor->DataChange());
+        const QStringList stored = storedRecords();
+        QCOMPARE(stored.size(), 2);
+        QCOMPARE(TJson(stored[0]).DataGet(QStringLiteral("title")), QStringLiteral("kept"));
+        QCOMPARE(TJson(stored[1]).DataGet(QStringLiteral("title")), QStringLiteral("new"));
+    }
+
     // A delete that cannot be stored says so; the editor stays on the record, and deleting
     // again once the map can be written deletes it once.
     void failedDeleteSaysSo()
