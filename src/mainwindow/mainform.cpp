@@ -22,6 +22,7 @@
 #include "mainwindow/cMapTiles.h"
 #include "mainwindow/cMapTrust.h"
 #include "mainwindow/cMapView.h"
+#include "mainwindow/cMapWatcher.h"
 #include "mainwindow/cMenuMain.h"
 #include "mainwindow/cMenuSeparator.h"
 #include "mainwindow/cMenuTiles.h"
@@ -72,6 +73,7 @@ QString withExtension(QString name)
 } // namespace
 
 TFmainform::TFmainform(const QStringList &arguments)
+    : FMapWatcher(std::make_unique<TMapWatcher>(this))
 {
     TMyButtonAccessible::install();
     setObjectName(QStringLiteral("mainform") + QString::number(Tx::GetTickCount()));
@@ -219,6 +221,7 @@ void TFmainform::setMapCur(std::unique_ptr<TMap> aMap)
 {
     FMapCur = std::move(aMap);
     App::setCurrentMap(FMapCur.get());
+    FMapWatcher->follow(FMapCur ? FMapCur->FullFilePath() : QString());
 }
 
 void TFmainform::terminate()
@@ -233,8 +236,10 @@ void TFmainform::refreshNow()
     tRefresh.stop();
     // The open map in view is what its file held when last read or saved: the file is read
     // again only when something else wrote it or a save failed. A map held back at the first
-    // start takes the whole way in, past the check of maps from elsewhere.
-    if (FMapCur && FMapInView && !FMapCur->FileChanged())
+    // start takes the whole way in, past the check of maps from elsewhere. A deleted file
+    // leaves the map in view rather than an empty one.
+    if (FMapCur && FMapInView
+        && (!FMapCur->FileChanged() || !Tx::fileExists(FMapCur->FullFilePath())))
         ViewBuild();
     else if (FMapCur)
         MapLoad_(FMapCur->FullFilePath(), QStringLiteral("nopassword"));

@@ -18,6 +18,7 @@ class TMyButtonLastFile;
 class TKeyPressFilter;
 class TMapTiles;
 class TMapView;
+class TMapWatcher;
 
 // The one window: it owns the open map, shows it as tiles in columns (menu, recent files,
 // shortcuts) and answers the window-level commands. Creating it is Keyloft's start-up.
@@ -124,4 +125,5 @@ private:
     std::unique_ptr<TApplicationExternalEvent> FExternalEvent;
     std::unique_ptr<TExternalEventCallback> FExternalEventCallback;
     std::unique_ptr<TRemoteRun> FRemoteRun;
+    std::unique_ptr<TMapWatcher> FMapWatcher;
 };
