@@ -18,6 +18,7 @@ class TMyButtonLastFile;
 class TKeyPressFilter;
 class TMapTiles;
 class TMapView;
+class TTypeFind;
 
 // The one window: it owns the open map, shows it as tiles in columns (menu, recent files,
 // shortcuts) and answers the window-level commands. Creating it is Keyloft's start-up.
@@ -54,7 +55,7 @@ public:
     // Builds the view for the map (taken over by the window) or, with none, for no map.
     void MapShow(std::unique_ptr<TMap> aMap);
     void EnableManager();
-    // Names a key press and hands it to the open panel, else to every shortcut tile.
+    // Names a key press and hands it to the open panel, else to the shortcut tiles.
     void FormKeyDown(const QKeyEvent *event);
 
     void onNewShortcut();
@@ -113,6 +114,8 @@ private:
     // The menu and recent-map tiles of the view.
     QWidget *FHead = nullptr;
     std::unique_ptr<TMapTiles> FTiles;
+    // Keys on the view: tiles' keys, and typing that narrows the tiles.
+    TTypeFind *FTypeFind = nullptr;
     std::unique_ptr<TMap> FMapCur;
     // The view shows the open map's shortcuts (not the first-start menu or notice).
     bool FMapInView = false;
