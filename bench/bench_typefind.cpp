@@ -2,6 +2,8 @@
 // start until the window's look has settled, next to a floor: a plain Qt window of as many
 // painted tiles that, at each press, sets every tile shown or hidden by whether its title holds
 // what was typed, the simplest way.
+//   repaint:   no key, the view only repainted whole: what a press that shows the tiles
+//              again costs at the least on this display
 //   type:      "7" typed on the whole view (542 of the 2,000 titles hold a 7)
 //   backspace: the "7" taken back: every tile shows again
 // Run: build-release/bench/bench_typefind   (PAIRS, default 11, pairs per case)
@@ -17,6 +19,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLoggingCategory>
+#include <QScrollArea>
 #include <QTest>
 
 #include <cstdio>
@@ -34,8 +37,9 @@ constexpr int SettleMs = 150;
 class FloorFind : public QObject
 {
 public:
-    explicit FloorFind(QWidget *window)
-        : m_window(window)
+    // content holds only the floor's tiles.
+    FloorFind(QWidget *window, const QWidget *content)
+        : m_content(content)
     {
         window->installEventFilter(this);
     }
@@ -50,13 +54,15 @@ protected:
             m_text.chop(1);
         else
             m_text += key->text();
-        for (FloorTile *tile : m_window->findChildren<FloorTile *>())
+        for (QObject *child : m_content->children()) {
+            auto *tile = static_cast<FloorTile *>(child);
             tile->setVisible(tile->shortcut().title.contains(m_text, Qt::CaseInsensitive));
+        }
         return true;
     }
 
 private:
-    QWidget *m_window;
+    const QWidget *m_content;
     QString m_text;
 };
 
@@ -78,7 +84,7 @@ int main(int argc, char *argv[])
     FloorWindow floor(BenchMap::floorGeometry(WindowSize));
     floor.rebuild(shortcuts);
     floor.show();
-    const FloorFind floorFind(&floor);
+    const FloorFind floorFind(&floor, floor.content());
     runFor(SettleMs);
 
     PaintClock keyloftClock(window.get());
@@ -101,6 +107,13 @@ int main(int argc, char *argv[])
 
     std::printf("%s; window %d x %d, %d shortcuts\n", display.description().constData(),
                 WindowSize.width(), WindowSize.height(), Shortcuts);
+    Paired::run(
+        "repaint",
+        [&] {
+            return floorClock.time([&] { floor.findChild<QScrollArea *>()->widget()->update(); },
+                                   inFloorView);
+        },
+        [&] { return keyloftClock.time([&] { window->ViewContent()->update(); }, inKeyloftView); });
     Paired::run(
         "type",
         [&] {

@@ -122,6 +122,8 @@ bool TTypeFind::edit(int aKey)
 
 void TTypeFind::ViewBuilt(const QString &aMapPath)
 {
+    // Tiles may be new, or gone and their addresses taken by new ones.
+    FSearchTexts.clear();
     if (aMapPath != FMapPath) {
         FMapPath = aMapPath;
         FText.clear();
@@ -143,8 +145,7 @@ void TTypeFind::apply()
     for (TMapColumn *column : FTiles.Columns()) {
         bool inColumn = false;
         for (TShortcut *tile : column->Tiles()) {
-            const bool match = wanted.isEmpty() || folded(tile->Title()).contains(wanted)
-                || folded(tile->Details()).contains(wanted);
+            const bool match = wanted.isEmpty() || searchText(tile).contains(wanted);
             if (tile->isHidden() == match)
                 tile->setHidden(!match);
             inColumn = inColumn || match;
@@ -158,6 +159,16 @@ void TTypeFind::apply()
     FNoMatch->setVisible(!found);
     FBox->setVisible(!FText.isEmpty());
     placeBox();
+}
+
+const QString &TTypeFind::searchText(const TShortcut *aTile)
+{
+    auto known = FSearchTexts.constFind(aTile);
+    if (known == FSearchTexts.cend())
+        // A line break cannot be typed: no match spans title and details.
+        known = FSearchTexts.insert(aTile,
+                                    folded(aTile->Title() + QLatin1Char('\n') + aTile->Details()));
+    return *known;
 }
 
 void TTypeFind::placeBox()

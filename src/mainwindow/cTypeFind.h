@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 
@@ -25,7 +26,6 @@ public:
     void KeyPress(const QKeyEvent *event, const QString &aName);
     // The view was built again: another map starts unfiltered, the same one keeps its filter.
     void ViewBuilt(const QString &aMapPath);
-    QString Text() const { return FText; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -36,13 +36,15 @@ private:
     void setText(const QString &aText);
     // Hides the tiles that do not match and shows the others and the field.
     void apply();
-    TShortcut *firstShown() const;
+    // A tile's title and details as compared, folded once per view.
+    const QString &searchText(const TShortcut *aTile);
     void placeBox();
 
     QWidget *FWindow;
     const TMapTiles &FTiles;
     QString FText;
     QString FMapPath;
+    QHash<const TShortcut *, QString> FSearchTexts;
     QWidget *FBox;
     QLineEdit *FField;
     QLabel *FNoMatch;
