@@ -37,12 +37,7 @@ constexpr QSize WindowSize(1600, 1000);
 // The same n shortcuts as a Keyloft map and as the floor's file; returns their paths.
 std::pair<QString, QString> writeMaps(const TestHome &home, int n)
 {
-    QStringList records;
-    QList<FloorShortcut> shortcuts;
-    for (int i = 0; i < n; ++i) {
-        records.append(BenchMap::record(i));
-        shortcuts.append(BenchMap::shortcut(i));
-    }
+    const auto [records, shortcuts] = BenchMap::plain(n);
     const QString stem = home.file(QStringLiteral("bench") + QString::number(n));
     const QString mapPath = stem + QStringLiteral(".keyloft");
     BenchMap::write(mapPath, records);

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <utility>
 
 // The plain shortcuts the benchmarks' maps hold, as Keyloft records and as the floor's, and
 // Keyloft's window on such a map.
@@ -34,6 +35,18 @@ inline QString record(int id, const RecordPairs &more = {})
                                   { "details", shown.details },
                                   { "shortcut", shown.key } }
                     + more);
+}
+
+// Shortcuts 0 to n - 1 as Keyloft records and as the floor's.
+inline std::pair<QStringList, QList<FloorShortcut>> plain(int n)
+{
+    QStringList records;
+    QList<FloorShortcut> shortcuts;
+    for (int i = 0; i < n; ++i) {
+        records.append(record(i));
+        shortcuts.append(shortcut(i));
+    }
+    return { records, shortcuts };
 }
 
 // A map holding the records in their order, saved once: the tests' writeMap saves once per

@@ -35,6 +35,8 @@ public:
         resize(TMapLayout::TileWidth, TMapLayout::TileHeight);
     }
 
+    const FloorShortcut &shortcut() const { return m_shortcut; }
+
     // The floor keeps its shortcuts the plain way: a JSON array of objects, unscrambled.
     static QList<FloorShortcut> read(const QString &path)
     {

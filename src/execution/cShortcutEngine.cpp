@@ -57,10 +57,12 @@ void TShortcutEngine::Click() const
         confirmationShow(record);
 }
 
-void TShortcutEngine::Key(const QString &aKeyName, const QString &aBoundKey) const
+bool TShortcutEngine::Key(const QString &aKeyName, const QString &aBoundKey) const
 {
-    if (aKeyName.toUpper() == aBoundKey.toUpper())
-        Run(QStringLiteral("clickfinal"));
+    if (aKeyName.toUpper() != aBoundKey.toUpper())
+        return false;
+    Run(QStringLiteral("clickfinal"));
+    return true;
 }
 
 void TShortcutEngine::Run(const QString &aStep) const

@@ -20,8 +20,8 @@ public:
     // and the open map asks security questions.
     void Click() const;
     // A key combination was named: runs the shortcut when it is aBoundKey, whatever
-    // the letters' case.
-    void Key(const QString &aKeyName, const QString &aBoundKey) const;
+    // the letters' case. True when it was.
+    bool Key(const QString &aKeyName, const QString &aBoundKey) const;
     // The step an answer carries: "clickfinal", "execute", "executeshowinfo" or
     // "executenow"; any other name does nothing.
     void Run(const QString &aStep) const;

@@ -9,8 +9,9 @@
 class QKeyEvent;
 
 // Sees every key press aimed at a window's controls before the control does, and hands each
-// physical press on once. Qt gives an unaccepted press to each parent in turn; whatever the
-// first handling opens or closes meanwhile, those later steps are the same press.
+// physical press on once. Qt gives an unaccepted press to each parent in turn, and to a filter
+// again when filters were added meanwhile; whatever the first handling opens or closes
+// meanwhile, those later steps are the same press.
 class TKeyPressFilter : public QObject
 {
     Q_OBJECT

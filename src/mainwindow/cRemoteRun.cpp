@@ -48,10 +48,11 @@ void TRemoteRun::run()
 {
     // The map may have changed since the request was checked.
     const TRunCommand::Found found = TRunCommand::Find(*FWindow->MapCur(), FTitle);
+    // A tile hidden by typing to find is still the map's; a retired one is outside the view.
     TShortcut *target = nullptr;
-    for (TShortcut *tile : FWindow->findChildren<TShortcut *>()) {
-        if (found.match == TRunCommand::Match::One && tile->Id() == found.position
-            && tile->isVisible())
+    QWidget *content = FWindow->ViewContent();
+    for (TShortcut *tile : content ? content->findChildren<TShortcut *>() : QList<TShortcut *>()) {
+        if (found.match == TRunCommand::Match::One && tile->Id() == found.position)
             target = tile;
     }
     if (!target) {

@@ -238,7 +238,10 @@ void TShortcut::selfClick(QObject *)
         engine().Click();
 }
 
-void TShortcut::Shortcut(const QString &aShortcutStr) { engine().Key(aShortcutStr, FShortcutStr); }
+bool TShortcut::Shortcut(const QString &aShortcutStr)
+{
+    return engine().Key(aShortcutStr, FShortcutStr);
+}
 
 void TShortcut::CommandExecute(const QString &, const QString &aProcName, const QString &)
 {

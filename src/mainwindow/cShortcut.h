@@ -43,8 +43,8 @@ public:
 
     void Resize();
     void selfClick(QObject *Sender) override;
-    // A key combination was named; runs the shortcut when it is this one's.
-    void Shortcut(const QString &aShortcutStr);
+    // A key combination was named; runs the shortcut when it is this one's, and says so.
+    bool Shortcut(const QString &aShortcutStr);
     void CommandExecute(const QString &aTargetName, const QString &aProcName,
                         const QString &aParam) override;
 

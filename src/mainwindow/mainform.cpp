@@ -17,7 +17,6 @@
 #include "localization/cMessageIds.h"
 #include "mainwindow/cAppEditors.h"
 #include "mainwindow/cKeyPressFilter.h"
-#include "mainwindow/cMapColumn.h"
 #include "mainwindow/cMapLayout.h"
 #include "mainwindow/cMapTiles.h"
 #include "mainwindow/cMapTrust.h"
@@ -28,7 +27,7 @@
 #include "mainwindow/cMenuTiles.h"
 #include "mainwindow/cMyButtonLastFile.h"
 #include "mainwindow/cRemoteRun.h"
-#include "mainwindow/cShortcut.h"
+#include "mainwindow/cTypeFind.h"
 #include "online/cTxWEB.h"
 #include "platform/cAppProtocol.h"
 #include "platform/cApplicationExternalEvent.h"
@@ -351,6 +350,7 @@ void TFmainform::ViewCreate()
     FViewContent->setObjectName(QStringLiteral("ViewContent"));
     FBackgroundLayout->setWidget(FViewContent);
     FTiles = std::make_unique<TMapTiles>(FViewContent, this);
+    FTypeFind = new TTypeFind(this, *FTiles);
 }
 
 void TFmainform::ViewBuild()
@@ -420,6 +420,7 @@ void TFmainform::ViewBuild()
         // Every rebuild shows the first columns.
         FBackgroundLayout->horizontalScrollBar()->setValue(0);
         FBackgroundLayout->show();
+        FTypeFind->ViewBuilt(mapPath);
         QMetaObject::invokeMethod(this, &TFmainform::EnableManager, Qt::QueuedConnection);
         QMetaObject::invokeMethod(
             this, [this] { FRemoteRun->ViewShown(); }, Qt::QueuedConnection);
@@ -528,20 +529,13 @@ void TFmainform::EnableManager()
 void TFmainform::FormKeyDown(const QKeyEvent *event)
 {
     const QString name = Tx::ShorcutStrFromKeyEvent(event);
-    if (name.isEmpty())
-        return;
     if (TModal *panel = App::ModalGetCurrent()) {
-        panel->Shortcut(name);
+        if (!name.isEmpty())
+            panel->Shortcut(name);
         return;
     }
-    if (!FMapCur || !FTiles)
-        return;
-    // Column by column, each from the top: the tiles' order.
-    const QList<TMapColumn *> columns = FTiles->Columns();
-    for (const TMapColumn *column : columns) {
-        for (TShortcut *tile : column->Tiles())
-            tile->Shortcut(name);
-    }
+    if (FMapCur && FTypeFind)
+        FTypeFind->KeyPress(event, name);
 }
 
 void TFmainform::keyPressEvent(QKeyEvent *event)

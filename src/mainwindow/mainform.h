@@ -19,6 +19,7 @@ class TKeyPressFilter;
 class TMapTiles;
 class TMapView;
 class TMapWatcher;
+class TTypeFind;
 
 // The one window: it owns the open map, shows it as tiles in columns (menu, recent files,
 // shortcuts) and answers the window-level commands. Creating it is Keyloft's start-up.
@@ -55,7 +56,7 @@ public:
     // Builds the view for the map (taken over by the window) or, with none, for no map.
     void MapShow(std::unique_ptr<TMap> aMap);
     void EnableManager();
-    // Names a key press and hands it to the open panel, else to every shortcut tile.
+    // Names a key press and hands it to the open panel, else to the shortcut tiles.
     void FormKeyDown(const QKeyEvent *event);
 
     void onNewShortcut();
@@ -114,6 +115,8 @@ private:
     // The menu and recent-map tiles of the view.
     QWidget *FHead = nullptr;
     std::unique_ptr<TMapTiles> FTiles;
+    // Keys on the view: tiles' keys, and typing that narrows the tiles.
+    TTypeFind *FTypeFind = nullptr;
     std::unique_ptr<TMap> FMapCur;
     // The view shows the open map's shortcuts (not the first-start menu or notice).
     bool FMapInView = false;

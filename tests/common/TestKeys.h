@@ -11,21 +11,26 @@
 // Keys as the user presses them, and the panels they reach.
 namespace TestKeys {
 
-// A key press as the user makes it: to the focused control, or to the active window when
-// no control has the focus, which is where Qt delivers it.
-inline void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+// Where Qt delivers a key press: to the focused control, or to the active window when no
+// control has the focus.
+inline QWidget *keyTarget()
 {
     QWidget *target = QApplication::focusWidget();
-    if (!target)
-        target = QApplication::activeWindow();
+    return target ? target : QApplication::activeWindow();
+}
+
+// A key press as the user makes it.
+inline void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget *target = keyTarget();
     QVERIFY2(target, "no window to type into");
     QTest::keyClick(target, key, modifiers);
 }
 
 inline void type(const QString &text)
 {
-    QWidget *target = QApplication::focusWidget();
-    QVERIFY2(target, "no focused control to type into");
+    QWidget *target = keyTarget();
+    QVERIFY2(target, "no window to type into");
     QTest::keyClicks(target, text);
 }
 

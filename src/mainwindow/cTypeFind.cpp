@@ -1,0 +1,188 @@
+#include "mainwindow/cTypeFind.h"
+
+#include "localization/cLanguages.h"
+#include "mainwindow/cMapColumn.h"
+#include "mainwindow/cMapTiles.h"
+#include "mainwindow/cShortcut.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int FieldWidth = 220;
+constexpr int Margin = 12;
+
+// Compared without case or accents: "ecole" finds "École".
+QString folded(const QString &text)
+{
+    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
+    QString bare;
+    bare.reserve(decomposed.size());
+    for (const QChar c : decomposed) {
+        if (c.category() != QChar::Mark_NonSpacing)
+            bare.append(c);
+    }
+    return bare.toCaseFolded();
+}
+
+// What a press types, when it types something printable without Ctrl, Alt or Meta.
+QString typedText(const QKeyEvent *event)
+{
+    if (event->modifiers().testAnyFlags(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return QString();
+    const QString text = event->text();
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isPrint(); }) ? text
+                                                                                        : QString();
+}
+
+// The shown tiles in the tiles' order, column by column, each from the top.
+QList<TShortcut *> shownTiles(const TMapTiles &tiles)
+{
+    QList<TShortcut *> shown;
+    for (const TMapColumn *column : tiles.Columns()) {
+        if (column->isHidden())
+            continue;
+        for (TShortcut *tile : column->Tiles()) {
+            if (!tile->isHidden())
+                shown.append(tile);
+        }
+    }
+    return shown;
+}
+
+} // namespace
+
+TTypeFind::TTypeFind(QWidget *aWindow, const TMapTiles &aTiles)
+    : QObject(aWindow)
+    , FWindow(aWindow)
+    , FTiles(aTiles)
+    , FBox(new QWidget(aWindow))
+    , FField(new QLineEdit(FBox))
+    , FNoMatch(new QLabel(App::msg(254), FBox))
+{
+    FField->setReadOnly(true);
+    // The window keeps the keyboard: the field only shows what it was given.
+    FField->setFocusPolicy(Qt::NoFocus);
+    FField->setFixedWidth(FieldWidth);
+    FField->setAccessibleName(App::msg(253));
+    QPalette white = FNoMatch->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    FNoMatch->setPalette(white);
+    auto *row = new QHBoxLayout(FBox);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(FNoMatch);
+    row->addWidget(FField);
+    FBox->hide();
+    FWindow->installEventFilter(this);
+}
+
+void TTypeFind::KeyPress(const QKeyEvent *event, const QString &aName)
+{
+    if (!FText.isEmpty() && edit(event->key()))
+        return;
+    // A tile's key comes first; hidden tiles take none.
+    bool ran = false;
+    if (!aName.isEmpty()) {
+        for (TShortcut *tile : shownTiles(FTiles))
+            ran = tile->Shortcut(aName) || ran;
+    }
+    const QString typed = typedText(event);
+    // A blank alone finds everything: nothing to show for it.
+    if (ran || typed.isEmpty() || (FText.isEmpty() && typed.trimmed().isEmpty()))
+        return;
+    setText(FText + typed);
+}
+
+bool TTypeFind::edit(int aKey)
+{
+    switch (aKey) {
+    case Qt::Key_Backspace:
+        setText(FText.chopped(1));
+        return true;
+    case Qt::Key_Escape:
+        setText(QString());
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        const QList<TShortcut *> shown = shownTiles(FTiles);
+        if (!shown.isEmpty())
+            shown.constFirst()->selfClick(nullptr);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void TTypeFind::ViewBuilt(const QString &aMapPath)
+{
+    // Tiles may be new, or gone and their addresses taken by new ones.
+    FSearchTexts.clear();
+    if (aMapPath != FMapPath) {
+        FMapPath = aMapPath;
+        FText.clear();
+    }
+    // Tiles built anew show until they are matched.
+    apply();
+}
+
+void TTypeFind::setText(const QString &aText)
+{
+    FText = aText;
+    apply();
+}
+
+void TTypeFind::apply()
+{
+    const QString wanted = folded(FText);
+    bool found = false;
+    for (TMapColumn *column : FTiles.Columns()) {
+        bool inColumn = false;
+        for (TShortcut *tile : column->Tiles()) {
+            const bool match = wanted.isEmpty() || searchText(tile).contains(wanted);
+            if (tile->isHidden() == match)
+                tile->setHidden(!match);
+            inColumn = inColumn || match;
+        }
+        // A column without a match goes whole, its separators with it.
+        if (column->isHidden() == inColumn)
+            column->setHidden(!inColumn);
+        found = found || inColumn;
+    }
+    FField->setText(FText);
+    FNoMatch->setVisible(!found);
+    FBox->setVisible(!FText.isEmpty());
+    placeBox();
+}
+
+const QString &TTypeFind::searchText(const TShortcut *aTile)
+{
+    auto known = FSearchTexts.constFind(aTile);
+    if (known == FSearchTexts.cend())
+        // A line break cannot be typed: no match spans title and details.
+        known = FSearchTexts.insert(aTile,
+                                    folded(aTile->Title() + QLatin1Char('\n') + aTile->Details()));
+    return *known;
+}
+
+void TTypeFind::placeBox()
+{
+    if (FBox->isHidden())
+        return;
+    FBox->adjustSize();
+    FBox->move(FWindow->width() - FBox->width() - Margin,
+               FWindow->height() - FBox->height() - Margin);
+}
+
+bool TTypeFind::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == FWindow && event->type() == QEvent::Resize)
+        placeBox();
+    return false;
+}
