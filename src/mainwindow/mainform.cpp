@@ -142,7 +142,8 @@ TFmainform::TFmainform(const QStringList &arguments)
         this,
         [this, arguments] {
             FFormCreateDone = true;
-            MapLoadDeferred(App::StartMapChoice(arguments));
+            // At once: the user waits for the start map, and no other request can be pending.
+            MapLoad_(App::StartMapChoice(arguments), QString());
         },
         Qt::QueuedConnection);
 }
