@@ -59,8 +59,14 @@ void TShortcutEngine::Click() const
 
 void TShortcutEngine::Key(const QString &aKeyName, const QString &aBoundKey) const
 {
-    if (aKeyName.toUpper() == aBoundKey.toUpper())
+    if (KeyMatches(aKeyName, aBoundKey))
         Run(QStringLiteral("clickfinal"));
+}
+
+// Every tile is asked at every key press: no copies.
+bool TShortcutEngine::KeyMatches(const QString &aKeyName, const QString &aBoundKey)
+{
+    return aKeyName.compare(aBoundKey, Qt::CaseInsensitive) == 0;
 }
 
 void TShortcutEngine::Run(const QString &aStep) const

@@ -238,7 +238,12 @@ void TShortcut::selfClick(QObject *)
         engine().Click();
 }
 
-void TShortcut::Shortcut(const QString &aShortcutStr) { engine().Key(aShortcutStr, FShortcutStr); }
+// Only the tile whose key it is makes an engine: thousands of tiles hear every key.
+void TShortcut::Shortcut(const QString &aShortcutStr)
+{
+    if (TShortcutEngine::KeyMatches(aShortcutStr, FShortcutStr))
+        engine().Key(aShortcutStr, FShortcutStr);
+}
 
 void TShortcut::CommandExecute(const QString &, const QString &aProcName, const QString &)
 {
