@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -28,7 +29,11 @@ public:
     QString Caption() const { return FCaption; }
 
     bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int aWidth) const override { return sizeFor(wrapped(aWidth)).height(); }
+    int heightForWidth(int aWidth) const override
+    {
+        wrapFor(aWidth);
+        return FWrappedHeight;
+    }
     QSize minimumSizeHint() const override
     {
         return QSize(sizeFor(QString()).width(), Button::minimumSizeHint().height());
@@ -38,7 +43,14 @@ protected:
     void resizeEvent(QResizeEvent *event) override
     {
         Button::resizeEvent(event);
-        this->setText(wrapped(this->width()));
+        wrapFor(this->width());
+        this->setText(FWrappedText);
+    }
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            FWrappedWidth = -1;
+        Button::changeEvent(event);
     }
 
 private:
@@ -53,6 +65,17 @@ private:
         const QSize text = aText.isEmpty() ? QSize(0, this->fontMetrics().height())
                                            : this->fontMetrics().size(Qt::TextShowMnemonic, aText);
         return this->style()->sizeFromContents(Kind, &option, text, this);
+    }
+
+    // Layouts ask again and again for the same width, and measuring the caption word by word
+    // costs most of an editor's opening: the last width's lines and height are kept.
+    void wrapFor(int aWidth) const
+    {
+        if (aWidth == FWrappedWidth)
+            return;
+        FWrappedText = wrapped(aWidth);
+        FWrappedHeight = sizeFor(FWrappedText).height();
+        FWrappedWidth = aWidth;
     }
 
     // The caption broken at blanks into lines that fit aWidth.
@@ -75,6 +98,9 @@ private:
     }
 
     QString FCaption;
+    mutable int FWrappedWidth = -1;
+    mutable QString FWrappedText;
+    mutable int FWrappedHeight = 0;
 };
 
 using TCheckBox = TWrapping<QCheckBox>;
