@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QHash>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -29,11 +30,7 @@ public:
     QString Caption() const { return FCaption; }
 
     bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int aWidth) const override
-    {
-        wrapFor(aWidth);
-        return FWrappedHeight;
-    }
+    int heightForWidth(int aWidth) const override { return wrapFor(aWidth).height; }
     QSize minimumSizeHint() const override
     {
         return QSize(sizeFor(QString()).width(), Button::minimumSizeHint().height());
@@ -43,13 +40,12 @@ protected:
     void resizeEvent(QResizeEvent *event) override
     {
         Button::resizeEvent(event);
-        wrapFor(this->width());
-        this->setText(FWrappedText);
+        this->setText(wrapFor(this->width()).text);
     }
     void changeEvent(QEvent *event) override
     {
         if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
-            FWrappedWidth = -1;
+            FWraps.clear();
         Button::changeEvent(event);
     }
 
@@ -67,15 +63,24 @@ private:
         return this->style()->sizeFromContents(Kind, &option, text, this);
     }
 
-    // Layouts ask again and again for the same width, and measuring the caption word by word
-    // costs most of an editor's opening: the last width's lines and height are kept.
-    void wrapFor(int aWidth) const
+    struct Wrap
     {
-        if (aWidth == FWrappedWidth)
-            return;
-        FWrappedText = wrapped(aWidth);
-        FWrappedHeight = sizeFor(FWrappedText).height();
-        FWrappedWidth = aWidth;
+        QString text;
+        int height = 0;
+    };
+
+    // Layouts ask again and again for the same few widths, and measuring the caption word by
+    // word was the dearest part of opening an editor: each width's lines and height are kept.
+    const Wrap &wrapFor(int aWidth) const
+    {
+        const auto found = FWraps.constFind(aWidth);
+        if (found != FWraps.cend())
+            return *found;
+        // A window dragged wider asks for ever new widths.
+        if (FWraps.size() >= 8)
+            FWraps.clear();
+        const QString text = wrapped(aWidth);
+        return *FWraps.insert(aWidth, { text, sizeFor(text).height() });
     }
 
     // The caption broken at blanks into lines that fit aWidth.
@@ -98,9 +103,7 @@ private:
     }
 
     QString FCaption;
-    mutable int FWrappedWidth = -1;
-    mutable QString FWrappedText;
-    mutable int FWrappedHeight = 0;
+    mutable QHash<int, Wrap> FWraps;
 };
 
 using TCheckBox = TWrapping<QCheckBox>;
