@@ -142,7 +142,7 @@ TFmainform::TFmainform(const QStringList &arguments)
         this,
         [this, arguments] {
             FFormCreateDone = true;
-            // At once: the user waits for the start map, and no other request can be pending.
+            // At once: the user is waiting for the start map, and nothing needs gathering yet.
             MapLoad_(App::StartMapChoice(arguments), QString());
         },
         Qt::QueuedConnection);
