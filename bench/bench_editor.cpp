@@ -266,9 +266,9 @@ int main(int argc, char *argv[])
             [&] { editor = TestMapWindow::openEditor(TestMapWindow::tiles(window.get()).first()); },
             inEditor);
         // Closing fades the editor out, then the view is rebuilt: both are over before the next.
-        const TMapView *view = window->View();
+        const QPointer<QWidget> built = TestMapWindow::builtView(window.get());
         qobject_cast<TModal *>(editor.data())->CloseMe(QString());
-        if (!runUntil([&] { return !editor && window->View() != view; }))
+        if (!runUntil([&] { return !editor && !built; }))
             qFatal("the editor did not close");
         runFor(200);
         return ms;

@@ -79,8 +79,9 @@ TShortcutSettings::TShortcutSettings(QWidget *AOwner, TShortcut *aShortcut)
     setCaption(App::msg(100));
     buildForm();
     addRecordStrip(Quit | New | Delete | Save | Cancel);
-    showNewContent();
+    // Sized before its controls show, the form is laid out once, at its final width.
     Box()->resize(FMyWidth, FMyHeight);
+    showNewContent();
 
     RecordClear();
     FCurShortcut = aShortcut;

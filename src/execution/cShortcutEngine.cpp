@@ -59,10 +59,16 @@ void TShortcutEngine::Click() const
 
 bool TShortcutEngine::Key(const QString &aKeyName, const QString &aBoundKey) const
 {
-    if (aKeyName.toUpper() != aBoundKey.toUpper())
+    if (!KeyMatches(aKeyName, aBoundKey))
         return false;
     Run(QStringLiteral("clickfinal"));
     return true;
+}
+
+// Every tile is asked at every key press: no copies.
+bool TShortcutEngine::KeyMatches(const QString &aKeyName, const QString &aBoundKey)
+{
+    return aKeyName.compare(aBoundKey, Qt::CaseInsensitive) == 0;
 }
 
 void TShortcutEngine::Run(const QString &aStep) const

@@ -22,6 +22,8 @@ public:
     // A key combination was named: runs the shortcut when it is aBoundKey, whatever
     // the letters' case. True when it was.
     bool Key(const QString &aKeyName, const QString &aBoundKey) const;
+    // Whether the named combination is aBoundKey, whatever the letters' case.
+    static bool KeyMatches(const QString &aKeyName, const QString &aBoundKey);
     // The step an answer carries: "clickfinal", "execute", "executeshowinfo" or
     // "executenow"; any other name does nothing.
     void Run(const QString &aStep) const;

@@ -238,9 +238,11 @@ void TShortcut::selfClick(QObject *)
         engine().Click();
 }
 
+// Only the tile whose key it is makes an engine: thousands of tiles hear every key.
 bool TShortcut::Shortcut(const QString &aShortcutStr)
 {
-    return engine().Key(aShortcutStr, FShortcutStr);
+    return TShortcutEngine::KeyMatches(aShortcutStr, FShortcutStr)
+        && engine().Key(aShortcutStr, FShortcutStr);
 }
 
 void TShortcut::CommandExecute(const QString &, const QString &aProcName, const QString &)

@@ -167,11 +167,14 @@ void TModal::centreBox()
     FBox->move((width() - FBox->width()) / 2, (height() - FBox->height()) / 2);
 }
 
+// Deepest first: a widget shown inside a hidden parent costs nothing, and the outermost new
+// one then lays out all it holds once. Parents first, every row shown re-laid out the form.
 void TModal::showNewContent()
 {
-    for (QWidget *widget : findChildren<QWidget *>()) {
-        if (!widget->testAttribute(Qt::WA_WState_ExplicitShowHide))
-            widget->show();
+    const QList<QWidget *> widgets = findChildren<QWidget *>();
+    for (auto widget = widgets.crbegin(); widget != widgets.crend(); ++widget) {
+        if (!(*widget)->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            (*widget)->show();
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QEvent>
+#include <QHash>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -28,7 +30,7 @@ public:
     QString Caption() const { return FCaption; }
 
     bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int aWidth) const override { return sizeFor(wrapped(aWidth)).height(); }
+    int heightForWidth(int aWidth) const override { return wrapFor(aWidth).height; }
     QSize minimumSizeHint() const override
     {
         return QSize(sizeFor(QString()).width(), Button::minimumSizeHint().height());
@@ -38,7 +40,13 @@ protected:
     void resizeEvent(QResizeEvent *event) override
     {
         Button::resizeEvent(event);
-        this->setText(wrapped(this->width()));
+        this->setText(wrapFor(this->width()).text);
+    }
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            FWraps.clear();
+        Button::changeEvent(event);
     }
 
 private:
@@ -53,6 +61,26 @@ private:
         const QSize text = aText.isEmpty() ? QSize(0, this->fontMetrics().height())
                                            : this->fontMetrics().size(Qt::TextShowMnemonic, aText);
         return this->style()->sizeFromContents(Kind, &option, text, this);
+    }
+
+    struct Wrap
+    {
+        QString text;
+        int height = 0;
+    };
+
+    // Layouts ask again and again for the same few widths, and measuring the caption word by
+    // word was the dearest part of opening an editor: each width's lines and height are kept.
+    const Wrap &wrapFor(int aWidth) const
+    {
+        const auto found = FWraps.constFind(aWidth);
+        if (found != FWraps.cend())
+            return *found;
+        // A window dragged wider asks for ever new widths.
+        if (FWraps.size() >= 8)
+            FWraps.clear();
+        const QString text = wrapped(aWidth);
+        return *FWraps.insert(aWidth, { text, sizeFor(text).height() });
     }
 
     // The caption broken at blanks into lines that fit aWidth.
@@ -75,6 +103,7 @@ private:
     }
 
     QString FCaption;
+    mutable QHash<int, Wrap> FWraps;
 };
 
 using TCheckBox = TWrapping<QCheckBox>;
