@@ -4,7 +4,6 @@
 #include "core/cLogFile.h"
 #include "core/cMainThread.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -13,7 +12,6 @@
 #include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QStringDecoder>
-#include <QThread>
 
 #include <utility>
 
@@ -42,12 +40,6 @@ TickSource &tickSource()
 {
     static TickSource installed;
     return installed;
-}
-
-bool onMainThread()
-{
-    const QCoreApplication *app = QCoreApplication::instance();
-    return !app || QThread::currentThread() == app->thread();
 }
 
 } // namespace
@@ -210,13 +202,6 @@ bool fileDelete(const QString &AFullFilePath)
 QString FormatDateInternalPattern(const QDateTime &AStr)
 {
     return AStr.date().toString(QStringLiteral("yyyyMMdd"));
-}
-
-void doEvents()
-{
-    if (!QCoreApplication::instance() || !onMainThread())
-        return;
-    QCoreApplication::processEvents();
 }
 
 } // namespace Tx

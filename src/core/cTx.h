@@ -57,6 +57,5 @@ bool fileExists(const QString &AFullFilePath);
 bool dirExists(const QString &ADirPath);
 bool fileDelete(const QString &AFullFilePath);
 QString FormatDateInternalPattern(const QDateTime &AStr);
-void doEvents();
 
 } // namespace Tx

@@ -23,7 +23,6 @@ MsgBoxHandler setMsgBoxHandler(MsgBoxHandler newHandler)
 void msgBox(const QString &AText)
 {
     runOnMainThread([&AText] {
-        doEvents();
         // Without an interface the text still reaches the debug output.
         if (handler())
             handler()(AText);
