@@ -141,9 +141,9 @@ int TMapTool::list(const QString &path, bool commands)
     const std::unique_ptr<TMap> map = openMap(path);
     if (!map)
         return 1;
-    const int count = Tx::intValue(map->DataGet(QStringLiteral("listcount")), 0);
+    const int count = map->ShortcutCount();
     for (int i = 0; i < count; ++i) {
-        const QString text = map->DataGet(QString::number(i));
+        const QString text = map->ShortcutText(i);
         if (text.trimmed().isEmpty())
             continue;
         const TJson record(text);
@@ -168,9 +168,9 @@ int TMapTool::exportShortcut(const QString &path, const QString &id)
     if (!map)
         return 1;
     const int position = Tx::intValue(id, -1);
-    const int count = Tx::intValue(map->DataGet(QStringLiteral("listcount")), 0);
+    const int count = map->ShortcutCount();
     const QString text =
-        position >= 0 && position < count ? map->DataGet(QString::number(position)) : QString();
+        position >= 0 && position < count ? map->ShortcutText(position) : QString();
     if (text.trimmed().isEmpty())
         return fail(path + QStringLiteral(": no shortcut ") + id);
     TJson record(text);

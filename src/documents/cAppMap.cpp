@@ -44,15 +44,15 @@ int ShortcutMapChanged(TMap &map, int ASourceId, int ATargetId)
     const TMap stored(map.FullFilePath());
     if (stored.Damaged() || !Tx::fileExists(map.FullFilePath()))
         return FileUTF8::CantWriteFile;
-    const QString moved = stored.DataGet(QString::number(ASourceId));
+    const QString moved = stored.ShortcutText(ASourceId);
 
     TJson list;
     int count = 0;
     // The full save below gives every record its new position as id.
     const auto append = [&](const QString &text) { list.DataSet(QString::number(count++), text); };
-    const int n = Tx::intValue(stored.DataGet(QStringLiteral("listcount")), 0);
+    const int n = stored.ShortcutCount();
     for (int i = 0; i < n; ++i) {
-        const QString text = stored.DataGet(QString::number(i));
+        const QString text = stored.ShortcutText(i);
         if (text.trimmed().isEmpty())
             continue;
         const int id = Tx::intValue(TJson(text).DataGet(QStringLiteral("id")), -1);

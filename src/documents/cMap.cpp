@@ -150,7 +150,7 @@ int TMap::UpdateShortcut(const QString &aShortcutJsonString)
 {
     TJson record(aShortcutJsonString);
     const QString id = record.DataGet(QStringLiteral("id"));
-    const int count = Tx::intValue(DataGet(QStringLiteral("listcount")), 0);
+    const int count = ShortcutCount();
     const int position = Tx::intValue(id, -1);
     // An id that names no position would be dropped by the save: the record is new here.
     if (position < 0 || position >= count || id != key(position)) {
@@ -159,7 +159,7 @@ int TMap::UpdateShortcut(const QString &aShortcutJsonString)
         DataSet(QStringLiteral("listcount"), key(count + 1));
         cleanupfileandsave();
         // The new record is the last one once the save has closed any gaps.
-        return Tx::intValue(DataGet(QStringLiteral("listcount")), 0) - 1;
+        return ShortcutCount() - 1;
     }
 
     // Where the record lands when the save closes the gaps before it.
@@ -181,16 +181,20 @@ void TMap::DeleteShortcut(const QString &aShortcutJsonString)
     cleanupfileandsave();
 }
 
+int TMap::ShortcutCount() const { return Tx::intValue(DataGet(QStringLiteral("listcount")), 0); }
+
+QString TMap::ShortcutText(int aPosition) const { return DataGet(key(aPosition)); }
+
 QString TMap::KeyOwner(const QString &aKey, int aExceptId) const
 {
     const QString wanted = aKey.trimmed();
     if (wanted.isEmpty())
         return QString();
-    const int count = Tx::intValue(DataGet(QStringLiteral("listcount")), 0);
+    const int count = ShortcutCount();
     for (int i = 0; i < count; ++i) {
         if (i == aExceptId)
             continue;
-        const TJson record(DataGet(key(i)));
+        const TJson record(ShortcutText(i));
         if (record.DataGet(QStringLiteral("shortcut"))
                 .trimmed()
                 .compare(wanted, Qt::CaseInsensitive)

@@ -13,6 +13,9 @@ public:
     explicit TMap(const QString &aFullFilePath);
 
     QString FullFilePath() const { return FFullFilePath; }
+    // The shortcut records in their order; a position may hold a blank text.
+    int ShortcutCount() const;
+    QString ShortcutText(int aPosition) const;
     // The file exists but holds no map (damaged, or some other file): it reads as an empty
     // map and is never written.
     bool Damaged() const { return FDamaged; }

@@ -11,9 +11,9 @@ TRunCommand::Found TRunCommand::Find(const TMap &aMap, const QString &aTitle)
     Found found;
     if (aTitle.isEmpty())
         return found;
-    const int count = Tx::intValue(aMap.DataGet(QStringLiteral("listcount")), 0);
+    const int count = aMap.ShortcutCount();
     for (int i = 0; i < count; ++i) {
-        const QString text = aMap.DataGet(QString::number(i));
+        const QString text = aMap.ShortcutText(i);
         if (text.trimmed().isEmpty() || TJson(text).DataGet(QStringLiteral("title")) != aTitle)
             continue;
         if (found.match == Match::One)

@@ -23,5 +23,7 @@ public:
     // naming the keyloft program beside aProgramDir when there is one there, else on PATH.
     static QString CommandLine(const QString &aProgramDir, const QString &aMapPath,
                                const QString &aTitle);
+
+private:
     static QString ShellQuoted(const QString &aText);
 };

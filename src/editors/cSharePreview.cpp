@@ -90,9 +90,9 @@ TSharePreview::TSharePreview(QWidget *AOwner, TMap &aMap)
     // Placeholders as they will be once the map is open.
     TMap *before = App::setCurrentMap(&aMap);
     bool risky = false;
-    const int count = Tx::intValue(aMap.DataGet(QStringLiteral("listcount")), 0);
+    const int count = aMap.ShortcutCount();
     for (int i = 0; i < count; ++i) {
-        const TShareRisks risks(aMap.DataGet(QString::number(i)));
+        const TShareRisks risks(aMap.ShortcutText(i));
         if (!risks.AllRisks())
             continue;
         risky = true;

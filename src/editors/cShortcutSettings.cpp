@@ -501,7 +501,7 @@ void TShortcutSettings::ShortcutCopyCommand()
         return;
     // The title as stored: the command finds the shortcut in the file.
     const QString title =
-        TJson(map->DataGet(QString::number(FCurShortcut->Id()))).DataGet(QStringLiteral("title"));
+        TJson(map->ShortcutText(FCurShortcut->Id())).DataGet(QStringLiteral("title"));
     const TRunCommand::Found found = TRunCommand::Find(*map, title);
     if (found.match != TRunCommand::Match::One || found.position != FCurShortcut->Id()) {
         Tx::boxAlert(App::msg(251));

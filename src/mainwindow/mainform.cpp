@@ -462,10 +462,10 @@ void TFmainform::ViewBuild()
     if (withFile) {
         FMapInView = true;
         readOnly = FMapCur->ReadOnly();
-        const int n = Tx::intValue(FMapCur->DataGet(QStringLiteral("listcount")), 0);
+        const int n = FMapCur->ShortcutCount();
         texts.reserve(n);
         for (int j = 0; j < n; ++j)
-            texts.append(FMapCur->DataGet(QString::number(j)));
+            texts.append(FMapCur->ShortcutText(j));
         FTiles->setRecords(texts, tilesContext(*FMapCur));
     } else {
         EnableManager();
