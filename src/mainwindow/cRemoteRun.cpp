@@ -18,7 +18,6 @@ void TRemoteRun::Request(const QString &aPath, const QString &aTitle)
 {
     FPath = aPath;
     FTitle = aTitle;
-    FPending = true;
     if (mapOpen()) {
         ViewShown();
         return;
@@ -30,12 +29,13 @@ void TRemoteRun::Request(const QString &aPath, const QString &aTitle)
 
 void TRemoteRun::ViewShown()
 {
-    if (!std::exchange(FPending, false))
+    if (FPath.isEmpty())
         return;
     if (mapOpen())
         run();
     else
         Tx::logadd(QStringLiteral("[cRemoteRun] the map of a run did not open"));
+    FPath.clear();
 }
 
 bool TRemoteRun::mapOpen() const

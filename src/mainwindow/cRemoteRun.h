@@ -25,7 +25,7 @@ private:
 
     TFmainform *FWindow;
     std::function<void()> FBringWindowForward;
+    // Of the run waiting for its map; empty when none waits.
     QString FPath;
     QString FTitle;
-    bool FPending = false;
 };
