@@ -52,34 +52,34 @@ void claim(const QString &path)
 }
 
 // A run is refused here, before anything starts or is handed over, when it cannot run.
-bool runAccepted(const QStringList &arguments)
+std::optional<RunRequest> acceptedRun(const QStringList &arguments)
 {
     if (arguments.size() != 3) {
         say(QStringLiteral("usage: keyloft --run MAP TITLE"));
-        return false;
+        return std::nullopt;
     }
-    const std::optional<RunRequest> request = runRequest(arguments);
+    std::optional<RunRequest> request = runRequest(arguments);
     if (!request) {
         say(QStringLiteral("no such file: ") + arguments.at(1));
-        return false;
+        return std::nullopt;
     }
     const TMap map(request->path);
     if (map.Damaged()) {
         say(QStringLiteral("not a Keyloft map: ") + request->path);
-        return false;
+        return std::nullopt;
     }
     const QString where = QStringLiteral("\" in ") + request->path;
     switch (TRunCommand::Find(map, request->title).match) {
     case TRunCommand::Match::One:
-        return true;
+        return request;
     case TRunCommand::Match::None:
         say(QStringLiteral("no shortcut titled \"") + request->title + where);
-        return false;
+        return std::nullopt;
     case TRunCommand::Match::Several:
         say(QStringLiteral("several shortcuts are titled \"") + request->title + where);
-        return false;
+        return std::nullopt;
     }
-    return false;
+    return std::nullopt;
 }
 
 } // namespace
@@ -99,7 +99,8 @@ std::optional<int> handOver(const QStringList &arguments,
                             const WindowActivation::LaunchTokens &tokens)
 {
     const bool run = !arguments.isEmpty() && arguments.first() == RunOption;
-    if (run && !runAccepted(arguments))
+    const std::optional<RunRequest> request = run ? acceptedRun(arguments) : std::nullopt;
+    if (run && !request)
         return 2;
     const QString path = InstanceChannel::socketPath();
     if (path.isEmpty()) {
@@ -121,7 +122,7 @@ std::optional<int> handOver(const QStringList &arguments,
 
     QList<TExternalEventCallback> records;
     const WindowActivation::Token token = WindowActivation::pick(tokens);
-    if (const std::optional<RunRequest> request = runRequest(arguments)) {
+    if (request) {
         // Only a run that asks the user something shows the window.
         records.append({ nullptr, RunTokenEvent, token.value, token.name });
         records.append({ nullptr, RunEvent, request->path, request->title });
