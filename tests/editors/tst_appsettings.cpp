@@ -1,4 +1,5 @@
 #include "common/RecordingOpener.h"
+#include "common/TestClick.h"
 #include "common/TestClock.h"
 #include "common/TestFiles.h"
 #include "common/TestMainWindowHome.h"
@@ -355,13 +356,10 @@ private:
         }
         return nullptr;
     }
-    // A second apart, so that the double-click guard lets each click through.
     void clickButton(TAppSettings *dialog, const char *name)
     {
         auto *button = dialog->findChild<TMyButtonStd *>(QString::fromLatin1(name));
-        QVERIFY(button);
-        m_clock->advance(1500);
-        QTest::mouseClick(button, Qt::LeftButton);
+        clickPastGuard(*m_clock, button);
     }
 
     std::unique_ptr<TestMainWindowHome> m_home;

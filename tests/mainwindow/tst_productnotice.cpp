@@ -1,5 +1,6 @@
 #include "common/QuitWatcher.h"
 #include "common/RecordingOpener.h"
+#include "common/TestClick.h"
 #include "common/TestClock.h"
 #include "common/TestFiles.h"
 #include "common/TestHostileServer.h"
@@ -295,11 +296,7 @@ private:
         QVERIFY(!m_window->StartFailed());
     }
     TMenuMain *tile() const { return m_window ? m_window->CommMenu() : nullptr; }
-    void click(QWidget *widget)
-    {
-        m_clock->advance(1500);
-        QTest::mouseClick(widget, Qt::LeftButton);
-    }
+    void click(QWidget *widget) { clickPastGuard(*m_clock, widget); }
     // The update notice clicked: the panel it opens. Either the real service with a content
     // folder, or another server at baseUrl.
     TAppUpdate *openUpdatePanel(const QString &content, const QString &baseUrl = QString())
