@@ -116,7 +116,7 @@ int boot(QObject *aContext)
 
     const QString temp = TempPath();
     if (!Tx::dirExists(temp))
-        createFolderChain(temp);
+        Tx::mkpathPrivate(temp);
 
     const QString keepPrefix =
         QStringLiteral("file") + Tx::FormatDateInternalPattern(QDateTime::currentDateTime());

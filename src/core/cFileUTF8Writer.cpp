@@ -14,7 +14,9 @@ TFileUTF8Writer::TFileUTF8Writer(const QString &AFullFilePath, bool withBom)
 FileUTF8::WriteToFile_ TFileUTF8Writer::open()
 {
     const QString folder = Tx::checkPath(QFileInfo(m_path).path());
-    if (!Tx::dirExists(folder) && !QDir().mkpath(folder)) {
+    // Keyloft's own files (settings, log) are no one else's business.
+    const bool own = folder.startsWith(Tx::getPath(Tx::getPath_::getPath_docs));
+    if (!Tx::dirExists(folder) && !(own ? Tx::mkpathPrivate(folder) : QDir().mkpath(folder))) {
         m_failed = true;
         return FileUTF8::CantCreateDir;
     }

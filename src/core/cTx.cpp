@@ -15,6 +15,9 @@
 
 #include <utility>
 
+#include <cerrno>
+#include <sys/stat.h>
+
 Q_LOGGING_CATEGORY(lcKeyloft, "keyloft")
 
 namespace Tx {
@@ -68,8 +71,8 @@ QString getPath(getPath_ path)
 
 QString checkPath(const QString &APathToCheck)
 {
+    // A backslash is a character of a file name here, not a separator.
     QString result = APathToCheck;
-    result.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (!result.endsWith(QLatin1Char('/')))
         result += QLatin1Char('/');
     return result;
@@ -186,6 +189,24 @@ bool fileExists(const QString &AFullFilePath)
 bool dirExists(const QString &ADirPath)
 {
     return !ADirPath.isEmpty() && QFileInfo(ADirPath).isDir();
+}
+
+bool mkpathPrivate(const QString &aFolder)
+{
+    if (aFolder.isEmpty())
+        return false;
+    const QString folder = QDir::cleanPath(QDir(aFolder).absolutePath());
+    QString made;
+    for (const QString &part : folder.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        made += QLatin1Char('/') + part;
+        const QByteArray name = QFile::encodeName(made);
+        // Made 0700 from the start, then set again: the umask may have taken bits away.
+        if (::mkdir(name.constData(), S_IRWXU) == 0)
+            ::chmod(name.constData(), S_IRWXU);
+        else if (errno != EEXIST)
+            return false;
+    }
+    return dirExists(folder);
 }
 
 bool fileDelete(const QString &AFullFilePath)

@@ -22,6 +22,7 @@ enum class getPath_ {
 
 QString getStdPath(getStdPath_ path);
 QString getPath(getPath_ path);
+// The folder path with "/" at its end; nothing else changes.
 QString checkPath(const QString &APathToCheck);
 
 // The log file of the application data folder, newest entry first; the log before it is
@@ -55,6 +56,9 @@ QString OSName();
 int intValue(const QString &AStr, int ADefaultValue);
 bool fileExists(const QString &AFullFilePath);
 bool dirExists(const QString &ADirPath);
+// Creates the folder and its missing parents, each one it creates readable by the user alone
+// (0700, whatever the umask). True when the folder exists afterwards.
+bool mkpathPrivate(const QString &aFolder);
 bool fileDelete(const QString &AFullFilePath);
 QString FormatDateInternalPattern(const QDateTime &AStr);
 

@@ -1,9 +1,9 @@
 #include "execution/cTxClipboard.h"
 
 #include "core/cApp.h"
+#include "core/cTx.h"
 
 #include <QClipboard>
-#include <QDir>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryFile>
@@ -45,7 +45,7 @@ void ClipboardHandOver()
     // The text goes through a file only its owner can read (QTemporaryFile creates it
     // 0600): any user can read a command line.
     const QString folder = App::TempPath();
-    QDir().mkpath(folder);
+    Tx::mkpathPrivate(folder);
     QTemporaryFile file(folder + QStringLiteral("clipboard-XXXXXX"));
     file.setAutoRemove(false);
     if (!file.open())

@@ -24,13 +24,15 @@ std::optional<QString> localFileSuffix(const QString &aExtension)
 QString localFileCreate(const QString &aFolder, const QString &aStem, const QString &aSuffix,
                         const QByteArray &aContent)
 {
-    QDir().mkpath(aFolder);
+    Tx::mkpathPrivate(aFolder);
     const QDir folder(aFolder);
     // The numbers only grow, so the names taken are soon left behind.
     for (;;) {
         QFile file(folder.filePath(aStem + QString::number(Tx::NextUniqueTick()) + aSuffix));
         // Created here or not at all: NewOnly neither truncates a file nor follows a link.
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        // Only its owner may read it.
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                       QFile::ReadOwner | QFile::WriteOwner)) {
             const QFileInfo taken(file.fileName());
             if (taken.exists() || taken.isSymLink())
                 continue;

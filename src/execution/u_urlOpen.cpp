@@ -104,7 +104,6 @@ void fileMakeExecutable(const QString &aFullFilePath)
 {
     using std::filesystem::perms;
     std::error_code ignored;
-    std::filesystem::permissions(QFile::encodeName(aFullFilePath).toStdString(),
-                                 perms::owner_exec | perms::group_exec | perms::others_exec,
+    std::filesystem::permissions(QFile::encodeName(aFullFilePath).toStdString(), perms::owner_exec,
                                  std::filesystem::perm_options::add, ignored);
 }

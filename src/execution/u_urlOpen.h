@@ -18,5 +18,5 @@ bool urlOpen(const QString &aTarget);
 // through gio); with the desktop's opener when it is empty. False when the target is
 // refused.
 bool urlOpenWithApp(const QString &aAppFullPath, const QString &aTarget);
-// Adds the execute permission for owner, group and others.
+// Adds the owner's execute permission.
 void fileMakeExecutable(const QString &aFullFilePath);

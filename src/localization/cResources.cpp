@@ -24,7 +24,7 @@ QString folder()
 {
     const QString resources = Tx::getPath(Tx::getPath_::getPath_resources);
     if (!Tx::dirExists(resources))
-        QDir().mkpath(resources);
+        Tx::mkpathPrivate(resources);
     return resources;
 }
 

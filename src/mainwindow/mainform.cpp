@@ -122,6 +122,8 @@ TFmainform::TFmainform(const QStringList &arguments)
     App::setMapViewRefreshHook([this] { refresh(); });
     // The service answers after the view is up; its notice shows when it comes.
     TxWeb::setServiceSettingsHook([this] { commsetup(); });
+    // Nothing waits for that answer, so a failure it tells of comes in a box of its own.
+    TxWeb::setServiceErrorHook([](const QString &text) { Tx::boxAlert(text); });
     FKeyPressFilter = std::make_unique<TKeyPressFilter>(
         this, [this](const QKeyEvent *event) { FormKeyDown(event); });
     WindowSetUp();
@@ -154,6 +156,7 @@ TFmainform::~TFmainform()
     FKeyPressFilter.reset();
     App::setMapViewRefreshHook(nullptr);
     TxWeb::setServiceSettingsHook(nullptr);
+    TxWeb::setServiceErrorHook(nullptr);
     if (!FStartFailed && !FTransparent)
         GeometrySave();
     setMapCur(nullptr);
@@ -641,6 +644,10 @@ void TFmainform::onLastFileClick(TMyButtonLastFile *tile) { MapLoadDeferred(tile
 void TFmainform::ExternalEventCallback(QObject *Sender, const QString &EventType,
                                        const QString &Data, const QString &Option)
 {
+    // Links do nothing yet: neither they nor anything else unknown may push out a map that
+    // waits for a box to close.
+    if (EventType != QStringLiteral("openFile") && EventType != SingleInstance::RunEvent)
+        return;
     FExternalEventCallback =
         std::make_unique<TExternalEventCallback>(Sender, EventType, Data, Option);
     ProcessExternalEventCallback();
@@ -651,12 +658,6 @@ void TFmainform::ProcessExternalEventCallback()
     if (!FExternalEventCallback)
         return;
     const QString type = FExternalEventCallback->FEventType;
-    if (type == QStringLiteral("deepLink")) {
-        FExternalEventCallback.reset();
-        return;
-    }
-    if (type != QStringLiteral("openFile") && type != SingleInstance::RunEvent)
-        return;
     // An open panel works on the open map (an editor saves into it): the map changes once
     // the panel is gone.
     if (TModal *panel = App::ModalGetCurrent()) {

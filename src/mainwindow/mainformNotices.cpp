@@ -3,6 +3,7 @@
 
 #include "core/cApp.h"
 #include "core/cAppSettings.h"
+#include "core/cTx.h"
 #include "execution/u_urlOpen.h"
 #include "localization/cLanguages.h"
 #include "mainwindow/cAppUpdate.h"
@@ -16,7 +17,6 @@ constexpr uint32_t UpdateColor = 0xffdeb887;
 constexpr uint32_t NewsColor = 0xffd2691e;
 constexpr int MsgUpdate = 43;
 constexpr int MsgNews = 97;
-constexpr int MsgNewsSuffix = 4;
 constexpr int MsgPublisherPage = 300;
 
 } // namespace
@@ -57,11 +57,13 @@ void TFmainform::AppUpdateNow(QObject *)
 
 void TFmainform::NewsShow(QObject *)
 {
-    // Only a web page: the address comes from the network.
-    const QString url = App::ServiceNewsUrl();
-    if (url.isEmpty() || !TxWeb::UrlAllowed(url))
-        return;
-    urlOpen(url + App::msg(MsgNewsSuffix).trimmed());
+    // The address comes from the network: only a web page opens. Another is refused, and the
+    // news counts as read all the same, so that its notice stops.
+    const QString page = App::NewsPageUrl();
+    if (page.isEmpty())
+        Tx::logadd(QStringLiteral("[NewsShow] refused news address : ") + App::ServiceNewsUrl());
+    else
+        urlOpen(page);
     App::IniWrite(App::Setting::NewsId, QString::number(App::ServiceNewsId()));
     refresh();
 }

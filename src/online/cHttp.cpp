@@ -78,8 +78,12 @@ void start(QNetworkAccessManager &manager, const Exchange &exchange,
     }
     std::shared_ptr<QFile> file;
     if (!exchange.targetFile.isEmpty()) {
+        // A new file of the user's alone: whatever stands at the name goes first, a link
+        // included (never what it points to), and NewOnly neither follows one nor truncates.
+        QFile::remove(exchange.targetFile);
         file = std::make_shared<QFile>(exchange.targetFile);
-        if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (!file->open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                        QFile::ReadOwner | QFile::WriteOwner)) {
             result->error = file->errorString() + QStringLiteral(" : ") + exchange.targetFile;
             finish(*result);
             return;

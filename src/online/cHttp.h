@@ -53,7 +53,8 @@ public:
     static void postAsync(const QUrl &aUrl, const QByteArray &aFormBody, const Limits &aLimits,
                           QObject *aContext, Done aDone);
 
-    // A GET whose body goes to aTargetFile (created anew), or to the result without one.
+    // A GET whose body goes to aTargetFile (created new, 0600, in place of whatever stood
+    // there), or to the result without one.
     static Result get(const QUrl &aUrl, const Limits &aLimits, const QString &aTargetFile);
     static Handle getAsync(const QUrl &aUrl, const Limits &aLimits, const QString &aTargetFile,
                            QObject *aContext, Done aDone, Progress aProgress = {});

@@ -3,11 +3,16 @@
 #include "core/cApp.h"
 #include "core/cAppSettings.h"
 #include "core/cTx.h"
+#include "localization/cLanguages.h"
 #include "online/cTxWEB.h"
+
+#include <QUrl>
 
 namespace App {
 
 namespace {
+
+constexpr int MsgNewsSuffix = 4;
 
 QString serviceValue(const char *key)
 {
@@ -26,6 +31,15 @@ int ServiceNewsId()
 }
 
 QString ServiceNewsUrl() { return serviceValue("newsurl").trimmed(); }
+
+QString NewsPageUrl()
+{
+    const QString page = ServiceNewsUrl() + msg(MsgNewsSuffix).trimmed();
+    const QUrl url(page, QUrl::StrictMode);
+    const QString scheme = url.scheme();
+    const bool web = scheme == QStringLiteral("https") || scheme == QStringLiteral("http");
+    return web && url.isValid() && !url.host().isEmpty() ? page : QString();
+}
 
 ProductNotice ProductNoticeCur()
 {

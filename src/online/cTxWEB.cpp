@@ -29,6 +29,7 @@ constexpr int MsgNoStatus = 142;
 bool reachable = false;
 std::unique_ptr<TJson> settings;
 std::function<void()> settingsHook;
+std::function<void(const QString &)> errorHook;
 
 // A loopback address, or the name that means one; any other name could resolve anywhere.
 bool isLoopbackHost(const QString &host)
@@ -42,6 +43,22 @@ bool isLoopbackHost(const QString &host)
 QString refusedUrlMessage(const QString &url)
 {
     return QStringLiteral("refused service address (https is required off this machine) : ") + url;
+}
+
+// A failed request, with what the service said about it: text from the network, shown as text.
+QString requestFailedText(const QString &aDetail)
+{
+    return App::msg(MsgRequestFailed) + QStringLiteral("<br><br><b>") + aDetail.toHtmlEscaped()
+        + QStringLiteral("</b>");
+}
+
+// A failure the service answered: shown in a box when asked for, else handed to the hook.
+void feedback(bool LocalFeedback, const QString &aText)
+{
+    if (LocalFeedback)
+        Tx::msgBox(aText);
+    else if (errorHook)
+        errorHook(aText);
 }
 
 } // namespace
@@ -92,6 +109,11 @@ const TJson *ServiceSettings() { return settings.get(); }
 void ServiceSettingsClear() { settings.reset(); }
 
 void setServiceSettingsHook(std::function<void()> aHook) { settingsHook = std::move(aHook); }
+
+void setServiceErrorHook(std::function<void(const QString &)> aHook)
+{
+    errorHook = std::move(aHook);
+}
 
 QByteArray EncodeParam(const QByteArray &json)
 {
@@ -152,11 +174,9 @@ std::unique_ptr<TJson> ApplyAnswer(const THttp::Result &result, bool LocalFeedba
                    + answer->JSonString());
         answer->DataSet(QStringLiteral("err"), QStringLiteral("3"));
         answer->DataSet(QStringLiteral("errmsgid"), QString::number(MsgRequestFailed));
-        if (LocalFeedback) {
-            Tx::msgBox(App::msg(MsgRequestFailed) + QStringLiteral("<br><br><b>")
-                       + QString::number(result.status) + QStringLiteral(" : ")
-                       + result.statusText.toHtmlEscaped() + QStringLiteral("</b>"));
-        }
+        feedback(LocalFeedback,
+                 requestFailedText(QString::number(result.status) + QStringLiteral(" : ")
+                                   + result.statusText));
         return answer;
     }
 
@@ -176,18 +196,14 @@ std::unique_ptr<TJson> ApplyAnswer(const THttp::Result &result, bool LocalFeedba
     if (status == -1) {
         answer->DataSet(QStringLiteral("err"), QStringLiteral("2"));
         answer->DataSet(QStringLiteral("errmsgid"), QString::number(MsgNoStatus));
-        if (LocalFeedback)
-            Tx::msgBox(App::msg(MsgNoStatus));
+        feedback(LocalFeedback, App::msg(MsgNoStatus));
     } else if (status == 0) {
         answer->DataSet(QStringLiteral("err"), QStringLiteral("0"));
     } else {
         answer->DataSet(QStringLiteral("err"), QStringLiteral("4"));
         answer->DataSet(QStringLiteral("backerr"), QString::number(status));
         answer->DataSet(QStringLiteral("errmsgid"), QString::number(MsgRequestFailed));
-        if (LocalFeedback) {
-            Tx::msgBox(App::msg(MsgRequestFailed) + QStringLiteral("<br><br><b>")
-                       + answer->DataGet(QStringLiteral("errtext")) + QStringLiteral("</b>"));
-        }
+        feedback(LocalFeedback, requestFailedText(answer->DataGet(QStringLiteral("errtext"))));
     }
     return answer;
 }

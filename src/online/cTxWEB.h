@@ -35,6 +35,9 @@ const TJson *ServiceSettings();
 void ServiceSettingsClear();
 // Called each time an answer brought the service's settings, on the thread that asked.
 void setServiceSettingsHook(std::function<void()> aHook);
+// Called, on the thread that asked, with the text of the box that an answer telling of a
+// failure shows when it was asked for without boxes (LocalFeedback false).
+void setServiceErrorHook(std::function<void(const QString &)> aHook);
 
 // The value of the "param" field: Base64 in lines of 76 characters joined by CR LF.
 QByteArray EncodeParam(const QByteArray &json);

@@ -4,7 +4,6 @@
 #include "core/cTx.h"
 #include "online/cTxWEB.h"
 
-#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -57,7 +56,7 @@ void TUpdateDownload::start()
         return;
     }
     const QString folder = App::TempPath();
-    QDir().mkpath(folder);
+    Tx::mkpathPrivate(folder);
     FPackagePath = Tx::checkPath(folder) + PackageFileName(FUrl);
     FPartPath = FPackagePath + QStringLiteral(".part");
     FTransfer = THttp::headAsync(FUrl, HeadLimits, this,

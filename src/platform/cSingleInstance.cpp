@@ -8,6 +8,7 @@
 #include "platform/cInstanceServer.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QList>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -40,15 +41,25 @@ bool send(QLocalSocket &socket, const QList<QByteArray> &messages)
     return true;
 }
 
-void claim(const QString &path)
+// False when a folder that is not empty stands where the socket goes: every start would fail
+// to take the channel and run beside the others, so this one ends, saying why.
+bool claim(const QString &path)
 {
-    // Nobody answered: a crash left the socket behind, or there is none.
+    // Nobody answered: a crash left the socket behind, or there is none. An empty folder in
+    // its place goes too.
+    const QFileInfo standing(path);
+    if (standing.isDir() && !standing.isSymLink() && !QDir().rmdir(path)) {
+        say(QStringLiteral("a folder stands where the single-instance socket goes, remove it: ")
+            + path);
+        return false;
+    }
     QLocalServer::removeServer(path);
     auto *server = new TInstanceServer;
     if (server->listenAt(path))
-        return;
+        return true;
     say(QStringLiteral("cannot take the single-instance channel: ") + server->errorString());
     delete server;
+    return true;
 }
 
 // A run is refused here, before anything starts or is handed over, when it cannot run.
@@ -115,10 +126,8 @@ std::optional<int> handOver(const QStringList &arguments,
     }
     QLocalSocket socket;
     socket.connectToServer(path);
-    if (!socket.waitForConnected(ConnectMs)) {
-        claim(path);
-        return std::nullopt;
-    }
+    if (!socket.waitForConnected(ConnectMs))
+        return claim(path) ? std::nullopt : std::optional<int>(1);
 
     QList<TExternalEventCallback> records;
     const WindowActivation::Token token = WindowActivation::pick(tokens);

@@ -30,8 +30,9 @@ std::optional<RunRequest> runRequest(const QStringList &arguments);
 // arguments: the command line without the program name, the first one counting. Hands
 // it (or, with none, a request to come to the front) to a Keyloft already running and
 // returns this process's exit code: 0 handed over or nothing to hand over, 1 the hand-over
-// failed, 2 a path to no file, or a run of no single shortcut of a readable map. Otherwise claims
-// the channel for this process and returns nothing: this start goes on.
+// failed or a folder that is not empty holds the socket's place, 2 a path to no file, or a run
+// of no single shortcut of a readable map. Otherwise claims the channel for this process and
+// returns nothing: this start goes on.
 std::optional<int> handOver(const QStringList &arguments,
                             const WindowActivation::LaunchTokens &tokens);
 

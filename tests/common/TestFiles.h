@@ -7,6 +7,9 @@
 QByteArray readBytes(const QString &path);
 // Creates the folder chain first; true when every byte was written.
 bool writeBytes(const QString &path, const QByteArray &bytes);
+// The permission bits of the file or folder itself (links not followed), as in 0644; -1
+// when there is none.
+int fileMode(const QString &path);
 // Where render tests leave their pictures for people to look at: renders/ in the build
 // folder, created when missing.
 QString renderFolder();

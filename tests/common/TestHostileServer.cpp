@@ -44,6 +44,11 @@ void answer(QTcpSocket *socket, TestHostileServer::Behaviour behaviour, const QB
         socket->write("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n0123456789");
         socket->disconnectFromHost();
         return;
+    case TestHostileServer::Oversized:
+        socket->write("HTTP/1.1 200 OK\r\nContent-Length: "
+                      + QByteArray::number(200LL * 1024 * 1024 + 1) + "\r\n\r\n0123456789");
+        socket->disconnectFromHost();
+        return;
     case TestHostileServer::Endless: {
         socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
         const QByteArray chunk(64 * 1024, 'e');
@@ -57,6 +62,10 @@ void answer(QTcpSocket *socket, TestHostileServer::Behaviour behaviour, const QB
     }
     case TestHostileServer::NotFound:
         socket->write(response("404 Not Found", QByteArray()));
+        socket->disconnectFromHost();
+        return;
+    case TestHostileServer::ServerError:
+        socket->write(response("500 Internal Server Error", QByteArray()));
         socket->disconnectFromHost();
         return;
     case TestHostileServer::Redirect:

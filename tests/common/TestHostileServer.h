@@ -23,8 +23,10 @@ public:
         Stall, // takes the request, never answers
         Trickle, // a header, then one byte every 100 ms
         CloseMidAnswer, // promises 1000 bytes, sends 10, hangs up
+        Oversized, // promises 200 MiB and one byte, sends 10, hangs up
         Endless, // bytes as fast as they go, without end
         NotFound, // 404
+        ServerError, // 500
         Redirect, // 302 to the good answer's place
         Garbage, // 200 with bytes that mean nothing
         NoLength, // 200 without a length: the bytes, then the end of the connection

@@ -6,9 +6,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -149,6 +152,21 @@ private slots:
         QStringList expected = names.mid(1);
         expected.sort();
         QCOMPARE(QDir(temp).entryList(QDir::Files, QDir::Name), expected);
+    }
+
+    // Others may not look into Keyloft's data folder or its temporary files, whatever the
+    // umask says.
+    void privateFolders()
+    {
+        const QString data = Tx::getPath(Tx::getPath_::getPath_docs);
+        QVERIFY(QDir(data).removeRecursively());
+        const mode_t umaskBefore = ::umask(0);
+        const auto restore = qScopeGuard([umaskBefore] { ::umask(umaskBefore); });
+        QVERIFY(App::IniWrite(QStringLiteral("width"), QStringLiteral("800")));
+        QCOMPARE(fileMode(data), 0700);
+        m_home->installMessageFiles();
+        QCOMPARE(App::boot(), 0);
+        QCOMPARE(fileMode(App::TempPath()), 0700);
     }
 
     void startMapChoice_data()

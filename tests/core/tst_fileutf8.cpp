@@ -105,6 +105,17 @@ private slots:
         QCOMPARE(back, text);
     }
 
+    // A backslash belongs to a folder's name: writing into "a\b" makes that one folder, never
+    // a/b beside it.
+    void backslashIsPartOfAName()
+    {
+        const QString path = m_home->file(QStringLiteral("a\\b/x.txt"));
+        QCOMPARE(FileUTF8::writeToFileNoBOM(QStringLiteral("x"), path), FileUTF8::WriteToFile_OK);
+        QCOMPARE(readBytes(path), QByteArray("x"));
+        QCOMPARE(QDir(m_home->path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+                 QStringList { QStringLiteral("a\\b") });
+    }
+
     void writeFailures()
     {
         QVERIFY(writeBytes(m_home->file(QStringLiteral("blocker")), "x"));

@@ -108,7 +108,8 @@ private slots:
     {
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("backslashes") << QStringLiteral("C:\\a\\b") << QStringLiteral("C:/a/b/");
+        // A backslash is an ordinary character of a file name.
+        QTest::newRow("backslashes") << QStringLiteral("a\\b") << QStringLiteral("a\\b/");
         QTest::newRow("already normal") << QStringLiteral("/x/") << QStringLiteral("/x/");
         QTest::newRow("empty") << QString() << QStringLiteral("/");
         QTest::newRow("no collapsing") << QStringLiteral("a//./..") << QStringLiteral("a//./../");

@@ -219,10 +219,7 @@ private slots:
         QVERIFY(writeBytes(path, "x"));
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         fileMakeExecutable(path);
-        QCOMPARE(QFileInfo(path).permissions()
-                     & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
-                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup
-                     | QFile::ExeOther);
+        QCOMPARE(fileMode(path), 0700);
         fileMakeExecutable(m_home->file(QStringLiteral("missing")));
     }
 

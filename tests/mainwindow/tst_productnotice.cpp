@@ -4,6 +4,7 @@
 #include "common/TestClock.h"
 #include "common/TestFiles.h"
 #include "common/TestHostileServer.h"
+#include "common/TestKeys.h"
 #include "common/TestMainWindowHome.h"
 #include "common/TestPixels.h"
 #include "common/TestService.h"
@@ -144,6 +145,82 @@ private slots:
             QTRY_COMPARE(tile()->Details(), App::ProductName.toUpper());
             QCOMPARE(tile()->BackgroundColor(), RestingColor);
         }
+    }
+
+    // The news address comes from the network: a web page opens, any other address is
+    // refused. Either way the news counts as read and its notice stops.
+    void newsAddress_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("opens");
+        QTest::newRow("plain http elsewhere") << QStringLiteral("http://news.example.org/n-")
+                                              << QStringLiteral("http://news.example.org/n-en");
+        QTest::newRow("https") << QStringLiteral("HTTPS://news.example.org/n-")
+                               << QStringLiteral("HTTPS://news.example.org/n-en");
+        QTest::newRow("local file") << QStringLiteral("file:///etc/passwd#") << QString();
+        QTest::newRow("script") << QStringLiteral("javascript:alert(1)//") << QString();
+        QTest::newRow("no address") << QString() << QString();
+    }
+    void newsAddress()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, opens);
+        App::IniWrite(App::Setting::NewsId, QStringLiteral("7"));
+        startService(QString(),
+                     { QStringLiteral("--news-id"), QStringLiteral("8"),
+                       QStringLiteral("--news-url=") + url });
+        start();
+        QTRY_VERIFY(TxWeb::ServiceSettings() && tile());
+        QTRY_COMPARE(tile()->BackgroundColor(), NewsColor);
+        click(tile());
+        QTRY_COMPARE(App::IniRead(App::Setting::NewsId), QStringLiteral("8"));
+        QTRY_COMPARE(tile()->BackgroundColor(), RestingColor);
+        QCOMPARE(QString::fromUtf8(readBytes(m_opener->Opened())), opens);
+    }
+
+    // Nothing waits for the answer at start: a failure the service tells of comes in one box
+    // over the window, its text shown as text. An unreachable service shows nothing.
+    void serviceFailureAtStart_data()
+    {
+        QTest::addColumn<QByteArray>("answer"); // the ping's canned answer; empty: see status
+        QTest::addColumn<bool>("status500");
+        QTest::addColumn<QString>("box"); // %1: message 141; empty: no box
+        QTest::newRow("status 500")
+            << QByteArray() << true
+            << QStringLiteral("%1<br><br><b>500 : Internal Server Error</b>");
+        QTest::newRow("error with its text")
+            << QByteArray("{\"err\":\"12\",\"errtext\":\"Closed <i>tonight</i>\"}") << false
+            << QStringLiteral("%1<br><br><b>Closed &lt;i&gt;tonight&lt;/i&gt;</b>");
+        QTest::newRow("no status") << QByteArray("{\"x\":\"1\"}") << false << QStringLiteral("142");
+        QTest::newRow("unreachable") << QByteArray() << false << QString();
+    }
+    void serviceFailureAtStart()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(bool, status500);
+        QFETCH(QString, box);
+        std::unique_ptr<TestHostileServer> failing;
+        if (status500) {
+            failing = std::make_unique<TestHostileServer>(TestHostileServer::ServerError,
+                                                          TestHostileServer::Serve, QByteArray());
+            qputenv("KEYLOFT_SERVICE_URL", failing->baseUrl().toUtf8());
+        } else if (!answer.isEmpty()) {
+            const QString content = m_home->file(QStringLiteral("content"));
+            QVERIFY(writeBytes(content + QStringLiteral("/answers/ping.txt"), answer.toBase64()));
+            startService(content, {});
+        }
+        start();
+        if (box.isEmpty()) {
+            QTRY_VERIFY(logText().contains(QStringLiteral("[cTxWeb] Sync - error")));
+        } else {
+            box = box == QStringLiteral("142") ? App::msg(142) : box.arg(App::msg(141));
+            QTRY_COMPARE(TestKeys::openBoxText(), box);
+            QVERIFY(m_window->isVisible());
+            TestKeys::press(Qt::Key_Return);
+        }
+        QTRY_VERIFY(!App::ModalGetCurrent());
+        QTest::qWait(300);
+        QVERIFY(!App::ModalGetCurrent());
     }
 
     // The start does not wait for the service: its notice shows when the answer comes, and
@@ -296,6 +373,11 @@ private:
         QVERIFY(!m_window->StartFailed());
     }
     TMenuMain *tile() const { return m_window ? m_window->CommMenu() : nullptr; }
+    static QString logText()
+    {
+        Tx::logFlush();
+        return QString::fromUtf8(readBytes(Tx::logFilePath()));
+    }
     void click(QWidget *widget) { clickPastGuard(*m_clock, widget); }
     // The update notice clicked: the panel it opens. Either the real service with a content
     // folder, or another server at baseUrl.

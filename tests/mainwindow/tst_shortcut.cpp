@@ -268,8 +268,8 @@ private slots:
         const QString path = App::TempPath() + name;
         QCOMPARE(readBytes(path),
                  (noBom ? QByteArray() : QByteArray("\xEF\xBB\xBF")) + "echo OS-LINUX\n");
-        QVERIFY(QFileInfo(path).permissions().testFlags(QFile::ExeOwner | QFile::ExeGroup
-                                                        | QFile::ExeOther));
+        // Its owner's alone: no one else reads what a shortcut writes.
+        QCOMPARE(fileMode(path), 0700);
         const QString opener = suffix == QStringLiteral(".sh")
             ? qEnvironmentVariable("TERMINAL") + QStringLiteral("|-e")
             : qEnvironmentVariable("KEYLOFT_OPENER");

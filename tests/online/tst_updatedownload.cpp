@@ -83,17 +83,21 @@ private slots:
         QTest::addColumn<QString>("announced"); // the file the settings name
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<bool>("leftOver");
+        QTest::addColumn<bool>("digest"); // the settings announce the package's digest
         QTest::addColumn<Outcome>("outcome");
         const QString name = QStringLiteral("keyloft-setup.AppImage");
-        QTest::newRow("3 MB package") << name << name << QStringList() << false << Outcome::Ready;
+        QTest::newRow("3 MB package")
+            << name << name << QStringList() << false << true << Outcome::Ready;
         QTest::newRow("left-over package replaced")
-            << name << name << QStringList() << true << Outcome::Ready;
+            << name << name << QStringList() << true << true << Outcome::Ready;
         QTest::newRow("wrong digest")
             << name << name
             << QStringList { QStringLiteral("--setup-sha256"), QString(64, QLatin1Char('0')) }
-            << true << Outcome::DigestMismatch;
+            << true << true << Outcome::DigestMismatch;
+        QTest::newRow("no digest announced")
+            << name << name << QStringList() << false << false << Outcome::DigestMismatch;
         QTest::newRow("404") << name << QStringLiteral("gone.AppImage") << QStringList() << false
-                             << Outcome::NotStarted;
+                             << true << Outcome::NotStarted;
     }
     void fromTheService()
     {
@@ -101,12 +105,13 @@ private slots:
         QFETCH(QString, announced);
         QFETCH(QStringList, options);
         QFETCH(bool, leftOver);
+        QFETCH(bool, digest);
         QFETCH(Outcome, outcome);
         const QByteArray package = packageBytes(3 * 1024 * 1024);
         const QString content = m_home->file(QStringLiteral("content"));
         QVERIFY(writeBytes(content + QLatin1Char('/') + served, package));
         QVERIFY(writeBytes(content + QStringLiteral("/settings.json"),
-                           settingsFor(announced, sha256(package))));
+                           settingsFor(announced, digest ? sha256(package) : QString())));
         const QString target = Tx::checkPath(App::TempPath()) + announced;
         if (leftOver)
             QVERIFY(writeBytes(target, packageBytes(4 * 1024 * 1024 + 17).toBase64()));
@@ -142,6 +147,32 @@ private slots:
         QCOMPARE(finished.count(), 1);
     }
 
+    // The package's file is made new, its owner's alone: a link planted at its name is
+    // replaced, never written through.
+    void packageFileIsNewAndPrivate()
+    {
+        const QByteArray package = packageBytes(5000);
+        TestHostileServer server(TestHostileServer::Serve, TestHostileServer::Serve, package,
+                                 settingsFor(QStringLiteral("setup.bin"), sha256(package)));
+        qputenv("KEYLOFT_SERVICE_URL", server.baseUrl().toUtf8());
+        QVERIFY(TxWeb::Sync(TxWeb::Procs::ping, nullptr, false));
+        const QString victim = m_home->file(QStringLiteral("victim"));
+        QVERIFY(writeBytes(victim, "mine"));
+        const QString target = Tx::checkPath(App::TempPath()) + QStringLiteral("setup.bin");
+        QVERIFY(QDir().mkpath(App::TempPath()));
+        QVERIFY(QFile::link(victim, target + QStringLiteral(".part")));
+
+        TUpdateDownload download;
+        QSignalSpy finished(&download, &TUpdateDownload::finished);
+        download.start();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, TransferWaitMs);
+        QCOMPARE(finished.at(0).at(0).value<Outcome>(), Outcome::Ready);
+        QCOMPARE(readBytes(victim), QByteArray("mine"));
+        QCOMPARE(readBytes(target), package);
+        QVERIFY(!QFileInfo(target).isSymLink());
+        QCOMPARE(fileMode(target), 0600);
+    }
+
     void fromAServerThatMisbehaves_data()
     {
         QTest::addColumn<TestHostileServer::Behaviour>("behaviour");
@@ -149,6 +180,8 @@ private slots:
         QTest::addColumn<int>("requests");
         QTest::newRow("no length announced")
             << TestHostileServer::NoLength << Outcome::NotStarted << 1;
+        QTest::newRow("beyond the size cap announced")
+            << TestHostileServer::Oversized << Outcome::NotStarted << 1;
         QTest::newRow("transfer breaks off")
             << TestHostileServer::CloseMidAnswer << Outcome::Failed << 2;
         QTest::newRow("not found") << TestHostileServer::NotFound << Outcome::NotStarted << 1;

@@ -1,4 +1,5 @@
 #include "common/ScopedEnv.h"
+#include "common/TestKeys.h"
 #include "common/TestMainWindowHome.h"
 #include "common/TestMapWindow.h"
 #include "common/TestRecords.h"
@@ -313,22 +314,40 @@ private slots:
         QVERIFY(!m_window->MapCur());
     }
 
-    // An editor saves into the open map: a map handed over meanwhile opens once it is closed.
+    // An editor saves into the open map: a map handed over meanwhile opens once the box is
+    // closed, also when a link or an unknown request came after it.
+    void mapWaitsForTheOpenPanel_data()
+    {
+        QTest::addColumn<bool>("settings"); // else the shortcut editor
+        QTest::addColumn<QString>("after"); // the type of a request handed over after the map
+        QTest::newRow("editor") << false << QString();
+        QTest::newRow("settings, then a link") << true << QStringLiteral("deepLink");
+        QTest::newRow("editor, then an unknown request") << false << QStringLiteral("printFile");
+    }
     void mapWaitsForTheOpenPanel()
     {
+        QFETCH(bool, settings);
+        QFETCH(QString, after);
         const QString first = home(QStringLiteral("maps/first.keyloft"));
         const QString second = home(QStringLiteral("maps/second.keyloft"));
         for (const QString &map : { first, second })
             writeMap(map, { newShortcut({ { "title", QStringLiteral("a") } }) });
         startWindow({ first });
         QTRY_VERIFY(m_window->MapCur());
-        TShortcutSettings *editor = TestMapWindow::openEditor(nullptr);
-        QVERIFY(editor);
+        if (settings)
+            m_window->onSettings();
+        else
+            QVERIFY(TestMapWindow::openEditor(nullptr));
+        QVERIFY(TestKeys::openPanel());
 
         m_window->ExternalEventCallback(nullptr, QStringLiteral("openFile"), second, QString());
+        if (!after.isEmpty())
+            m_window->ExternalEventCallback(nullptr, after, QStringLiteral("keyloft://x"),
+                                            QString());
         QTest::qWait(300);
         QCOMPARE(m_window->MapCur()->FullFilePath(), first);
-        editor->CloseMe(QString());
+        TestKeys::press(Qt::Key_Escape);
+        QTRY_VERIFY(!App::ModalGetCurrent());
         QTRY_COMPARE(m_window->MapCur()->FullFilePath(), second);
     }
 

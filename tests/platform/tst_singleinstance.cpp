@@ -5,6 +5,7 @@
 #include "common/TestRecords.h"
 #include "core/cApp.h"
 #include "core/cAppLastFiles.h"
+#include "platform/cExternalEventCallback.h"
 #include "platform/cInstanceChannel.h"
 
 #include <QDir>
@@ -16,13 +17,19 @@
 
 #include <memory>
 
+#include <grp.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int ProcessMs = 30000;
+// Another user, as the tests run as root.
+constexpr uid_t Nobody = 65534;
 
 QString keyloft() { return qEnvironmentVariable("KEYLOFT_BIN_DIR") + QStringLiteral("/keyloft"); }
 
@@ -45,6 +52,38 @@ bool plantStaleSocket(const QString &path)
     const bool bound = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
     ::close(fd);
     return bound && QFileInfo::exists(path);
+}
+
+// Connects to the socket as user 65534 and sends the bytes, in a child process. 0 when the
+// child got through to the server; the server may have hung up at once.
+int sendAsNobody(const QString &path, const QByteArray &bytes)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    if (size_t(name.size()) >= sizeof address.sun_path)
+        return -1;
+    std::copy(name.cbegin(), name.cend(), address.sun_path);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Only calls that are safe after fork.
+        if (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
+            ::_exit(2);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0)
+            ::_exit(3);
+        ::send(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL);
+        // Until the server hangs up, so that an accepted message would be read.
+        const timeval patience { 10, 0 };
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+        char answer = 0;
+        ::recv(fd, &answer, 1, 0);
+        ::_exit(0);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
 }
 
 } // namespace
@@ -261,6 +300,69 @@ private slots:
         QCOMPARE(run({ m_maps + QStringLiteral("/my map.keyloft") }).exitCode, 0);
         QTRY_COMPARE_WITH_TIMEOUT(App::LastFilesFirst(), m_maps + QStringLiteral("/my map.keyloft"),
                                   ProcessMs);
+    }
+
+    // A folder in the socket's place: an empty one goes, one with something in it is named
+    // and the start ends. Never does a Keyloft run beside another.
+    void aFolderInTheSocketsPlace_data()
+    {
+        QTest::addColumn<bool>("empty");
+        QTest::newRow("empty") << true;
+        QTest::newRow("not empty") << false;
+    }
+    void aFolderInTheSocketsPlace()
+    {
+        QFETCH(bool, empty);
+        const QString path = InstanceChannel::socketPath();
+        QVERIFY(QDir().mkpath(path));
+        if (!empty)
+            QVERIFY(writeBytes(path + QStringLiteral("/kept"), "mine"));
+        if (!empty) {
+            const Outcome refused = run({});
+            QCOMPARE(refused.exitCode, 1);
+            QCOMPARE(refused.errorLines.size(), 1);
+            QVERIFY(refused.errorLines.first().contains(path));
+            QCOMPARE(readBytes(path + QStringLiteral("/kept")), QByteArray("mine"));
+            return;
+        }
+        start({});
+        QTRY_VERIFY_WITH_TIMEOUT(answers(path), ProcessMs);
+        QCOMPARE(run({ m_maps + QStringLiteral("/my map.keyloft") }).exitCode, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(App::LastFilesFirst(), m_maps + QStringLiteral("/my map.keyloft"),
+                                  ProcessMs);
+    }
+
+    // Another user who reaches the socket (here it is opened to all) is cut off before anything
+    // is read: nothing is delivered and the running Keyloft goes on.
+    void refusesAnotherUser()
+    {
+        if (::geteuid() != 0)
+            QSKIP("acting as another user takes root");
+        startFirst();
+        const QString path = InstanceChannel::socketPath();
+        QTRY_COMPARE_WITH_TIMEOUT(fileMode(path), 0600, ProcessMs);
+        const QByteArray message = InstanceChannel::frame(
+            TExternalEventCallback(nullptr, QStringLiteral("openFile"),
+                                   m_maps + QStringLiteral("/my map.keyloft"), QString())
+                .getJsonStringEncode64()
+                .toLatin1());
+        const QStringList folders { m_home->path(), QFileInfo(path).path() };
+        for (const QString &folder : folders)
+            QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0711) == 0);
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0666) == 0);
+        const int sent = sendAsNobody(path, message);
+        // A later start takes only a private runtime folder.
+        for (const QString &folder : folders)
+            QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0700) == 0);
+        QCOMPARE(sent, 0);
+
+        QTRY_VERIFY_WITH_TIMEOUT(logHas(QStringLiteral("refused a connection of another user")),
+                                 ProcessMs);
+        QCOMPARE(run({ QStringLiteral("keyloft://after") }).exitCode, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(logHas(QStringLiteral("deepLink keyloft://after")), ProcessMs);
+        QCOMPARE(logText().count(QStringLiteral("[cApplicationExternalEventLinux]")), 1);
+        QCOMPARE(App::LastFilesFirst(), QString());
+        QCOMPARE(m_running.first()->state(), QProcess::Running);
     }
 
     void twoStartedTogetherEndAsOne()
