@@ -58,7 +58,7 @@ void save(const Store &store)
     const QString path = FilePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
-    // What the user trusts is nobody else's business, nor theirs to change.
+    // Other users may neither read nor change what this one trusts.
     const bool saved = file.open(QIODevice::WriteOnly)
         && file.setPermissions(QFile::ReadOwner | QFile::WriteOwner)
         && file.write(QJsonDocument(QJsonObject { { mapsKey, maps } }).toJson()) >= 0

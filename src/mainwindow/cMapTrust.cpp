@@ -63,7 +63,7 @@ void TMapTrust::Run(QWidget *aOwner, const QString &aRecord, std::function<void(
         if (!aAccepted)
             return;
         ShortcutTrust::Keep(map->FullFilePath(), { aRecord });
-        // The security questions the preview's box set hold from this run on.
+        // The open map asks as the preview's box now says, not only once it is read again.
         TMap *current = App::CurrentMap();
         if (current && current->FullFilePath() == map->FullFilePath())
             current->DataSet(securityMessagesKey, map->DataGet(securityMessagesKey));
