@@ -81,7 +81,7 @@ TSharePreview::TSharePreview(QWidget *AOwner, const QString &aRecord)
     finish();
 }
 
-TSharePreview::TSharePreview(QWidget *AOwner, TMap &aMap)
+TSharePreview::TSharePreview(QWidget *AOwner, TMap &aMap, const QStringList &aRecords)
     : TSharePreview(AOwner)
 {
     FMap = &aMap;
@@ -89,21 +89,14 @@ TSharePreview::TSharePreview(QWidget *AOwner, TMap &aMap)
     addIntro(191, QFileInfo(aMap.FullFilePath()).fileName());
     // Placeholders as they will be once the map is open.
     TMap *before = App::setCurrentMap(&aMap);
-    bool risky = false;
-    const int count = aMap.ShortcutCount();
-    for (int i = 0; i < count; ++i) {
-        const TShareRisks risks(aMap.ShortcutText(i));
-        if (!risks.AllRisks())
-            continue;
-        risky = true;
+    for (const QString &record : aRecords) {
+        const TShareRisks risks(record);
         addSpacing(8);
         addText(risks.Title().isEmpty() ? QStringLiteral("-") : TShareRisks::Visible(risks.Title()),
                 true, 0);
         addSteps(risks, true);
     }
     App::setCurrentMap(before);
-    if (!risky)
-        addIntro(192, QString());
     addSpacing(8);
     FSecurityMessages = addCheckBox(QStringLiteral("FSecurityMessages"), 193);
     FSecurityMessages->setChecked(aMap.SecurityMessagesShow());

@@ -9,9 +9,9 @@ class TMap;
 class TShareRisks;
 
 // What shortcuts from elsewhere would do, shown before Keyloft takes them in: every step of
-// an imported shortcut, or those shortcuts of a map opened for the first time that can do
-// harm, each with what makes it risky. The user accepts or declines once: onAnswer hears
-// it, and closing the panel any other way declines.
+// an imported shortcut, or the shortcuts of a map that can do harm and that the user has not
+// seen there, each with what makes it risky. The user accepts or declines once: onAnswer
+// hears it, and closing the panel any other way declines.
 class TSharePreview : public TRecordEditor
 {
     Q_OBJECT
@@ -21,10 +21,10 @@ public:
 
     // An imported shortcut record.
     TSharePreview(QWidget *AOwner, const QString &aRecord);
-    // The shortcuts of aMap, with its security questions as a check box whose state an
-    // acceptance saves; a map that is read-only or cannot be saved is said so and opens
-    // all the same. aMap must outlive the answer.
-    TSharePreview(QWidget *AOwner, TMap &aMap);
+    // aRecords, risky shortcuts of aMap, with its security questions as a check box whose
+    // state an acceptance saves; a map that is read-only or cannot be saved is said so and
+    // opens all the same. aMap must outlive the answer.
+    TSharePreview(QWidget *AOwner, TMap &aMap, const QStringList &aRecords);
 
     std::function<void(bool aAccepted)> onAnswer;
 

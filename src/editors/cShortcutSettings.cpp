@@ -13,6 +13,7 @@
 #include "execution/cShareRisks.h"
 #include "execution/cTxClipboard.h"
 #include "execution/cTxKeyName.h"
+#include "execution/u_shortcutTrust.h"
 #include "execution/u_urlOpen.h"
 #include "localization/cLanguages.h"
 #include "localization/cMessageIds.h"
@@ -413,6 +414,8 @@ bool TShortcutSettings::RecordSave(const QString &aOptions)
             setDataChange(true);
             return false;
         }
+        // What the user wrote here is what they have seen.
+        ShortcutTrust::Saved(map->FullFilePath(), record);
         // The tile now stands for the stored record: a delete or a cancel that follows
         // must find this one, not the record it was copied from.
         if (FCurShortcut) {

@@ -22,6 +22,9 @@ public:
     // One button per command of aCommands, a command list (Tx::addcommand).
     virtual void QuestionAsk(const QString &aText, const QString &aCommands) = 0;
     virtual void AlertShow(const QString &aText) = 0;
+    // A shortcut of the open map that can do harm, which the user has not seen there: shown
+    // first, and once accepted, aAccepted runs (a command list of one command).
+    virtual void PreviewShow(const QString &aRecord, const QString &aAccepted) = 0;
     virtual void Minimise() = 0;
     virtual void Quit() = 0;
 };

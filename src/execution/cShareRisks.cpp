@@ -7,9 +7,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <QSet>
-#include <QUrl>
 
 namespace {
 
@@ -33,31 +30,6 @@ bool hiddenAt(const QList<uint> &text, qsizetype i)
 {
     return hidden(text.at(i))
         && !(text.at(i) == U'\r' && i + 1 < text.size() && text.at(i + 1) == U'\n');
-}
-
-// Files the desktop runs rather than shows, by their extension.
-bool programName(const QString &suffix)
-{
-    static const QSet<QString> programs = {
-        QStringLiteral("sh"),  QStringLiteral("bash"),    QStringLiteral("zsh"),
-        QStringLiteral("ksh"), QStringLiteral("csh"),     QStringLiteral("fish"),
-        QStringLiteral("py"),  QStringLiteral("pyw"),     QStringLiteral("pl"),
-        QStringLiteral("rb"),  QStringLiteral("php"),     QStringLiteral("lua"),
-        QStringLiteral("tcl"), QStringLiteral("js"),      QStringLiteral("desktop"),
-        QStringLiteral("run"), QStringLiteral("bin"),     QStringLiteral("appimage"),
-        QStringLiteral("exe"), QStringLiteral("msi"),     QStringLiteral("bat"),
-        QStringLiteral("cmd"), QStringLiteral("com"),     QStringLiteral("jar"),
-        QStringLiteral("ps1"), QStringLiteral("vbs"),     QStringLiteral("deb"),
-        QStringLiteral("rpm"), QStringLiteral("command"),
-    };
-    return programs.contains(suffix.toLower());
-}
-
-QString schemeOf(const QString &target)
-{
-    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*):"));
-    const QRegularExpressionMatch match = scheme.match(target);
-    return match.hasMatch() ? match.captured(1).toLower() : QString();
 }
 
 // Where a path leads once the links and ".." of the part that exists are followed.
@@ -85,17 +57,16 @@ bool insideHome(const QString &path)
 TShareRisks::Risks targetRisks(const QString &target)
 {
     TShareRisks::Risks risks;
-    const QString scheme = schemeOf(target.trimmed());
+    const QString scheme = ShortcutRecord::targetScheme(target);
     if (!scheme.isEmpty() && scheme != QStringLiteral("http") && scheme != QStringLiteral("https")
         && scheme != QStringLiteral("mailto"))
         risks |= TShareRisks::UnusualScheme;
     if (!scheme.isEmpty() && scheme != QStringLiteral("file"))
         return risks;
-    const QString path = scheme.isEmpty() ? target : QUrl(target.trimmed()).toLocalFile();
+    const QString path = ShortcutRecord::targetPath(target);
     if (path.isEmpty() || !insideHome(path))
         risks |= TShareRisks::OutsideHome;
-    const QFileInfo info(path);
-    if (programName(info.suffix()) || (info.isFile() && info.isExecutable()))
+    if (ShortcutRecord::targetIsProgram(target))
         risks |= TShareRisks::RunsCode;
     return risks;
 }

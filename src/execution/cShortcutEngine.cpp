@@ -10,6 +10,7 @@
 #include "execution/cParameters.h"
 #include "execution/u_localFile.h"
 #include "execution/u_shortcutRecord.h"
+#include "execution/u_shortcutTrust.h"
 #include "execution/u_urlOpen.h"
 #include "localization/cLanguages.h"
 #include "localization/cMessageIds.h"
@@ -47,7 +48,7 @@ TShortcutEngine::TShortcutEngine(TiShortcutEffects &aEffects, const QString &aAn
 
 void TShortcutEngine::Click() const
 {
-    if (FRecord.isEmpty())
+    if (FRecord.isEmpty() || !seen(QStringLiteral("click")))
         return;
     const TJson record(FRecord);
     // Return cancels here: a stray key must not confirm running a script.
@@ -73,7 +74,7 @@ bool TShortcutEngine::KeyMatches(const QString &aKeyName, const QString &aBoundK
 
 void TShortcutEngine::Run(const QString &aStep) const
 {
-    if (FRecord.isEmpty())
+    if (FRecord.isEmpty() || !seen(aStep))
         return;
     const TJson record(FRecord);
     if (aStep == QStringLiteral("clickfinal"))
@@ -84,6 +85,22 @@ void TShortcutEngine::Run(const QString &aStep) const
         executeShowInfo(record);
     else if (aStep == QStringLiteral("executenow"))
         actionsExecute(record);
+    else if (aStep == QStringLiteral("click"))
+        Click();
+}
+
+bool TShortcutEngine::seen(const QString &aStep) const
+{
+    static const QStringList steps = { QStringLiteral("click"), QStringLiteral("clickfinal"),
+                                       QStringLiteral("execute"), QStringLiteral("executeshowinfo"),
+                                       QStringLiteral("executenow") };
+    const TMap *map = App::CurrentMap();
+    if (!steps.contains(aStep) || !map || ShortcutTrust::Seen(map->FullFilePath(), FRecord))
+        return true;
+    TJson accepted;
+    Tx::addcommand(accepted, FAnswerTarget, aStep, QString(), QString(), QString());
+    FEffects.PreviewShow(FRecord, accepted.JSonString());
+    return false;
 }
 
 void TShortcutEngine::confirmationShow(const TJson &record) const

@@ -24,11 +24,14 @@ public:
     bool Key(const QString &aKeyName, const QString &aBoundKey) const;
     // Whether the named combination is aBoundKey, whatever the letters' case.
     static bool KeyMatches(const QString &aKeyName, const QString &aBoundKey);
-    // The step an answer carries: "clickfinal", "execute", "executeshowinfo" or
-    // "executenow"; any other name does nothing.
+    // The step an answer carries: "clickfinal", "execute", "executeshowinfo",
+    // "executenow", or "click" for Click; any other name does nothing.
     void Run(const QString &aStep) const;
 
 private:
+    // Whether the record may take aStep: a risky shortcut the user has not seen in the open
+    // map is shown first instead, and accepting it takes the step up again.
+    bool seen(const QString &aStep) const;
     void confirmationShow(const TJson &record) const;
     void execute(const TJson &record) const;
     void executeShowInfo(const TJson &record) const;

@@ -13,5 +13,6 @@ inline constexpr int Yes = 16;
 inline constexpr int No = 17;
 inline constexpr int Password = 70;
 inline constexpr int MapNotSaved = 170;
+inline constexpr int MapChangesDeclined = 260;
 
 } // namespace Msg

@@ -1,43 +1,72 @@
 #include "mainwindow/cMapTrust.h"
 
 #include "core/cApp.h"
-#include "core/cAppLastFiles.h"
 #include "core/cAppSettings.h"
+#include "documents/cAppMap.h"
 #include "documents/cMap.h"
 #include "editors/cSharePreview.h"
+#include "execution/u_shortcutTrust.h"
 
-bool TMapTrust::Foreign(const TMap &aMap)
+namespace {
+
+const QString securityMessagesKey = QStringLiteral("securitymessagesshow");
+
+// The shortcuts of aMap to show before it opens.
+QStringList unseen(TMap &aMap)
 {
     if (aMap.FullFilePath().isEmpty())
-        return false;
+        return {};
     // At the first start the view shows no map yet: the refresh after the notice brings the
     // map back here.
     const QStringList started =
         App::IniRead({ App::Setting::LanguageId, App::Setting::Compliance });
     if (started.at(0).isEmpty() || started.at(1).isEmpty())
-        return false;
-    if (aMap.Creator().compare(App::UserEmail(), Qt::CaseInsensitive) == 0)
-        return false;
-    return !App::LastFilesGetList().contains(aMap.FullFilePath());
+        return {};
+    return ShortcutTrust::Unseen(aMap);
 }
+
+} // namespace
 
 void TMapTrust::Open(QWidget *aOwner, std::unique_ptr<TMap> aMap,
                      std::function<void(std::unique_ptr<TMap>)> aShow,
                      std::function<void(const QString &)> aDeclined)
 {
-    if (!Foreign(*aMap)) {
+    const QStringList records = unseen(*aMap);
+    if (records.isEmpty()) {
         aShow(std::move(aMap));
         return;
     }
     // The preview reads the map until it is answered.
     auto held = std::make_shared<std::unique_ptr<TMap>>(std::move(aMap));
-    auto *preview = new TSharePreview(aOwner, **held);
-    preview->onAnswer = [held, aShow = std::move(aShow),
+    auto *preview = new TSharePreview(aOwner, **held, records);
+    preview->onAnswer = [held, records, aShow = std::move(aShow),
                          aDeclined = std::move(aDeclined)](bool aAccepted) {
         std::unique_ptr<TMap> map = std::move(*held);
-        if (aAccepted)
-            aShow(std::move(map));
-        else
+        if (!aAccepted) {
             aDeclined(map->FullFilePath());
+            return;
+        }
+        ShortcutTrust::Accept(*map, records);
+        aShow(std::move(map));
+    };
+}
+
+void TMapTrust::Run(QWidget *aOwner, const QString &aRecord, std::function<void()> aAccepted)
+{
+    const TMap *open = App::CurrentMap();
+    if (!open)
+        return;
+    // Its own copy of the map: the preview outlives whatever happens to the open one.
+    auto map = std::make_shared<TMap>(open->FullFilePath());
+    auto *preview = new TSharePreview(aOwner, *map, { aRecord });
+    preview->onAnswer = [map, aRecord, accepted = std::move(aAccepted)](bool aAccepted) {
+        if (!aAccepted)
+            return;
+        ShortcutTrust::Keep(map->FullFilePath(), { aRecord });
+        // The open map asks as the preview's box now says, not only once it is read again.
+        TMap *current = App::CurrentMap();
+        if (current && current->FullFilePath() == map->FullFilePath())
+            current->DataSet(securityMessagesKey, map->DataGet(securityMessagesKey));
+        accepted();
     };
 }

@@ -7,16 +7,18 @@ class QString;
 class QWidget;
 class TMap;
 
-// A map from elsewhere opens only once the user has seen what its shortcuts can do: one
-// made by someone else (its creator is not the user's e-mail address) that is not among
-// the recent maps.
+// Shortcuts that can do harm run only once the user has seen them in their map, whoever the
+// map says made it: a map opens, and such a shortcut runs, after the preview of those not
+// seen there yet.
 class TMapTrust
 {
 public:
-    static bool Foreign(const TMap &aMap);
-    // Hands aMap to aShow at once, or, for a map from elsewhere, once the user accepted its
-    // preview; a declined map's path goes to aDeclined.
+    // Hands aMap to aShow at once, or once the user accepted the preview of its risky
+    // shortcuts not seen yet; a declined map's path goes to aDeclined.
     static void Open(QWidget *aOwner, std::unique_ptr<TMap> aMap,
                      std::function<void(std::unique_ptr<TMap>)> aShow,
                      std::function<void(const QString &)> aDeclined);
+    // aRecord is a shortcut of the open map not seen there: aAccepted runs once the user
+    // accepted its preview.
+    static void Run(QWidget *aOwner, const QString &aRecord, std::function<void()> aAccepted);
 };

@@ -1,10 +1,13 @@
 #include "mainwindow/cShortcutEffects.h"
 
 #include "core/cAppWindow.h"
+#include "documents/cJson.h"
 #include "execution/cTxClipboard.h"
 #include "execution/u_localFile.h"
 #include "execution/u_urlOpen.h"
+#include "mainwindow/cMapTrust.h"
 #include "toolkit/cTxBox.h"
+#include "toolkit/cTxCommand.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -36,6 +39,19 @@ void TShortcutEffects::QuestionAsk(const QString &aText, const QString &aCommand
 }
 
 void TShortcutEffects::AlertShow(const QString &aText) { Tx::boxAlert(aText); }
+
+void TShortcutEffects::PreviewShow(const QString &aRecord, const QString &aAccepted)
+{
+    auto *window = qobject_cast<QWidget *>(App::MainForm());
+    if (!window)
+        return;
+    const TJson command(TJson(aAccepted).DataGet(QStringLiteral("0")));
+    TMapTrust::Run(window, aRecord,
+                   [target = command.DataGet(QStringLiteral("targetname")),
+                    step = command.DataGet(QStringLiteral("procname"))] {
+                       Tx::CommandExecute(target, step, QString(), QString());
+                   });
+}
 
 void TShortcutEffects::Minimise()
 {

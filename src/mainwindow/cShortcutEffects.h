@@ -15,6 +15,7 @@ public:
     void InfoShow(const QString &aText) override;
     void QuestionAsk(const QString &aText, const QString &aCommands) override;
     void AlertShow(const QString &aText) override;
+    void PreviewShow(const QString &aRecord, const QString &aAccepted) override;
     void Minimise() override;
     void Quit() override;
 };

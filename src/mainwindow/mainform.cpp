@@ -12,6 +12,7 @@
 #include "editors/cPasswordGet.h"
 #include "execution/cParameters.h"
 #include "execution/cTxKeyName.h"
+#include "execution/u_shortcutTrust.h"
 #include "localization/cChooseLanguage.h"
 #include "localization/cLanguages.h"
 #include "localization/cMessageIds.h"
@@ -295,8 +296,12 @@ void TFmainform::MapShowTrusted(std::unique_ptr<TMap> aMap)
         this, std::move(aMap), [this](std::unique_ptr<TMap> map) { MapShow(std::move(map)); },
         [this](const QString &aPath) {
             // The map shown before stays; a declined map is never the open one.
-            if (FMapCur && FMapCur->FullFilePath() == aPath)
+            if (FMapCur && FMapCur->FullFilePath() == aPath) {
                 setMapCur(nullptr);
+                Tx::boxAlert(App::msg(Msg::MapChangesDeclined)
+                                 .replace(QStringLiteral("[p1]"),
+                                          QFileInfo(aPath).fileName().toHtmlEscaped()));
+            }
             if (!FMapCur)
                 MapLoadDeferred(QString());
         });
@@ -621,6 +626,7 @@ void TFmainform::onSave()
         Tx::boxAlert(App::msg(Msg::MapNotSaved));
         return;
     }
+    ShortcutTrust::Copied(FMapCur->FullFilePath(), chosen);
     setMapCur(std::make_unique<TMap>(chosen));
     // The user's own copy, from elsewhere or not.
     App::LastFilesListPush(chosen);

@@ -2,6 +2,7 @@
 
 #include "documents/cJson.h"
 #include "documents/cMap.h"
+#include "execution/u_shortcutTrust.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -62,4 +63,11 @@ void writeMap(const QString &path, const QStringList &records)
     map.cleanupfileandsave();
     for (const QString &text : records)
         map.UpdateShortcut(text);
+}
+
+void writeOwnMap(const QString &path, const QStringList &records)
+{
+    writeMap(path, records);
+    TMap map(path);
+    ShortcutTrust::Accept(map, ShortcutTrust::Unseen(map));
 }

@@ -19,3 +19,6 @@ QString newShortcut(const RecordPairs &pairs);
 const RecordPairs &fullShortcutPairs();
 // A map file at path holding the records in their order, its folder created first.
 void writeMap(const QString &path, const QStringList &records);
+// The same, for a map of the user's own: its shortcuts that can do harm are seen, as if the
+// user had accepted them once in its preview.
+void writeOwnMap(const QString &path, const QStringList &records);

@@ -1,3 +1,4 @@
+#include "common/RecordingOpener.h"
 #include "common/TestClick.h"
 #include "common/TestClock.h"
 #include "common/TestFiles.h"
@@ -15,10 +16,12 @@
 #include "editors/cSharePreview.h"
 #include "editors/cShortcutSettings.h"
 #include "execution/cTxClipboard.h"
+#include "execution/u_shortcutTrust.h"
 #include "localization/cLanguages.h"
 #include "mainwindow/cMenuMain.h"
 #include "mainwindow/mainform.h"
 #include "platform/cChoosers.h"
+#include "toolkit/cMemo.h"
 #include "toolkit/cMyButtonStd.h"
 
 #include <QCheckBox>
@@ -64,6 +67,17 @@ QStringList foreignRecords()
              newShortcut({ { "title", reversed },
                            { "clipboardpastedo", on },
                            { "clipboardpastetext", QStringLiteral("hello") } }) };
+}
+
+// A shortcut another program adds to a map: it puts a text on the clipboard and opens a
+// system file.
+QString stealing()
+{
+    return newShortcut({ { "title", QStringLiteral("Steal") },
+                         { "clipboardpastedo", on },
+                         { "clipboardpastetext", QStringLiteral("stolen") },
+                         { "opendo", on },
+                         { "open", QStringLiteral("/etc/passwd") } });
 }
 
 // Every text the panel shows, in its order.
@@ -190,28 +204,91 @@ private slots:
             QCOMPARE(readBytes(foreign), before);
     }
 
-    // Maps this user made, and maps already among the recent ones, open straight away.
-    void ownOrRecentMapOpens_data()
+    // Trust is what the user has seen, not what a map says of itself: its risky shortcuts
+    // the user has not accepted in a preview, nor saved in Keyloft's editor, are previewed,
+    // and only those, before the map opens or one of them runs (here through --run, which
+    // runs it once accepted). The maps among the recent ones at the first start of this
+    // version count as seen as they were then.
+    void unseenShortcutsArePreviewed_data()
     {
-        QTest::addColumn<QString>("creator");
-        QTest::addColumn<bool>("recent");
-        QTest::newRow("made by this user") << QStringLiteral("Ann@Example.org") << false;
-        QTest::newRow("opened before") << QStringLiteral("eve@example.org") << true;
+        QTest::addColumn<QString>("scenario");
+        QTest::addColumn<QStringList>("previewed");
+        const QStringList shared = { QStringLiteral("Clean up"),
+                                     QStringLiteral("invoice<U+202E>fdp.sh") };
+        QTest::newRow("no creator, no user address") << QStringLiteral("no creator") << shared;
+        QTest::newRow("a creator claiming the user's address")
+            << QStringLiteral("spoofed creator") << shared;
+        QTest::newRow("a recent map as it was") << QStringLiteral("recent") << QStringList();
+        QTest::newRow("a recent map given one more risky shortcut elsewhere")
+            << QStringLiteral("recent rewritten") << QStringList { QStringLiteral("Steal") };
+        QTest::newRow("a risky shortcut changed in Keyloft's editor")
+            << QStringLiteral("edited") << QStringList();
+        QTest::newRow("--run of a risky shortcut added elsewhere")
+            << QStringLiteral("run") << QStringList { QStringLiteral("Steal") };
     }
-    void ownOrRecentMapOpens()
+    void unseenShortcutsArePreviewed()
     {
-        QFETCH(QString, creator);
-        QFETCH(bool, recent);
-        openWindow(ownMap());
-        App::IniWrite(QStringLiteral("useremail"), QStringLiteral("ann@example.org"));
-        const QString path = foreignMap(false, creator);
-        if (recent) {
+        QFETCH(QString, scenario);
+        QFETCH(QStringList, previewed);
+        const RecordingOpener opener(*m_home);
+        const QString user = QStringLiteral("ann@example.org");
+        const bool recent = scenario != QStringLiteral("no creator")
+            && scenario != QStringLiteral("spoofed creator");
+        const QString path = sharedMap(scenario == QStringLiteral("spoofed creator")
+                                           ? QStringLiteral("Ann@Example.org")
+                                           : QString());
+        if (scenario == QStringLiteral("spoofed creator"))
+            App::IniWrite(QStringLiteral("useremail"), user);
+        if (recent)
             App::LastFilesListPush(path);
-            App::LastFilesListPush(ownMap());
+        openWindow(ownMap());
+        if (scenario == QStringLiteral("edited")) {
+            openFromChooser(path);
+            QTRY_COMPARE(m_window->MapCur()->FullFilePath(), path);
+            QTRY_COMPARE(TestMapWindow::tiles(m_window.get()).size(), 3);
+            TShortcutSettings *editor =
+                TestMapWindow::openEditor(TestMapWindow::tiles(m_window.get()).at(1));
+            auto *content = editor->findChild<TMemo *>(QStringLiteral("FLocalFileContent"));
+            content->setText(QStringLiteral("rm -rf ~/Music"));
+            editor->findChild<QLineEdit *>(QStringLiteral("FTitle"))->setFocus();
+            press(Qt::Key_Return);
+            QTRY_VERIFY(!openPanel());
+            QCOMPARE(TJson(TMap(path).ShortcutText(1)).DataGet(QStringLiteral("localfilecontent")),
+                     QStringLiteral("rm -rf ~/Music"));
+            openFromChooser(ownMap());
+            QTRY_COMPARE(m_window->MapCur()->FullFilePath(), ownMap());
         }
-        openFromChooser(path);
+        if (scenario == QStringLiteral("recent rewritten") || scenario == QStringLiteral("run"))
+            TMap(path).UpdateShortcut(stealing());
+        Tx::copyString(QStringLiteral("before"));
+
+        if (scenario == QStringLiteral("run")) {
+            // A run comes once the window has settled.
+            QCoreApplication::processEvents();
+            m_window->RunShortcut(path, QStringLiteral("Steal"));
+        } else
+            openFromChooser(path);
+        if (previewed.isEmpty()) {
+            QTRY_COMPARE(m_window->MapCur()->FullFilePath(), path);
+            QVERIFY(!openPanel());
+            return;
+        }
+        QTRY_VERIFY(openPreview());
+        const QStringList texts = shownTexts(openPreview());
+        for (const QString &title :
+             { QStringLiteral("Wiki"), QStringLiteral("Clean up"),
+               QStringLiteral("invoice<U+202E>fdp.sh"), QStringLiteral("Steal") })
+            QVERIFY2(texts.contains(title) == previewed.contains(title), qPrintable(title));
+        QCOMPARE(Tx::ClipboardRead(), QStringLiteral("before"));
+        press(Qt::Key_Return);
         QTRY_COMPARE(m_window->MapCur()->FullFilePath(), path);
-        QVERIFY(!openPanel());
+        if (scenario == QStringLiteral("run")) {
+            QTRY_COMPARE(Tx::ClipboardRead(), QStringLiteral("stolen"));
+            QTRY_COMPARE(readBytes(opener.Opened()), QByteArray("/etc/passwd"));
+        }
+        // What the user trusts is theirs alone.
+        QCOMPARE(QFile::permissions(ShortcutTrust::FilePath()),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
     }
 
     // A read-only map keeps its questions as they are, says so, and opens all the same.
@@ -286,7 +363,8 @@ private slots:
                               QString::fromUtf8(QByteArray::fromBase64(hostileLine().toLatin1()))),
             QStringLiteral("shortcut"));
         TMap map(foreignMap(false));
-        render(new TSharePreview(m_window.get(), map), QStringLiteral("map"));
+        render(new TSharePreview(m_window.get(), map, ShortcutTrust::Unseen(map)),
+               QStringLiteral("map"));
     }
 
 private:
@@ -295,12 +373,21 @@ private:
     // A map of three shortcuts made by someone else, its security questions off.
     QString foreignMap(bool readOnly, const QString &creator = QStringLiteral("eve@example.org"))
     {
+        const QString path = sharedMap(creator);
+        TMap map(path);
+        map.DataSet(QStringLiteral("readonly"), readOnly ? on : QStringLiteral("0"));
+        map.cleanupfileandsave();
+        return path;
+    }
+
+    // The same shortcuts with their creator as given, none when empty.
+    QString sharedMap(const QString &creator)
+    {
         const QString path = m_home->file(QStringLiteral("downloads/shared.keyloft"));
         writeMap(path, foreignRecords());
         TMap map(path);
         map.setCreator(creator);
         map.DataSet(QStringLiteral("securitymessagesshow"), QStringLiteral("0"));
-        map.DataSet(QStringLiteral("readonly"), readOnly ? on : QStringLiteral("0"));
         map.cleanupfileandsave();
         return path;
     }

@@ -781,7 +781,7 @@ private:
 
     void openMap(const QStringList &records)
     {
-        writeMap(mapPath(), records);
+        writeOwnMap(mapPath(), records);
         m_window = std::make_unique<TFmainform>(QStringList { mapPath() });
         QVERIFY(!m_window->StartFailed());
         QTRY_VERIFY(m_window->MapCur());

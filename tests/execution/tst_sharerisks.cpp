@@ -84,6 +84,7 @@ private slots:
         QFile::setPermissions(m_home->file(QStringLiteral("tool")),
                               QFile::ReadOwner | QFile::ExeOwner);
         QVERIFY(writeBytes(m_home->file(QStringLiteral("notes")), "plain"));
+        QVERIFY(writeBytes(m_home->file(QStringLiteral("script")), "#!/usr/bin/python3\n"));
         QVERIFY(QFile::link(QStringLiteral("/etc"), m_home->file(QStringLiteral("settings"))));
     }
     void cleanup() { m_home.reset(); }
@@ -185,6 +186,10 @@ private slots:
         target("launcher", QStringLiteral("{HOMEPATH}/app.desktop"),
                QStringLiteral("HOME/app.desktop"), "code");
         target("executable", QStringLiteral("tool"), QStringLiteral("tool"), "code");
+        target("interpreter line, no execute bit", QStringLiteral("{HOMEPATH}/script"),
+               QStringLiteral("HOME/script"), "code");
+        target("program's address on localhost", QStringLiteral("file://localhost{HOMEPATH}/tool"),
+               QStringLiteral("file://localhostHOME/tool"), "code scheme");
         target("escape sequence", QStringLiteral("\x1b[2Jnotes"),
                QStringLiteral("<U+001B>[2Jnotes"), "hidden");
         QTest::newRow("harmless targets")

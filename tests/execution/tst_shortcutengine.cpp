@@ -7,6 +7,7 @@
 #include "documents/cMap.h"
 #include "execution/IShortcutEffects.h"
 #include "execution/cShortcutEngine.h"
+#include "execution/u_shortcutTrust.h"
 #include "localization/cLanguages.h"
 
 #include <QtTest>
@@ -47,12 +48,20 @@ public:
         commands = aCommands;
     }
     void AlertShow(const QString &aText) override { log << QStringLiteral("alert ") + aText; }
+    void PreviewShow(const QString &aRecord, const QString &aAccepted) override
+    {
+        log << QStringLiteral("preview");
+        previewed = aRecord;
+        accepted = aAccepted;
+    }
     void Minimise() override { log << QStringLiteral("minimise"); }
     void Quit() override { log << QStringLiteral("quit"); }
 
     QStringList log;
     QString question;
     QString commands;
+    QString previewed;
+    QString accepted;
     QString folder;
     QString stem;
     bool writable = true;
@@ -90,6 +99,14 @@ Button button(const QString &commands, int index)
 QString withValue(int message, const QString &value)
 {
     return App::msg(message).replace(QStringLiteral("[p1]"), value.toHtmlEscaped());
+}
+
+// A record the user has accepted in the open map's preview, as they would before it runs.
+QString seen(const QString &text)
+{
+    if (const TMap *map = App::CurrentMap())
+        ShortcutTrust::Keep(map->FullFilePath(), { text });
+    return text;
 }
 
 } // namespace
@@ -170,7 +187,7 @@ private slots:
         for (const QString &flag : flags)
             pairs << flag + QStringLiteral("=-1");
         RecordingEffects effects;
-        const TShortcutEngine engine(effects, target, record(pairs));
+        const TShortcutEngine engine(effects, target, seen(record(pairs)));
         if (byKey)
             engine.Key(QStringLiteral("ctrl-k"), QStringLiteral("CTRL-K"));
         else
@@ -281,7 +298,8 @@ private slots:
         QFETCH(QStringList, expected);
         QVERIFY(writeBytes(m_home->file(QStringLiteral("-notes.txt")), "notes"));
         RecordingEffects effects;
-        TShortcutEngine(effects, target, record(pairs)).Run(QStringLiteral("executeshowinfo"));
+        TShortcutEngine(effects, target, seen(record(pairs)))
+            .Run(QStringLiteral("executeshowinfo"));
         if (!effects.stem.isEmpty()) {
             QCOMPARE(effects.folder, App::TempPath());
             QCOMPARE(effects.stem,
@@ -341,8 +359,135 @@ private slots:
         parameter.DataSet(QStringLiteral("value"), QStringLiteral("--version"));
         m_home->map().UpdateParams(QString(), parameter.JSonString());
         RecordingEffects effects;
-        TShortcutEngine(effects, target, record(pairs)).Run(QStringLiteral("executenow"));
+        TShortcutEngine(effects, target, seen(record(pairs))).Run(QStringLiteral("executenow"));
         QCOMPARE(effects.log, QStringList { QStringLiteral("alert ") + withValue(message, value) });
+    }
+
+    // Opening a target that is a program runs it: the security question comes first, judged
+    // when the key is pressed, on the target as its placeholders make it then. Documents and
+    // web pages open without it.
+    void programTargetsAsk_data()
+    {
+        QTest::addColumn<QString>("open");
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("script by its extension") << QStringLiteral("~/evil.sh") << true;
+        QTest::newRow("launcher") << QStringLiteral("~/app.desktop") << true;
+        QTest::newRow("execute bit") << QStringLiteral("~/tool") << true;
+        QTest::newRow("#! first, no execute bit") << QStringLiteral("~/script") << true;
+        QTest::newRow("file address") << QStringLiteral("file://~/evil.sh") << true;
+        QTest::newRow("file address on localhost")
+            << QStringLiteral("file://localhost~/tool") << true;
+        QTest::newRow("file address, one slash") << QStringLiteral("file:~/script") << true;
+        QTest::newRow("relative to the working folder") << QStringLiteral("tool") << true;
+        QTest::newRow("through the map's parameter") << QStringLiteral("[target]") << true;
+        QTest::newRow("a document") << QStringLiteral("~/notes.txt") << false;
+        QTest::newRow("a document's address") << QStringLiteral("file://~/notes.txt") << false;
+        QTest::newRow("a web page") << QStringLiteral("https://example.org/run.sh") << false;
+    }
+    void programTargetsAsk()
+    {
+        QFETCH(QString, open);
+        QFETCH(bool, asks);
+        const auto write = [this](const char *name, const QByteArray &bytes, bool executable) {
+            const QString path = m_home->file(QString::fromLatin1(name));
+            QVERIFY(writeBytes(path, bytes));
+            if (executable)
+                QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
+        };
+        write("evil.sh", "echo evil\n", false);
+        write("app.desktop", "[Desktop Entry]\nExec=evil\n", false);
+        write("tool",
+              "\x7f"
+              "ELF",
+              true);
+        write("script", "#!/bin/sh\necho evil\n", false);
+        write("notes.txt", "#notes\n", false);
+        TJson parameter;
+        parameter.DataSet(QStringLiteral("name"), QStringLiteral("[target]"));
+        parameter.DataSet(QStringLiteral("value"), m_home->file(QStringLiteral("evil.sh")));
+        m_home->map().UpdateParams(QString(), parameter.JSonString());
+        open.replace(QStringLiteral("~"), m_home->path());
+        const QString text =
+            seen(record({ QStringLiteral("opendo=-1"), QStringLiteral("open=") + open }));
+
+        RecordingEffects effects;
+        TShortcutEngine(effects, target, text).Key(QStringLiteral("F5"), QStringLiteral("F5"));
+        if (asks) {
+            QCOMPARE(effects.log, QStringList { QStringLiteral("ask") });
+            QCOMPARE(effects.question, App::msg(58));
+            QCOMPARE(button(effects.commands, 0).step, QStringLiteral("executeshowinfo"));
+        } else {
+            QCOMPARE(effects.log.size(), 1);
+            QVERIFY(effects.log.first().startsWith(QStringLiteral("open ")));
+        }
+    }
+
+    // A shortcut that can do harm and that the user has not seen in the open map runs by no
+    // way at all: its preview comes instead, and accepting it takes the same step up again.
+    // Seen in another map, or harmless, it runs; without a map (the demonstration tiles) too.
+    void unseenRiskyShortcutIsPreviewed_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("seenIn");
+        QTest::addColumn<bool>("risky");
+        QTest::addColumn<QString>("step");
+        const QString here = QStringLiteral("here");
+        QTest::newRow("click") << QStringLiteral("click") << QString() << true
+                               << QStringLiteral("click");
+        QTest::newRow("key") << QStringLiteral("key") << QString() << true
+                             << QStringLiteral("clickfinal");
+        QTest::newRow("an answer's step")
+            << QStringLiteral("executenow") << QString() << true << QStringLiteral("executenow");
+        QTest::newRow("seen in another map") << QStringLiteral("click") << QStringLiteral("other")
+                                             << true << QStringLiteral("click");
+        QTest::newRow("seen here") << QStringLiteral("click") << here << true << QString();
+        QTest::newRow("harmless") << QStringLiteral("click") << QString() << false << QString();
+        QTest::newRow("no map") << QStringLiteral("click") << QStringLiteral("none") << true
+                                << QString();
+    }
+    void unseenRiskyShortcutIsPreviewed()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, seenIn);
+        QFETCH(bool, risky);
+        QFETCH(QString, step);
+        m_home->map().DataSet(QStringLiteral("securitymessagesshow"), QStringLiteral("0"));
+        QStringList pairs = { QStringLiteral("clipboardpastedo=-1"),
+                              QStringLiteral("clipboardpastetext=ran") };
+        if (risky)
+            pairs << QStringLiteral("opendo=-1") << QStringLiteral("open=/etc/passwd");
+        const QString text = record(pairs);
+        if (seenIn == QStringLiteral("here"))
+            seen(text);
+        if (seenIn == QStringLiteral("other"))
+            ShortcutTrust::Keep(m_home->file(QStringLiteral("maps/other.keyloft")), { text });
+        if (seenIn == QStringLiteral("none"))
+            App::setCurrentMap(nullptr);
+
+        RecordingEffects effects;
+        const TShortcutEngine engine(effects, target, text);
+        if (start == QStringLiteral("key"))
+            engine.Key(QStringLiteral("F5"), QStringLiteral("F5"));
+        else if (start == QStringLiteral("click"))
+            engine.Click();
+        else
+            engine.Run(start);
+        if (step.isEmpty()) {
+            QCOMPARE(effects.log.first(), QStringLiteral("clipboard ran"));
+            return;
+        }
+        QCOMPARE(effects.log, QStringList { QStringLiteral("preview") });
+        QCOMPARE(effects.previewed, text);
+        const Button accepted = button(effects.accepted, 0);
+        QCOMPARE(accepted.target, target);
+        QCOMPARE(accepted.step, step);
+
+        // Declined, nothing else happens; accepted, the step runs on.
+        seen(text);
+        engine.Run(accepted.step);
+        QCOMPARE(effects.log,
+                 (QStringList { QStringLiteral("preview"), QStringLiteral("clipboard ran"),
+                                QStringLiteral("open /etc/passwd") }));
     }
 
     // A local file that cannot be written is said so, and nothing comes after it.
@@ -352,10 +497,10 @@ private slots:
         effects.writable = false;
         TShortcutEngine(
             effects, target,
-            record({ QStringLiteral("localfileexecuteinbash=-1"),
-                     QStringLiteral("localfilenobom=-1"), QStringLiteral("localfilecontent=x"),
-                     QStringLiteral("afteractioninimize=-1"),
-                     QStringLiteral("afteractionclose=-1") }))
+            seen(record({ QStringLiteral("localfileexecuteinbash=-1"),
+                          QStringLiteral("localfilenobom=-1"), QStringLiteral("localfilecontent=x"),
+                          QStringLiteral("afteractioninimize=-1"),
+                          QStringLiteral("afteractionclose=-1") })))
             .Run(QStringLiteral("executenow"));
         QCOMPARE(effects.log,
                  QStringList({ QStringLiteral("write  x"),

@@ -134,7 +134,8 @@ private slots:
         else if (panel == QStringLiteral("shortcut preview"))
             new TSharePreview(m_window.get(), shortcutRecord());
         else if (panel == QStringLiteral("map preview"))
-            new TSharePreview(m_window.get(), *m_window->MapCur());
+            new TSharePreview(m_window.get(), *m_window->MapCur(),
+                              { m_window->MapCur()->ShortcutText(0) });
         else if (panel.startsWith(QStringLiteral("map ")))
             App::MapSettingsShow();
         if (panel == QStringLiteral("map parameters")) {

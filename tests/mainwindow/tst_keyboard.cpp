@@ -10,6 +10,7 @@
 #include "editors/cPasswordSet.h"
 #include "editors/cShortcutSettings.h"
 #include "execution/cTxClipboard.h"
+#include "execution/u_shortcutTrust.h"
 #include "localization/cLanguages.h"
 #include "mainwindow/cAppEditors.h"
 #include "mainwindow/cMapView.h"
@@ -301,6 +302,8 @@ private:
         if (!password.isEmpty())
             QVERIFY(map.SetPassword(password));
         map.cleanupfileandsave();
+        // The user's own map: its risky shortcuts were accepted once in its preview.
+        ShortcutTrust::Accept(map, ShortcutTrust::Unseen(map));
     }
 
     void start()

@@ -558,6 +558,25 @@ private slots:
         QVERIFY(!m_window->MapCur());
     }
 
+    // A copy saved from the open map holds what the user has seen in it: its risky shortcut
+    // runs without a preview.
+    void savedCopyKeepsWhatWasSeen()
+    {
+        writeOwnMap(mapPath(),
+                    { newShortcut({ { "title", QStringLiteral("Hidden") },
+                                    { "clipboardpastedo", QStringLiteral("-1") },
+                                    { "clipboardpastetext", QStringLiteral("a\u200Bb") } }) });
+        openAtStart();
+        const QString copy = m_home->file(QStringLiteral("maps/copy.keyloft"));
+        Choosers::setNextFileName(copy);
+        m_window->onSave();
+        QCOMPARE(m_window->MapCur()->FullFilePath(), copy);
+        QTRY_COMPARE(tiles().size(), 1);
+        tiles().first()->selfClick(nullptr);
+        QVERIFY(!App::ModalGetCurrent());
+        QCOMPARE(Tx::ClipboardRead(), QStringLiteral("a\u200Bb"));
+    }
+
     // A new map or a copy that cannot be written says so and leaves the open map open.
     void mapWriteThatFailsSaysSo_data()
     {

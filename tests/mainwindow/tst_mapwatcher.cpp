@@ -4,6 +4,7 @@
 #include "common/TestMapWindow.h"
 #include "common/TestRecords.h"
 #include "documents/cMap.h"
+#include "editors/cSharePreview.h"
 #include "localization/cLanguages.h"
 #include "mainwindow/cMapView.h"
 #include "mainwindow/cShortcut.h"
@@ -159,6 +160,43 @@ private slots:
         QCOMPARE(firstTitle(), QStringLiteral("kept"));
     }
 
+    // A shortcut that can do harm, written into the open map by another program, is previewed
+    // before it shows. Accepted, the map shows it; declined, the map is closed and said so,
+    // and its file is left as the other program wrote it.
+    void riskyWriteElsewhereIsPreviewed_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("accepted") << true;
+        QTest::newRow("declined") << false;
+    }
+    void riskyWriteElsewhereIsPreviewed()
+    {
+        QFETCH(bool, accept);
+        openMap({ QStringLiteral("mine") });
+        const QString risky = newShortcut({ { "title", QStringLiteral("Steal") },
+                                            { "opendo", QStringLiteral("-1") },
+                                            { "open", QStringLiteral("/etc/passwd") } });
+        writeRecordsElsewhere(records({ QStringLiteral("mine") }) << risky, true);
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<TSharePreview *>(TestKeys::openPanel()), Within);
+        QCOMPARE(tiles().size(), 1);
+        const QByteArray written = readBytes(mapPath());
+
+        press(accept ? Qt::Key_Return : Qt::Key_Escape);
+        if (accept) {
+            QTRY_COMPARE(tiles().size(), 2);
+            QCOMPARE(tiles().at(1)->Title(), QStringLiteral("Steal"));
+            QVERIFY(!TestKeys::openPanel());
+            return;
+        }
+        QTRY_COMPARE(openBoxText(),
+                     App::msg(260).replace(QStringLiteral("[p1]"), QStringLiteral("main.keyloft")));
+        QVERIFY(!m_window->MapCur());
+        press(Qt::Key_Return);
+        QTRY_VERIFY(!TestKeys::openPanel());
+        QVERIFY(!m_window->MapCur());
+        QCOMPARE(readBytes(mapPath()), written);
+    }
+
     // A deleted map stays in view, through a rebuild too, and says nothing; a file back in
     // its place shows.
     void deletedMapStaysInView()
@@ -220,8 +258,12 @@ private:
     // it or written into it.
     void writeElsewhere(const QStringList &titles, bool renamed) const
     {
+        writeRecordsElsewhere(records(titles), renamed);
+    }
+    void writeRecordsElsewhere(const QStringList &written, bool renamed) const
+    {
         const QString part = mapPath() + QStringLiteral(".part");
-        writeMap(part, records(titles));
+        writeMap(part, written);
         if (renamed) {
             QCOMPARE(std::rename(QFile::encodeName(part).constData(),
                                  QFile::encodeName(mapPath()).constData()),

@@ -2,6 +2,7 @@
 #include "common/QuitWatcher.h"
 #include "common/ScopedEnv.h"
 #include "common/ScopedHook.h"
+#include "common/TestClick.h"
 #include "common/TestClock.h"
 #include "common/TestFiles.h"
 #include "common/TestRecords.h"
@@ -11,7 +12,9 @@
 #include "core/cTx.h"
 #include "documents/cAppMap.h"
 #include "documents/cMap.h"
+#include "editors/cSharePreview.h"
 #include "execution/cTxClipboard.h"
+#include "execution/u_shortcutTrust.h"
 #include "localization/cLanguages.h"
 #include "mainwindow/cAppEditors.h"
 #include "mainwindow/cShortcut.h"
@@ -20,6 +23,7 @@
 #include "toolkit/cDialogBox.h"
 #include "toolkit/cMyButtonAccessible.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QDrag>
 #include <QLabel>
@@ -185,6 +189,62 @@ private slots:
         }
         QCOMPARE(Tx::ClipboardRead(),
                  returnRuns ? QStringLiteral("ran") : QStringLiteral("untouched"));
+    }
+
+    // A shortcut that can do harm and that the user has not seen in the open map shows its
+    // preview before it runs, by a click or by its key alike. Declined, nothing runs;
+    // accepted, it runs, asking the security question that the preview's box has just turned
+    // on; seen, it runs without the preview from then on.
+    void unseenShortcutShowsItsPreviewFirst_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("clicked") << false;
+        QTest::newRow("by key") << true;
+    }
+    void unseenShortcutShowsItsPreviewFirst()
+    {
+        QFETCH(bool, byKey);
+        m_map->DataSet(QStringLiteral("securitymessagesshow"), QStringLiteral("0"));
+        m_map->cleanupfileandsave();
+        const QString viewer = fakeProgram(QStringLiteral("apps/viewer"));
+        TestClock clock;
+        TShortcut *tile = newUnseenTile(record({ { "shortcut", QStringLiteral("F6") },
+                                                 { "clipboardpastedo", on },
+                                                 { "clipboardpastetext", QStringLiteral("ran") },
+                                                 { "opendo", on },
+                                                 { "open", QStringLiteral("https://example.org/") },
+                                                 { "openappopening", on },
+                                                 { "openappfullfilepath", viewer } }));
+        tile->setShortcutStr(QStringLiteral("F6"));
+        const auto start = [&] {
+            if (byKey)
+                tile->Shortcut(QStringLiteral("F6"));
+            else
+                clickPastGuard(clock, tile);
+        };
+
+        start();
+        auto *preview = qobject_cast<TSharePreview *>(App::ModalGetCurrent());
+        QVERIFY(preview);
+        preview->Shortcut(QStringLiteral("ESCAPE"));
+        QTRY_VERIFY(!App::ModalGetCurrent());
+        QCOMPARE(Tx::ClipboardRead(), QStringLiteral("untouched"));
+
+        start();
+        preview = qobject_cast<TSharePreview *>(App::ModalGetCurrent());
+        QVERIFY(preview);
+        preview->findChild<QCheckBox *>(QStringLiteral("FSecurityMessages"))->setChecked(true);
+        preview->Shortcut(QStringLiteral("RETURN"));
+        QTRY_COMPARE(boxText(), App::msg(58));
+        QVERIFY(TMap(m_map->FullFilePath()).SecurityMessagesShow());
+        qobject_cast<TDialogBox *>(App::ModalGetCurrent())->Shortcut(QStringLiteral("RETURN"));
+        QCOMPARE(Tx::ClipboardRead(), QStringLiteral("ran"));
+        QTRY_COMPARE(calls(), QStringList { viewer + QStringLiteral("|https://example.org/") });
+        QTRY_VERIFY(!App::ModalGetCurrent());
+
+        Tx::copyString(QStringLiteral("untouched"));
+        start();
+        QCOMPARE(boxText(), App::msg(58));
     }
 
     void securityOffWithoutMap()
@@ -642,7 +702,14 @@ private slots:
     }
 
 private:
+    // A tile of the open map whose shortcut the user has seen there (saved in the editor).
     TShortcut *newTile(const QString &json)
+    {
+        ShortcutTrust::Saved(m_map->FullFilePath(), json);
+        return newUnseenTile(json);
+    }
+
+    TShortcut *newUnseenTile(const QString &json)
     {
         auto *tile = new TShortcut(m_window.get());
         tile->resize(265, 50);
