@@ -3,10 +3,16 @@
 #include <QByteArray>
 #include <QString>
 
+#include <ctime>
+
 // Raw file access for tests that look at or plant exact bytes.
 QByteArray readBytes(const QString &path);
 // Creates the folder chain first; true when every byte was written.
 bool writeBytes(const QString &path, const QByteArray &bytes);
+// A file's modification time to the nanosecond, and setting it back exactly: another
+// program's write that a file's size and time do not tell.
+timespec modifiedAt(const QString &path);
+bool setModifiedAt(const QString &path, const timespec &time);
 // Where render tests leave their pictures for people to look at: renders/ in the build
 // folder, created when missing.
 QString renderFolder();

@@ -4,7 +4,10 @@
 #include "documents/cMap.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <cstdio>
 
 QString recordOf(const RecordPairs &pairs)
 {
@@ -62,4 +65,21 @@ void writeMap(const QString &path, const QStringList &records)
     map.cleanupfileandsave();
     for (const QString &text : records)
         map.UpdateShortcut(text);
+}
+
+void writeMapElsewhere(const QString &path, const QStringList &records)
+{
+    const QString part = path + QStringLiteral(".elsewhere");
+    QFile::remove(part);
+    writeMap(part, records);
+    std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData());
+}
+
+QStringList storedTitles(const QString &path)
+{
+    const TMap map(path);
+    QStringList titles;
+    for (int i = 0; i < map.ShortcutCount(); ++i)
+        titles.append(TJson(map.ShortcutText(i)).DataGet(QStringLiteral("title")));
+    return titles;
 }

@@ -19,3 +19,8 @@ QString newShortcut(const RecordPairs &pairs);
 const RecordPairs &fullShortcutPairs();
 // A map file at path holding the records in their order, its folder created first.
 void writeMap(const QString &path, const QStringList &records);
+// What another program does to the map at path: a new map of the records, written beside it
+// and renamed over it.
+void writeMapElsewhere(const QString &path, const QStringList &records);
+// The titles of the shortcuts the map file at path holds, in their order.
+QStringList storedTitles(const QString &path);
