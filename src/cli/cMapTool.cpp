@@ -28,6 +28,21 @@ QString oneLine(QString text)
     return text;
 }
 
+// Why a file was not read as a map, after its path.
+QString refusal(TMap::Refusal why)
+{
+    switch (why) {
+    case TMap::Refusal::NotAFile:
+        return QStringLiteral(": not a regular file");
+    case TMap::Refusal::TooLarge:
+        return QStringLiteral(": larger than 256 MiB, not read as a map");
+    case TMap::Refusal::None:
+    case TMap::Refusal::NoMap:
+        break;
+    }
+    return QStringLiteral(": not a Keyloft map");
+}
+
 } // namespace
 
 TMapTool::TMapTool(QTextStream &in, QTextStream &out, QTextStream &err,
@@ -106,7 +121,7 @@ std::unique_ptr<TMap> TMapTool::openMap(const QString &path)
     }
     auto map = std::make_unique<TMap>(path);
     if (map->Damaged()) {
-        fail(path + QStringLiteral(": not a Keyloft map"));
+        fail(path + refusal(map->LoadRefusal()));
         return nullptr;
     }
     if (!passwordAccepted(*map))
@@ -195,7 +210,10 @@ int TMapTool::importShortcut(const QString &path)
     record.DataSet(QStringLiteral("id"), QStringLiteral("-1"));
     const int position = map->UpdateShortcut(record.JSonString());
     if (map->LastSaveResult() != FileUTF8::WriteToFile_OK)
-        return fail(path + QStringLiteral(": could not be written"));
+        return fail(path
+                    + (map->TakeFileCheck() == TMap::FileCheck::NoMap
+                           ? QStringLiteral(": no longer a Keyloft map, not written")
+                           : QStringLiteral(": could not be written")));
     m_out << position << Qt::endl;
     return 0;
 }

@@ -36,11 +36,16 @@ LoadFromFile_ loadFromFile(const QString &AFullFilePath, QString &ABack)
               + QStringLiteral("reading ") + AFullFilePath + QStringLiteral(": ") + message);
         return CantLoadFile;
     }
-    if (bytes.startsWith(ByteOrderMark))
-        bytes.remove(0, qsizetype(qstrlen(ByteOrderMark)));
-    // Invalid bytes become U+FFFD; only our own files and the service's are read.
-    ABack = Tx::fromUtf8Exact(bytes);
+    ABack = textOf(std::move(bytes));
     return LoadFromFile_OK;
+}
+
+QString textOf(QByteArray aBytes)
+{
+    if (aBytes.startsWith(ByteOrderMark))
+        aBytes.remove(0, qsizetype(qstrlen(ByteOrderMark)));
+    // Invalid bytes become U+FFFD; only our own files and the service's are read.
+    return Tx::fromUtf8Exact(aBytes);
 }
 
 WriteToFile_ writeToFile(const QString &ATextToWrite, const QString &AFullFilePath)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // Whole UTF-8 text files, with or without byte-order mark. Failures are result codes.
@@ -20,6 +21,8 @@ enum WriteToFile_ {
 };
 
 LoadFromFile_ loadFromFile(const QString &AFullFilePath, QString &ABack);
+// The text of a file's bytes as loadFromFile reads them: a leading byte-order mark skipped.
+QString textOf(QByteArray aBytes);
 // Both writers replace the file atomically: a failed write leaves the old file as it was.
 [[nodiscard]] WriteToFile_ writeToFile(const QString &ATextToWrite, const QString &AFullFilePath);
 [[nodiscard]] WriteToFile_ writeToFileNoBOM(const QString &ATextToWrite,

@@ -22,10 +22,9 @@ FileUTF8::WriteToFile_ TFileUTF8Writer::open()
     }
     if (!m_file.open(QIODevice::WriteOnly))
         return fail();
-    if (m_withBom
-        && m_file.write(FileUTF8::ByteOrderMark) != qint64(qstrlen(FileUTF8::ByteOrderMark)))
-        return fail();
-    return FileUTF8::WriteToFile_OK;
+    if (m_withBom)
+        writeUtf8(FileUTF8::ByteOrderMark);
+    return m_failed ? fail() : FileUTF8::WriteToFile_OK;
 }
 
 void TFileUTF8Writer::write(QStringView text)
@@ -38,6 +37,7 @@ void TFileUTF8Writer::writeUtf8(QByteArrayView bytes)
 {
     if (m_failed || bytes.isEmpty())
         return;
+    m_digest.addData(bytes);
     if (m_file.write(bytes.data(), bytes.size()) != bytes.size())
         m_failed = true;
 }

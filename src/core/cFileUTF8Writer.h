@@ -3,6 +3,7 @@
 #include "core/cFileUTF8.h"
 
 #include <QByteArrayView>
+#include <QCryptographicHash>
 #include <QSaveFile>
 #include <QString>
 #include <QStringView>
@@ -21,6 +22,8 @@ public:
     void writeUtf8(QByteArrayView bytes);
     // Replaces the old file; on any failure it stays as it was.
     FileUTF8::WriteToFile_ commit();
+    // SHA-256 of every byte written, the byte-order mark included.
+    QByteArray digest() const { return m_digest.result(); }
 
 private:
     FileUTF8::WriteToFile_ fail();
@@ -28,5 +31,6 @@ private:
     QString m_path;
     bool m_withBom;
     QSaveFile m_file;
+    QCryptographicHash m_digest { QCryptographicHash::Sha256 };
     bool m_failed = false;
 };

@@ -39,33 +39,13 @@ int ShortcutMapChanged(TMap &map, int ASourceId, int ATargetId)
 {
     if (ASourceId == ATargetId || map.ReadOnly())
         return 0;
-
-    // Records that cannot be read from the file must not be saved as an empty map.
-    const TMap stored(map.FullFilePath());
-    if (stored.Damaged() || !Tx::fileExists(map.FullFilePath()))
+    // The records come from the file: without one there is nothing to move.
+    if (!Tx::fileExists(map.FullFilePath()))
         return FileUTF8::CantWriteFile;
-    const QString moved = stored.ShortcutText(ASourceId);
-
-    TJson list;
-    int count = 0;
-    // The full save below gives every record its new position as id.
-    const auto append = [&](const QString &text) { list.DataSet(QString::number(count++), text); };
-    const int n = stored.ShortcutCount();
-    for (int i = 0; i < n; ++i) {
-        const QString text = stored.ShortcutText(i);
-        if (text.trimmed().isEmpty())
-            continue;
-        const int id = Tx::intValue(TJson(text).DataGet(QStringLiteral("id")), -1);
-        if (id < 0 || id == ASourceId)
-            continue;
-        append(text);
-        if (id == ATargetId && !moved.trimmed().isEmpty())
-            append(moved);
-    }
-    list.DataSet(QStringLiteral("listcount"), QString::number(count));
-
-    map.cleanupfileandsave(&list);
-    MapViewRefresh();
+    map.MoveShortcut(ASourceId, ATargetId);
+    // A file that is no map any more is not shown in place of the map.
+    if (map.LastSaveResult() == FileUTF8::WriteToFile_OK)
+        MapViewRefresh();
     return map.LastSaveResult();
 }
 

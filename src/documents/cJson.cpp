@@ -99,24 +99,24 @@ QString TJson::SavePath(const QString &aFullFilePath)
         + (dotted ? QLatin1Char('.') + suffix : QString());
 }
 
-int TJson::SaveToFile(const QString &aFullFilePath, const QString &aOptions) const
+int TJson::SaveToFile(const QString &aFullFilePath, const QString &aOptions,
+                      QByteArray *aDigest) const
 {
     TFileUTF8Writer writer(SavePath(aFullFilePath), true);
     if (const int opened = writer.open(); opened != FileUTF8::WriteToFile_OK)
         return opened;
-    if (!FData)
-        return writer.commit();
-
-    if (!isCrypted(aOptions)) {
+    if (FData && !isCrypted(aOptions)) {
         JsonWriter::writeObject(*FData, u",\n", [&](QStringView chunk) { writer.write(chunk); });
-        return writer.commit();
+    } else if (FData) {
+        // Scrambling drops the line feeds of the file form again, so they are left out here.
+        TScrambler scrambler;
+        JsonWriter::writeObject(*FData, u",", [&](QStringView chunk) {
+            writer.write(scrambler.feed(JsonWriter::escapeAstral(chunk)));
+        });
+        writer.write(scrambler.finish());
     }
-    // Scrambling drops the line feeds of the file form again, so they are left out here.
-    TScrambler scrambler;
-    JsonWriter::writeObject(*FData, u",", [&](QStringView chunk) {
-        writer.write(scrambler.feed(JsonWriter::escapeAstral(chunk)));
-    });
-    writer.write(scrambler.finish());
+    if (aDigest)
+        *aDigest = writer.digest();
     return writer.commit();
 }
 

@@ -40,8 +40,10 @@ public:
     static QString FromPairs(std::initializer_list<std::pair<QString, QString>> aPairs);
     // The path a save writes to: blanks around the folder, name and extension dropped.
     static QString SavePath(const QString &aFullFilePath);
-    // A FileUTF8::WriteToFile_ code: a failed save must be looked at.
-    [[nodiscard]] int SaveToFile(const QString &aFullFilePath, const QString &aOptions) const;
+    // A FileUTF8::WriteToFile_ code: a failed save must be looked at. aDigest, when given,
+    // receives the SHA-256 of the bytes written.
+    [[nodiscard]] int SaveToFile(const QString &aFullFilePath, const QString &aOptions,
+                                 QByteArray *aDigest = nullptr) const;
     int LoadFromFile(const QString &aFullFilePath, const QString &aOptions);
     void LoadFromString(const QString &aJsonString);
     void LoadFromJSONValue(const TJsonObject &JSON);

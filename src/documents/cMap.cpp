@@ -5,11 +5,39 @@
 #include "core/cTx.h"
 #include "documents/cPasswordHash.h"
 
-#include <QFileInfo>
+#include <utility>
 
 namespace {
 
 const QString mapOptions = QStringLiteral("crypted");
+
+// The map-wide settings: what a change of the map settings may leave unsaved in memory.
+const QStringList &settingKeys()
+{
+    static const QStringList keys { QStringLiteral("version"),
+                                    QStringLiteral("password"),
+                                    QStringLiteral("passwordcreator"),
+                                    QStringLiteral("creatoremail"),
+                                    QStringLiteral("securitymessagesshow"),
+                                    QStringLiteral("readonly") };
+    return keys;
+}
+
+QStringList settingsOf(const TJson &map)
+{
+    QStringList values;
+    for (const QString &name : settingKeys())
+        values.append(map.DataGet(name));
+    return values;
+}
+
+// A shortcut record's text as compared across files: the id is only its position.
+QString withoutId(const QString &aText)
+{
+    TJson record(aText);
+    record.DataRemove(QStringLiteral("id"));
+    return record.JSonString();
+}
 
 QString key(int position) { return QString::number(position); }
 
@@ -26,18 +54,29 @@ TMap::TMap(const QString &aFullFilePath)
     : TJson(WithoutObject())
     , FFullFilePath(aFullFilePath)
 {
-    if (!Tx::fileExists(aFullFilePath))
+    RegularFile::Content file = RegularFile::read(aFullFilePath, MaxFileBytes);
+    switch (file.stamp.status) {
+    case RegularFile::Status::Missing:
         return;
-    // Noted before reading: a write in between reads as a change.
-    noteFile();
-    QString text;
-    if (FileUTF8::loadFromFile(aFullFilePath, text) != FileUTF8::LoadFromFile_OK) {
-        FDamaged = true;
+    case RegularFile::Status::NotRegular:
+        FRefusal = Refusal::NotAFile;
         return;
+    case RegularFile::Status::TooLarge:
+        FRefusal = Refusal::TooLarge;
+        return;
+    case RegularFile::Status::Unreadable:
+        FRefusal = Refusal::NoMap;
+        return;
+    case RegularFile::Status::Regular:
+        break;
     }
+    noteFile(file.stamp, RegularFile::digest(file.bytes));
+    QString text = FileUTF8::textOf(std::move(file.bytes));
     // A new map that was never given a record holds only the byte-order mark.
     const bool empty = text.isEmpty();
-    FDamaged = !LoadFromScrambledChecked(std::move(text)) && !empty;
+    if (!LoadFromScrambledChecked(std::move(text)) && !empty)
+        FRefusal = Refusal::NoMap;
+    FFileSettings = settingsOf(*this);
 }
 
 QString TMap::Password() const { return DataGet(QStringLiteral("password")); }
@@ -72,37 +111,116 @@ bool TMap::PasswordMatches(const QString &aTyped) const
     return PasswordHash::matches(aTyped, Password());
 }
 
+TMap::FileCheck TMap::TakeFileCheck() { return std::exchange(FFileCheck, FileCheck::Same); }
+
 bool TMap::FileChanged() const
 {
-    const QFileInfo file(FFullFilePath);
-    return FFileSize < 0 || !file.exists() || file.size() != FFileSize
-        || file.lastModified() != FFileModified;
+    return FStamp.status == RegularFile::Status::Missing
+        || FLastSaveResult != FileUTF8::WriteToFile_OK || writtenElsewhere();
 }
 
-void TMap::noteFile()
+bool TMap::writtenElsewhere() const
 {
-    const QFileInfo file(FFullFilePath);
-    FFileSize = file.exists() ? file.size() : -1;
-    FFileModified = file.lastModified();
+    const RegularFile::Stamp now = RegularFile::stat(FFullFilePath);
+    if (FStamp.status == RegularFile::Status::Missing)
+        return now.status != RegularFile::Status::Missing;
+    if (!now.sameFileAs(FStamp))
+        return true;
+    // Written again within the clock's step, at the same size: only the bytes tell.
+    const RegularFile::Content file = RegularFile::read(FFullFilePath, MaxFileBytes);
+    return !file.stamp.sameFileAs(FStamp) || RegularFile::digest(file.bytes) != FDigest;
+}
+
+bool TMap::catchUp()
+{
+    FFileCheck = FileCheck::Same;
+    if (Damaged())
+        return refuse(FileCheck::NoMap, QStringLiteral("it was not read as a map"));
+    if (!writtenElsewhere())
+        return true;
+    RegularFile::Content file = RegularFile::read(FFullFilePath, MaxFileBytes);
+    switch (file.stamp.status) {
+    case RegularFile::Status::Missing:
+        // Gone: the whole map is written again.
+        return true;
+    case RegularFile::Status::NotRegular:
+        return refuse(FileCheck::Same, QStringLiteral("no file is at its place"));
+    case RegularFile::Status::TooLarge:
+    case RegularFile::Status::Unreadable:
+        return refuse(FileCheck::NoMap, QStringLiteral("it cannot be read as a map any more"));
+    case RegularFile::Status::Regular:
+        break;
+    }
+    // Only touched: the same bytes as before.
+    if (RegularFile::digest(file.bytes) == FDigest)
+        return true;
+    TJson present;
+    QString text = FileUTF8::textOf(std::move(file.bytes));
+    if (!text.isEmpty() && !present.LoadFromScrambledChecked(std::move(text)))
+        return refuse(FileCheck::NoMap, QStringLiteral("it is no map any more"));
+    const QStringList &names = settingKeys();
+    for (int i = 0; i < names.size(); ++i) {
+        const QString value = DataGet(names.at(i));
+        if (value != FFileSettings.value(i))
+            present.DataSet(names.at(i), value);
+    }
+    LoadFromJSONValue(*present.JSONOBJECT());
+    FFileCheck = FileCheck::Merged;
+    Tx::logadd(QStringLiteral("[cMap] written elsewhere meanwhile, the change is made to what "
+                              "it holds now: ")
+               + FFullFilePath);
+    return true;
+}
+
+bool TMap::refuse(FileCheck aCheck, const QString &aWhy)
+{
+    FFileCheck = aCheck;
+    FLastSaveResult = FileUTF8::CantWriteFile;
+    Tx::logadd(QStringLiteral("[cMap] not written, ") + aWhy + QStringLiteral(": ")
+               + FFullFilePath);
+    return false;
+}
+
+void TMap::noteFile(const RegularFile::Stamp &aStamp, const QByteArray &aDigest)
+{
+    FStamp = aStamp;
+    FDigest = aDigest;
 }
 
 void TMap::save()
 {
-    if (FDamaged) {
-        FLastSaveResult = FileUTF8::CantWriteFile;
-        Tx::logadd(QStringLiteral("[cMap] save - not written over a file that is no map: ")
-                   + FFullFilePath);
-    } else {
-        FLastSaveResult = SaveToFile(FFullFilePath, mapOptions);
+    QByteArray digest;
+    FLastSaveResult = SaveToFile(FFullFilePath, mapOptions, &digest);
+    // Unsaved, the map in memory is not the file's: FileChanged says so by the result.
+    if (FLastSaveResult != FileUTF8::WriteToFile_OK)
+        return;
+    noteFile(RegularFile::stat(FFullFilePath), digest);
+    FFileSettings = settingsOf(*this);
+}
+
+int TMap::findAgain(const QString &aText, int aPosition) const
+{
+    if (aText.trimmed().isEmpty())
+        return -1;
+    const QString wanted = withoutId(aText);
+    const int count = ShortcutCount();
+    if (aPosition >= 0 && aPosition < count && withoutId(ShortcutText(aPosition)) == wanted)
+        return aPosition;
+    for (int i = 0; i < count; ++i) {
+        const QString text = ShortcutText(i);
+        if (!text.trimmed().isEmpty() && withoutId(text) == wanted)
+            return i;
     }
-    // Unsaved, the map in memory is not the file's.
-    if (FLastSaveResult == FileUTF8::WriteToFile_OK)
-        noteFile();
-    else
-        FFileSize = -1;
+    return -1;
 }
 
 void TMap::cleanupfileandsave(const TJson *aJsonToInsert)
+{
+    if (catchUp())
+        rebuildAndSave(aJsonToInsert);
+}
+
+void TMap::rebuildAndSave(const TJson *aJsonToInsert)
 {
     TJson rebuilt;
     rebuilt.DataSet(QStringLiteral("version"), DataGet(QStringLiteral("version")));
@@ -150,14 +268,22 @@ int TMap::UpdateShortcut(const QString &aShortcutJsonString)
 {
     TJson record(aShortcutJsonString);
     const QString id = record.DataGet(QStringLiteral("id"));
-    const int count = ShortcutCount();
-    const int position = Tx::intValue(id, -1);
+    int position = Tx::intValue(id, -1);
     // An id that names no position would be dropped by the save: the record is new here.
-    if (position < 0 || position >= count || id != key(position)) {
+    if (position < 0 || position >= ShortcutCount() || id != key(position))
+        position = -1;
+    const QString stored = position >= 0 ? ShortcutText(position) : QString();
+    if (!catchUp())
+        return -1;
+    // Changed meanwhile elsewhere, and not found again: kept, and the change is a new one.
+    if (position >= 0 && FFileCheck == FileCheck::Merged)
+        position = findAgain(stored, position);
+    if (position < 0) {
+        const int count = ShortcutCount();
         record.DataSet(QStringLiteral("id"), key(count));
         DataSet(key(count), record.JSonString());
         DataSet(QStringLiteral("listcount"), key(count + 1));
-        cleanupfileandsave();
+        rebuildAndSave(nullptr);
         // The new record is the last one once the save has closed any gaps.
         return ShortcutCount() - 1;
     }
@@ -168,17 +294,60 @@ int TMap::UpdateShortcut(const QString &aShortcutJsonString)
         if (!DataGet(key(i)).trimmed().isEmpty())
             ++finalPosition;
     }
-    DataSet(id, aShortcutJsonString);
-    cleanupfileandsave();
+    // The save gives it its id.
+    DataSet(key(position), aShortcutJsonString);
+    rebuildAndSave(nullptr);
     return finalPosition;
 }
 
 void TMap::DeleteShortcut(const QString &aShortcutJsonString)
 {
     const QString id = TJson(aShortcutJsonString).DataGet(QStringLiteral("id"));
-    if (id != QStringLiteral("-1"))
-        DataSet(id, QString());
-    cleanupfileandsave();
+    int position = Tx::intValue(id, -1);
+    if (position < 0 || position >= ShortcutCount() || id != key(position))
+        position = -1;
+    const QString stored = position >= 0 ? ShortcutText(position) : QString();
+    if (!catchUp())
+        return;
+    // Changed elsewhere meanwhile and not found again: that shortcut is not the one deleted.
+    if (position >= 0 && FFileCheck == FileCheck::Merged)
+        position = findAgain(stored, position);
+    if (position >= 0)
+        DataSet(key(position), QString());
+    rebuildAndSave(nullptr);
+}
+
+void TMap::MoveShortcut(int aSource, int aTarget)
+{
+    const QString moved = ShortcutText(aSource);
+    const QString onto = ShortcutText(aTarget);
+    if (!catchUp())
+        return;
+    if (FFileCheck == FileCheck::Merged) {
+        aSource = findAgain(moved, aSource);
+        aTarget = findAgain(onto, aTarget);
+    }
+    const bool moves = aSource >= 0 && aTarget >= 0 && aSource != aTarget
+        && !ShortcutText(aSource).trimmed().isEmpty();
+
+    TJson list;
+    int count = 0;
+    // The full save gives every record its new position as id.
+    const auto append = [&](const QString &text) { list.DataSet(key(count++), text); };
+    const int n = ShortcutCount();
+    for (int i = 0; i < n; ++i) {
+        const QString text = ShortcutText(i);
+        if (text.trimmed().isEmpty()
+            || Tx::intValue(TJson(text).DataGet(QStringLiteral("id")), -1) < 0)
+            continue;
+        if (moves && i == aSource)
+            continue;
+        append(text);
+        if (moves && i == aTarget)
+            append(ShortcutText(aSource));
+    }
+    list.DataSet(QStringLiteral("listcount"), key(count));
+    rebuildAndSave(&list);
 }
 
 int TMap::ShortcutCount() const { return Tx::intValue(DataGet(QStringLiteral("listcount")), 0); }
@@ -206,6 +375,8 @@ QString TMap::KeyOwner(const QString &aKey, int aExceptId) const
 
 void TMap::UpdateParams(const QString &aKeyCur, const QString &aParamJsonString)
 {
+    if (!catchUp())
+        return;
     const int m = Tx::intValue(DataGet(QStringLiteral("paramcount")), 0);
     bool replaced = false;
     if (!aKeyCur.isEmpty()) {
@@ -225,6 +396,8 @@ void TMap::UpdateParams(const QString &aKeyCur, const QString &aParamJsonString)
 
 void TMap::DeleteParam(const QString &aParamJsonString)
 {
+    if (!catchUp())
+        return;
     const QString name = nameOf(aParamJsonString);
     const int m = Tx::intValue(DataGet(QStringLiteral("paramcount")), 0);
     QStringList kept;

@@ -1,24 +1,54 @@
 #pragma once
 
+#include "core/cRegularFile.h"
 #include "documents/cJson.h"
 
-#include <QDateTime>
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // The user's document: shortcut records, map parameters and map-wide settings bound to
 // one scrambled file. Every change is saved before the operation returns.
+//
+// Another program may write the file while it is open here. Every change first looks whether
+// the file is still what this map last read or wrote; if not, the change is made to what the
+// file holds now (a changed shortcut found again by its text), and a file that is no map any
+// more is not written.
 class TMap : public TJson
 {
 public:
+    // A larger file is not read as a map.
+    static constexpr qint64 MaxFileBytes = qint64(256) << 20;
+
+    // Why the file at the path was not read as a map.
+    enum class Refusal {
+        None,
+        // A folder, pipe, device or socket.
+        NotAFile,
+        TooLarge,
+        // Unreadable, damaged, or some other file.
+        NoMap,
+    };
+    // What a change found in the file before writing it.
+    enum class FileCheck {
+        // What this map last read or wrote, or nothing: the map was written as it is.
+        Same,
+        // Another program had written it: the change was made to its content.
+        Merged,
+        // It is no map any more: nothing was written.
+        NoMap,
+    };
+
     explicit TMap(const QString &aFullFilePath);
 
     QString FullFilePath() const { return FFullFilePath; }
     // The shortcut records in their order; a position may hold a blank text.
     int ShortcutCount() const;
     QString ShortcutText(int aPosition) const;
-    // The file exists but holds no map (damaged, or some other file): it reads as an empty
-    // map and is never written.
-    bool Damaged() const { return FDamaged; }
+    // The file exists but was not read as a map (see Refusal): it reads as an empty map and
+    // is never written.
+    bool Damaged() const { return FRefusal != Refusal::None; }
+    Refusal LoadRefusal() const { return FRefusal; }
     QString Password() const;
     QString PasswordCreator() const;
     bool SecurityMessagesShow() const;
@@ -36,27 +66,46 @@ public:
     // shortcut at the end. Returns the position the record has after the save.
     int UpdateShortcut(const QString &aShortcutJsonString);
     void DeleteShortcut(const QString &aShortcutJsonString);
+    // Moves the shortcut at position aSource to just after the one at aTarget.
+    void MoveShortcut(int aSource, int aTarget);
     // The title of the first shortcut in the map's order whose key combination is aKey,
     // whatever the letters' case, other than the one at position aExceptId; empty for none.
     QString KeyOwner(const QString &aKey, int aExceptId) const;
+    // Map-wide settings changed with DataSet and not yet saved are kept when the file was
+    // written elsewhere meanwhile.
     void cleanupfileandsave(const TJson *aJsonToInsert = nullptr);
     void UpdateParams(const QString &aKeyCur, const QString &aParamJsonString);
     void DeleteParam(const QString &aParamJsonString);
 
     // Result code of the last save (the codes of FileUTF8::WriteToFile_).
     int LastSaveResult() const { return FLastSaveResult; }
-    // The file's size or modification time differs from when this map last read or wrote it,
-    // or its last save failed: the file may hold another map than this one.
+    // What the last change found in the file; told once, Same afterwards until the next one.
+    FileCheck TakeFileCheck();
+    // The file differs from what this map last read or wrote (its size, time or content), or
+    // the last save failed: the file may hold another map than this one.
     bool FileChanged() const;
 
 private:
+    // Before a change: makes the map the file's present content when another program wrote
+    // it, keeping the settings changed here and not yet saved. False when nothing may be
+    // written (the save's result then says so).
+    bool catchUp();
+    bool refuse(FileCheck aCheck, const QString &aWhy);
+    bool writtenElsewhere() const;
+    // Where the shortcut stored as aText stands now: at aPosition when it is still there,
+    // else the first shortcut of the same text (ids aside); -1 when none is.
+    int findAgain(const QString &aText, int aPosition) const;
+    void rebuildAndSave(const TJson *aJsonToInsert);
     void save();
-    void noteFile();
+    void noteFile(const RegularFile::Stamp &aStamp, const QByteArray &aDigest);
 
     QString FFullFilePath;
     int FLastSaveResult = 0;
-    bool FDamaged = false;
-    // Of the file as last read or written; -1 when unknown.
-    qint64 FFileSize = -1;
-    QDateTime FFileModified;
+    Refusal FRefusal = Refusal::None;
+    FileCheck FFileCheck = FileCheck::Same;
+    // Of the file as last read or written; status Missing when there was none.
+    RegularFile::Stamp FStamp;
+    QByteArray FDigest;
+    // The map-wide settings the file held then.
+    QStringList FFileSettings;
 };

@@ -4,9 +4,9 @@
 #include "documents/cMap.h"
 #include "localization/cLanguages.h"
 #include "localization/cMessageIds.h"
+#include "mainwindow/cMapNotice.h"
 #include "toolkit/cMemo.h"
 #include "toolkit/cMyButtonStd.h"
-#include "toolkit/cTxBox.h"
 #include "toolkit/cWrapping.h"
 
 #include <QApplication>
@@ -282,11 +282,13 @@ void TRecordEditor::animateMemoHeight(TMemo *aMemo, int aHeight)
 bool TRecordEditor::changeMap(TMap &aMap, const std::function<bool()> &aChange, int aMessage)
 {
     const QString before = aMap.JSonString();
-    if (aChange() && aMap.LastSaveResult() == FileUTF8::WriteToFile_OK)
+    if (aChange() && aMap.LastSaveResult() == FileUTF8::WriteToFile_OK) {
+        MapNotice::written(aMap);
         return true;
+    }
     // The map as it was, so that trying again changes it once.
     aMap.LoadFromString(before);
-    Tx::boxAlert(App::msg(aMessage));
+    MapNotice::notWritten(aMap, aMessage);
     return false;
 }
 

@@ -88,8 +88,9 @@ protected:
     // Queues a height animation of the memo to aHeight (0.25 s), stopping a running one.
     void animateMemoHeight(TMemo *aMemo, int aHeight);
     // Runs a change of the map that saves it; aChange returns false when it could not make
-    // the change. When it could not, or the save failed, says so with aMessage and puts the
-    // map back as it was. False then.
+    // the change. When it could not, or the save failed, says so with aMessage (or that the
+    // file is no map any more) and puts the map back as it was. False then. A change made to
+    // what another program wrote meanwhile is told.
     [[nodiscard]] static bool changeMap(TMap &aMap, const std::function<bool()> &aChange,
                                         int aMessage);
 

@@ -14,5 +14,12 @@ inline constexpr int No = 17;
 inline constexpr int Password = 70;
 inline constexpr int MapNotSaved = 170;
 inline constexpr int MapChangesDeclined = 260;
+inline constexpr int MapNotOpened = 171;
+
+// The open map's file as another program left it, and files not opened as maps.
+inline constexpr int MapWrittenElsewhere = 280;
+inline constexpr int MapNoLongerAMap = 281;
+inline constexpr int MapTooLarge = 282;
+inline constexpr int MapNotAFile = 283;
 
 } // namespace Msg

@@ -10,9 +10,9 @@
 #include "localization/cLanguages.h"
 #include "localization/cMessageIds.h"
 #include "mainwindow/cAppEditors.h"
+#include "mainwindow/cMapNotice.h"
 #include "mainwindow/cShortcutGlyph.h"
 #include "toolkit/cTank.h"
-#include "toolkit/cTxBox.h"
 #include "toolkit/cTxCommand.h"
 
 #include <QApplication>
@@ -253,7 +253,10 @@ void TShortcut::CommandExecute(const QString &, const QString &aProcName, const 
 void TShortcut::dropped(TShortcut *source, TShortcut *target)
 {
     TMap *map = App::CurrentMap();
-    if (map
-        && App::ShortcutMapChanged(*map, source->Id(), target->Id()) != FileUTF8::WriteToFile_OK)
-        Tx::boxAlert(App::msg(Msg::MapNotSaved));
+    if (!map)
+        return;
+    if (App::ShortcutMapChanged(*map, source->Id(), target->Id()) != FileUTF8::WriteToFile_OK)
+        MapNotice::notWritten(*map, Msg::MapNotSaved);
+    else
+        MapNotice::written(*map);
 }

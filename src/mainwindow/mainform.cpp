@@ -19,6 +19,7 @@
 #include "mainwindow/cAppEditors.h"
 #include "mainwindow/cKeyPressFilter.h"
 #include "mainwindow/cMapLayout.h"
+#include "mainwindow/cMapNotice.h"
 #include "mainwindow/cMapTiles.h"
 #include "mainwindow/cMapTrust.h"
 #include "mainwindow/cMapView.h"
@@ -265,11 +266,11 @@ void TFmainform::MapLoad_(const QString &aFullFilePath, const QString &aOptions)
 
 void TFmainform::MapCheckPassword(const QString &aFullFilePath, const QString &aOptions)
 {
-    auto map = std::make_unique<TMap>(Tx::fileExists(aFullFilePath) ? aFullFilePath : QString());
+    // A folder or special file at the path is said to be no map, as a damaged file is.
+    auto map = std::make_unique<TMap>(QFileInfo::exists(aFullFilePath) ? aFullFilePath : QString());
     // A file that is no map is left alone and out of the recent maps; the open map stays.
     if (map->Damaged()) {
-        Tx::boxAlert(App::msg(171).replace(QStringLiteral("[p1]"),
-                                           QFileInfo(aFullFilePath).fileName().toHtmlEscaped()));
+        Tx::boxAlert(MapNotice::refused(*map));
         if (!FBackgroundLayout)
             MapLoadDeferred(QString());
         return;
@@ -590,7 +591,7 @@ void TFmainform::onOpen()
                                               App::msg(50) + QStringLiteral(" (*.")
                                                   + App::MapExtension + QLatin1Char(')'))
                                .trimmed();
-    if (!chosen.isEmpty() && Tx::fileExists(chosen))
+    if (!chosen.isEmpty() && QFileInfo::exists(chosen))
         MapLoadDeferred(chosen);
 }
 

@@ -75,7 +75,16 @@ std::optional<RunRequest> acceptedRun(const QStringList &arguments)
         return std::nullopt;
     }
     const TMap map(request->path);
-    if (map.Damaged()) {
+    switch (map.LoadRefusal()) {
+    case TMap::Refusal::None:
+        break;
+    case TMap::Refusal::NotAFile:
+        say(QStringLiteral("not a regular file: ") + request->path);
+        return std::nullopt;
+    case TMap::Refusal::TooLarge:
+        say(QStringLiteral("larger than 256 MiB, not read as a map: ") + request->path);
+        return std::nullopt;
+    case TMap::Refusal::NoMap:
         say(QStringLiteral("not a Keyloft map: ") + request->path);
         return std::nullopt;
     }

@@ -17,6 +17,8 @@
 #include <memory>
 #include <utility>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -536,6 +538,57 @@ private slots:
             QCOMPARE(readBytes(m_path), neighbour);
         else
             QCOMPARE(readBytes(path), content);
+    }
+
+    // A pipe, a device or a file over 256 MiB given as the map: refused with the reason, before
+    // anything is read from it, and nothing is written.
+    void refusesSpecialFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QString>("reason");
+        const QList<std::pair<QStringList, QByteArray>> commands {
+            { { u"show"_s, u"FILE"_s }, {} },
+            { { u"import"_s, u"FILE"_s }, exportLine(mail) },
+            { { u"write"_s, u"FILE"_s }, R"({"title":"replaced"})" },
+        };
+        const QList<std::pair<QString, QString>> kinds {
+            { u"pipe"_s, u": not a regular file"_s },
+            { u"device"_s, u": not a regular file"_s },
+            { u"oversized"_s, u": larger than 256 MiB"_s },
+        };
+        for (const auto &[kind, reason] : kinds) {
+            for (const auto &[arguments, input] : commands)
+                QTest::addRow("%s: %s", qPrintable(kind), qPrintable(arguments.first()))
+                    << kind << arguments << input << reason;
+        }
+    }
+    void refusesSpecialFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, input);
+        QFETCH(QString, reason);
+        QVERIFY(QDir().mkpath(QFileInfo(m_path).path()));
+        const QByteArray name = QFile::encodeName(m_path);
+        if (kind == u"pipe"_s) {
+            QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        } else if (kind == u"device"_s) {
+            QVERIFY(QFile::link(u"/dev/zero"_s, m_path));
+        } else {
+            QFile file(m_path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(TMap::MaxFileBytes + 1));
+        }
+
+        const ToolRun run = runTool(withFile(arguments, m_path), input);
+        QVERIFY2(refusalFault(run).isEmpty(), qPrintable(refusalFault(run)));
+        QVERIFY2(QString::fromUtf8(run.err).contains(reason), run.err.constData());
+        const QFileInfo after(m_path);
+        QCOMPARE(after.isFile(), kind == u"oversized"_s);
+        if (kind == u"oversized"_s)
+            QCOMPARE(after.size(), TMap::MaxFileBytes + 1);
     }
 
     void protectedMap_data()

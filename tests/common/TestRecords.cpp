@@ -5,7 +5,10 @@
 #include "execution/u_shortcutTrust.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <cstdio>
 
 QString recordOf(const RecordPairs &pairs)
 {
@@ -70,4 +73,21 @@ void writeOwnMap(const QString &path, const QStringList &records)
     writeMap(path, records);
     TMap map(path);
     ShortcutTrust::Accept(map, ShortcutTrust::Unseen(map));
+}
+
+void writeMapElsewhere(const QString &path, const QStringList &records)
+{
+    const QString part = path + QStringLiteral(".elsewhere");
+    QFile::remove(part);
+    writeMap(part, records);
+    std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData());
+}
+
+QStringList storedTitles(const QString &path)
+{
+    const TMap map(path);
+    QStringList titles;
+    for (int i = 0; i < map.ShortcutCount(); ++i)
+        titles.append(TJson(map.ShortcutText(i)).DataGet(QStringLiteral("title")));
+    return titles;
 }

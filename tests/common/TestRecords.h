@@ -22,3 +22,8 @@ void writeMap(const QString &path, const QStringList &records);
 // The same, for a map of the user's own: its shortcuts that can do harm are seen, as if the
 // user had accepted them once in its preview.
 void writeOwnMap(const QString &path, const QStringList &records);
+// What another program does to the map at path: a new map of the records, written beside it
+// and renamed over it.
+void writeMapElsewhere(const QString &path, const QStringList &records);
+// The titles of the shortcuts the map file at path holds, in their order.
+QStringList storedTitles(const QString &path);

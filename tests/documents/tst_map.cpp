@@ -51,6 +51,33 @@ QString fileText(const QString &path)
     return Tx::UnCrypt(text);
 }
 
+QStringList titleRecords(const QStringList &titles)
+{
+    QStringList records;
+    for (const QString &title : titles)
+        records.append(record(QStringLiteral("-1"), title));
+    return records;
+}
+
+// One change of each kind, as the editors, a drag and the map settings make it, on a map
+// that held the shortcuts A, B and C (and no parameter) when it was read.
+void change(TMap &map, const QString &kind)
+{
+    if (kind == QStringLiteral("new shortcut"))
+        map.UpdateShortcut(record(QStringLiteral("-1"), QStringLiteral("new")));
+    else if (kind == QStringLiteral("change B"))
+        map.UpdateShortcut(record(QStringLiteral("1"), QStringLiteral("B2")));
+    else if (kind == QStringLiteral("delete B"))
+        map.DeleteShortcut(record(QStringLiteral("1"), QStringLiteral("B")));
+    else if (kind == QStringLiteral("move A onto C"))
+        map.MoveShortcut(0, 2);
+    else if (kind == QStringLiteral("read-only")) {
+        map.DataSet(QStringLiteral("readonly"), QStringLiteral("-1"));
+        map.cleanupfileandsave();
+    } else if (kind == QStringLiteral("parameter"))
+        map.UpdateParams(QString(), param(QStringLiteral("P"), QStringLiteral("1")));
+}
+
 } // namespace
 
 class TestMap : public QObject
@@ -301,6 +328,104 @@ private slots:
             QCOMPARE(readBytes(m_path), before);
         else
             QCOMPARE(titles(TMap(m_path)), QStringList { QStringLiteral("new") });
+    }
+
+    // Written again by another program at the same size and within the same clock step: the
+    // bytes tell.
+    void fileChangedByContentAlone()
+    {
+        TMap map(m_path);
+        map.UpdateShortcut(record(QStringLiteral("-1"), QStringLiteral("before")));
+        QVERIFY(!map.FileChanged());
+        const qint64 size = QFileInfo(m_path).size();
+        const timespec time = modifiedAt(m_path);
+
+        TMap other(m_path);
+        other.UpdateShortcut(record(QStringLiteral("0"), QStringLiteral("behind")));
+        QVERIFY(setModifiedAt(m_path, time));
+        QCOMPARE(QFileInfo(m_path).size(), size);
+        QVERIFY(map.FileChanged());
+    }
+
+    // Another program wrote the map while it was open here: the change is made to what the
+    // file holds now, a changed shortcut found again by its text where its position no longer
+    // holds it, else stored as a new one.
+    void changeMadeToWhatAnotherProgramWrote_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("elsewhere"); // empty: the file was left alone
+        QTest::addColumn<QStringList>("stored");
+        const auto list = [](const char *titles) {
+            return QString::fromLatin1(titles).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        };
+        QTest::newRow("left alone")
+            << QStringLiteral("change B") << QStringList() << list("A B2 C");
+        QTest::newRow("new shortcut, two added")
+            << QStringLiteral("new shortcut") << list("A B C D E") << list("A B C D E new");
+        QTest::newRow("change, reordered")
+            << QStringLiteral("change B") << list("C A B D") << list("C A B2 D");
+        QTest::newRow("change of a shortcut changed there too")
+            << QStringLiteral("change B") << list("A X C") << list("A X C B2");
+        QTest::newRow("delete, reordered")
+            << QStringLiteral("delete B") << list("D C B A") << list("D C A");
+        QTest::newRow("delete of a shortcut gone there")
+            << QStringLiteral("delete B") << list("A C") << list("A C");
+        QTest::newRow("move, reordered")
+            << QStringLiteral("move A onto C") << list("D C B A") << list("D C A B");
+        QTest::newRow("read-only, one added")
+            << QStringLiteral("read-only") << list("A B C D") << list("A B C D");
+        QTest::newRow("parameter, one added")
+            << QStringLiteral("parameter") << list("A B C D") << list("A B C D");
+    }
+    void changeMadeToWhatAnotherProgramWrote()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, elsewhere);
+        QFETCH(QStringList, stored);
+        writeMap(m_path,
+                 titleRecords({ QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") }));
+        TMap map(m_path);
+        if (!elsewhere.isEmpty())
+            writeMapElsewhere(m_path, titleRecords(elsewhere));
+
+        change(map, kind);
+        QCOMPARE(map.LastSaveResult(), 0);
+        QCOMPARE(map.TakeFileCheck(),
+                 elsewhere.isEmpty() ? TMap::FileCheck::Same : TMap::FileCheck::Merged);
+        QCOMPARE(map.TakeFileCheck(), TMap::FileCheck::Same);
+        const TMap back(m_path);
+        QCOMPARE(titles(back), stored);
+        QCOMPARE(titles(map), stored);
+        QCOMPARE(back.ReadOnly(), kind == QStringLiteral("read-only"));
+        QCOMPARE(back.DataGet(QStringLiteral("paramcount")),
+                 kind == QStringLiteral("parameter") ? QStringLiteral("1") : QStringLiteral("0"));
+        // What the map wrote is what it knows: nothing more to catch up with.
+        QVERIFY(!map.FileChanged());
+    }
+
+    // A file that another program replaced by bytes that are no map is never written over, by
+    // any change; the map says so.
+    void fileThatIsNoMapAnyMoreIsNotWritten_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char *kind :
+             { "new shortcut", "change B", "delete B", "move A onto C", "read-only", "parameter" })
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    void fileThatIsNoMapAnyMoreIsNotWritten()
+    {
+        QFETCH(QString, kind);
+        writeMap(m_path,
+                 titleRecords({ QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") }));
+        TMap map(m_path);
+        const QByteArray garbage =
+            readBytes(QStringLiteral(KEYLOFT_TEST_DATA "/maps/garbage.keyloft"));
+        QVERIFY(writeBytes(m_path, garbage));
+
+        change(map, kind);
+        QVERIFY(map.LastSaveResult() != FileUTF8::WriteToFile_OK);
+        QCOMPARE(map.TakeFileCheck(), TMap::FileCheck::NoMap);
+        QCOMPARE(readBytes(m_path), garbage);
     }
 
     // The file saved is the file that was loaded, a trailing dot included.

@@ -21,6 +21,7 @@
 #include "execution/cParameters.h"
 #include "execution/cTxClipboard.h"
 #include "localization/cLanguages.h"
+#include "localization/cMessageIds.h"
 #include "mainwindow/cMenuMain.h"
 #include "mainwindow/cMyButtonLastFile.h"
 #include "mainwindow/cShortcut.h"
@@ -362,6 +363,55 @@ private slots:
         expectAlert(settings, 170);
         QCOMPARE(shownPasswordButton(settings), QStringLiteral("FPasswordCurCancel"));
         QVERIFY(App::CurrentMap()->PasswordMatches(QStringLiteral("Pw-1")));
+    }
+
+    // Another program added a shortcut while the panel was open: each change made here keeps
+    // it, and one line says that the change was made to what that program left.
+    void changesKeepWhatAnotherProgramWrote_data()
+    {
+        QTest::addColumn<QString>("change");
+        for (const char *change : { "password", "read-only", "security questions", "parameter" })
+            QTest::newRow(change) << QString::fromLatin1(change);
+    }
+    void changesKeepWhatAnotherProgramWrote()
+    {
+        QFETCH(QString, change);
+        const QString a = newShortcut({ { "title", QStringLiteral("a") } });
+        openMap({ a });
+        TMapSettings *settings = openSettings();
+        QVERIFY(settings);
+        writeMapElsewhere(mapPath(), { a, newShortcut({ { "title", QStringLiteral("b") } }) });
+
+        if (change == QStringLiteral("password")) {
+            setPassword(settings, QStringLiteral("Pw-1"));
+        } else if (change == QStringLiteral("read-only")) {
+            toggle(readOnlyBox(settings));
+        } else if (change == QStringLiteral("security questions")) {
+            click(button(settings, "FBtnSecurityMessagesHide"));
+            press(Qt::Key_Return);
+        } else {
+            TParametersManagement *editor = openParameters(settings);
+            QVERIFY(editor);
+            field(editor, "FNameText")->setFocus();
+            type(QStringLiteral("[p]"));
+            press(Qt::Key_Tab);
+            type(QStringLiteral("1"));
+            press(Qt::Key_Return);
+        }
+        QTRY_COMPARE(openBoxText(),
+                     App::msg(Msg::MapWrittenElsewhere)
+                         .replace(QStringLiteral("[p1]"), QStringLiteral("test.keyloft")));
+        QCOMPARE(storedTitles(mapPath()),
+                 QStringList({ QStringLiteral("a"), QStringLiteral("b") }));
+        const TMap stored(mapPath());
+        QCOMPARE(stored.PasswordMatches(QStringLiteral("Pw-1")),
+                 change == QStringLiteral("password"));
+        QCOMPARE(stored.ReadOnly(), change == QStringLiteral("read-only"));
+        QCOMPARE(stored.SecurityMessagesShow(), change != QStringLiteral("security questions"));
+        QCOMPARE(storedParameters(),
+                 change == QStringLiteral("parameter")
+                     ? QStringList { param(QStringLiteral("[p]"), QStringLiteral("1")) }
+                     : QStringList());
     }
 
     void help()

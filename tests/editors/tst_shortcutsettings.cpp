@@ -16,6 +16,7 @@
 #include "execution/cParameters.h"
 #include "execution/cTxClipboard.h"
 #include "localization/cLanguages.h"
+#include "localization/cMessageIds.h"
 #include "mainwindow/cAppEditors.h"
 #include "mainwindow/cMenuMain.h"
 #include "mainwindow/cShortcut.h"
@@ -611,6 +612,105 @@ private slots:
         QCOMPARE(TJson(storedRecords()[0]).DataGet(QStringLiteral("title")), QStringLiteral("two"));
     }
 
+    // The editor open on a new shortcut with a title typed; meanwhile another program writes
+    // the map with two other shortcuts; Return saves: all three are in the file, and one line
+    // tells the user.
+    void saveKeepsWhatAnotherProgramWrote()
+    {
+        openMap({});
+        newShortcutTile()->selfClick(nullptr);
+        auto *editor = qobject_cast<TShortcutSettings *>(App::ModalGetCurrent());
+        QVERIFY(editor);
+        QLineEdit *title = lineEdit(editor, "FTitle");
+        title->setFocus();
+        QTest::keyClicks(title, QStringLiteral("mine"));
+        writeMapElsewhere(mapPath(),
+                          { newShortcut({ { "title", QStringLiteral("one") } }),
+                            newShortcut({ { "title", QStringLiteral("two") } }) });
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(
+            storedTitles(mapPath()),
+            QStringList({ QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("mine") }));
+        QTRY_COMPARE(openBoxTexts(), QStringList { writtenElsewhereText() });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(!App::ModalGetCurrent());
+        QTRY_COMPARE(tiles().size(), 3);
+    }
+
+    // Each change of the editor is made to what another program left in the file, which
+    // reordered it and added a shortcut: a changed or deleted shortcut is found again by its
+    // text; one that the other program changed too is kept, and the change saved as new.
+    void changesFindTheirShortcutAgain_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("elsewhere");
+        QTest::addColumn<QStringList>("stored");
+        const auto list = [](const char *titles) {
+            return QString::fromLatin1(titles).split(QLatin1Char(' '));
+        };
+        QTest::newRow("save new") << QStringLiteral("new") << list("b x a") << list("b x a mine");
+        QTest::newRow("save change")
+            << QStringLiteral("change") << list("b x a") << list("mine x a");
+        QTest::newRow("change of a shortcut changed there too")
+            << QStringLiteral("change") << list("a y") << list("a y mine");
+        QTest::newRow("duplicate")
+            << QStringLiteral("duplicate") << list("b x a") << list("b x a b");
+        QTest::newRow("delete") << QStringLiteral("delete") << list("b x a") << list("x a");
+    }
+    void changesFindTheirShortcutAgain()
+    {
+        QFETCH(QString, action);
+        QFETCH(QStringList, elsewhere);
+        QFETCH(QStringList, stored);
+        openMap({ newShortcut({ { "title", QStringLiteral("a") } }),
+                  newShortcut({ { "title", QStringLiteral("b") } }) });
+        TShortcutSettings *editor =
+            openEditor(action == QStringLiteral("new") ? nullptr : tiles()[1]);
+        QVERIFY(editor);
+        QStringList records;
+        for (const QString &title : std::as_const(elsewhere))
+            records.append(newShortcut({ { "title", title } }));
+        writeMapElsewhere(mapPath(), records);
+
+        if (action == QStringLiteral("duplicate")) {
+            editor->ShortcutDuplicate();
+        } else if (action == QStringLiteral("delete")) {
+            editor->CommandExecute(QString(), QStringLiteral("deleteshortcutnow"), QString());
+        } else {
+            QLineEdit *title = lineEdit(editor, "FTitle");
+            title->setFocus();
+            title->selectAll();
+            QTest::keyClicks(title, QStringLiteral("mine"));
+            QTest::keyClick(title, Qt::Key_Return);
+        }
+        QCOMPARE(storedTitles(mapPath()), stored);
+        QTRY_VERIFY(openBoxTexts().contains(writtenElsewhereText()));
+    }
+
+    // Another program replaced the map by bytes that are no map: the save writes nothing and
+    // says so, and the editor keeps what was typed.
+    void saveOverAFileThatIsNoMapAnyMore()
+    {
+        openMap({ newShortcut({ { "title", QStringLiteral("kept") } }) });
+        TShortcutSettings *editor = openEditor(nullptr);
+        QLineEdit *title = lineEdit(editor, "FTitle");
+        title->setFocus();
+        QTest::keyClicks(title, QStringLiteral("mine"));
+        const QByteArray garbage =
+            readBytes(QStringLiteral(KEYLOFT_TEST_DATA "/maps/garbage.keyloft"));
+        QVERIFY(writeBytes(mapPath(), garbage));
+
+        QTest::keyClick(title, Qt::Key_Return);
+        QCOMPARE(readBytes(mapPath()), garbage);
+        QCOMPARE(alertText(),
+                 App::msg(Msg::MapNoLongerAMap)
+                     .replace(QStringLiteral("[p1]"), QStringLiteral("test.keyloft")));
+        QVERIFY(editor->isVisible() && !editor->Closing());
+        QVERIFY(editor->DataChange());
+        QCOMPARE(title->text(), QStringLiteral("mine"));
+    }
+
     void textButtons()
     {
         const RecordingOpener opener(*m_home);
@@ -808,6 +908,23 @@ private:
         for (int i = 0; i < count; ++i)
             records.append(map.DataGet(QString::number(i)));
         return records;
+    }
+
+    // The texts of the message boxes open over the window, from the lowest.
+    QStringList openBoxTexts() const
+    {
+        QStringList texts;
+        for (const TDialogBox *box : m_window->findChildren<TDialogBox *>()) {
+            if (!box->Closing())
+                texts.append(box->Msg()->text());
+        }
+        return texts;
+    }
+
+    static QString writtenElsewhereText()
+    {
+        return App::msg(Msg::MapWrittenElsewhere)
+            .replace(QStringLiteral("[p1]"), QStringLiteral("test.keyloft"));
     }
 
     static QString alertText()

@@ -456,51 +456,49 @@ private slots:
         QCOMPARE(saved, places());
     }
 
-    // A refresh after our own save shows the map kept in memory and does not read the file:
-    // other bytes there, of the same size and time, change nothing.
-    void refreshAfterOwnSaveReadsNoFile()
+    // A refresh after our own save shows the map kept in memory: the file, still what it
+    // wrote, is not read again as a map.
+    void refreshAfterOwnSaveKeepsTheMap()
     {
         TMap map(mapPath());
         map.UpdateShortcut(newShortcut({ { "title", QStringLiteral("before") } }));
         openAtStart();
         TMap *open = m_window->MapCur();
-        // The refresh waits for the editor to fade out: the file is replaced before it.
-        saveTitle(tiles().first(), QStringLiteral("saved"), false);
-        const qint64 size = QFileInfo(mapPath()).size();
-        const QDateTime modified = QFileInfo(mapPath()).lastModified();
-        // Read now, this would be no map.
-        QVERIFY(writeBytes(mapPath(), QByteArray(size, 'x')));
-        QVERIFY(setModified(modified));
-
-        QTRY_VERIFY(!App::ModalGetCurrent());
+        saveTitle(tiles().first(), QStringLiteral("saved"));
         QTRY_COMPARE(tiles().first()->Title(), QStringLiteral("saved"));
+        m_window->refreshNow();
         QCOMPARE(m_window->MapCur(), open);
     }
 
     // A file another program wrote is read again at the next refresh (here, an editor opened
-    // and closed unchanged), whether its size or only its time tells.
+    // and closed unchanged), whether its size, only its time or only its bytes tell.
     void fileWrittenElsewhereIsReadAgain_data()
     {
         QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("sameSize");
         QTest::addColumn<bool>("sameTime");
-        QTest::newRow("other size, same time") << QStringLiteral("a longer title") << true;
-        QTest::newRow("same size, other time") << QStringLiteral("behind") << false;
+        QTest::newRow("other size, same time") << QStringLiteral("a longer title") << false << true;
+        QTest::newRow("same size, other time") << QStringLiteral("behind") << true << false;
+        QTest::newRow("same size and time") << QStringLiteral("behind") << true << true;
     }
     void fileWrittenElsewhereIsReadAgain()
     {
         QFETCH(QString, title);
+        QFETCH(bool, sameSize);
         QFETCH(bool, sameTime);
         TMap map(mapPath());
         map.UpdateShortcut(newShortcut({ { "title", QStringLiteral("before") } }));
         openAtStart();
         const qint64 size = QFileInfo(mapPath()).size();
-        const QDateTime modified = QFileInfo(mapPath()).lastModified();
+        const timespec modified = modifiedAt(mapPath());
 
         TMap other(mapPath());
         other.UpdateShortcut(newShortcut({ { "id", QStringLiteral("0") }, { "title", title } }));
-        // Only one of them tells.
-        QCOMPARE(QFileInfo(mapPath()).size() == size, !sameTime);
-        QVERIFY(setModified(sameTime ? modified : modified.addSecs(5)));
+        QCOMPARE(QFileInfo(mapPath()).size() == size, sameSize);
+        if (sameTime)
+            QVERIFY(setModifiedAt(mapPath(), modified));
+        else
+            QVERIFY(setModifiedAt(mapPath(), { modified.tv_sec + 5, modified.tv_nsec }));
 
         QVERIFY(TestMapWindow::openEditor(tiles().first()));
         press(Qt::Key_Escape);
@@ -668,12 +666,6 @@ private:
             return a.x() != b.x() ? a.x() < b.x() : a.y() < b.y();
         });
         return found + separators;
-    }
-    bool setModified(const QDateTime &time) const
-    {
-        QFile file(mapPath());
-        return file.open(QIODevice::ReadWrite)
-            && file.setFileTime(time, QFileDevice::FileModificationTime);
     }
     QStringList disabledEntries() const
     {

@@ -16,6 +16,7 @@
 #include "execution/cTxClipboard.h"
 #include "execution/u_shortcutTrust.h"
 #include "localization/cLanguages.h"
+#include "localization/cMessageIds.h"
 #include "mainwindow/cAppEditors.h"
 #include "mainwindow/cShortcut.h"
 #include "mainwindow/cShortcutGlyph.h"
@@ -493,12 +494,14 @@ private slots:
     void failedMoveSaysSo_data()
     {
         QTest::addColumn<bool>("folder");
-        QTest::newRow("folder in the file's place") << true;
-        QTest::newRow("file damaged since") << false;
+        QTest::addColumn<int>("message");
+        QTest::newRow("folder in the file's place") << true << Msg::MapNotSaved;
+        QTest::newRow("file damaged since") << false << Msg::MapNoLongerAMap;
     }
     void failedMoveSaysSo()
     {
         QFETCH(bool, folder);
+        QFETCH(int, message);
         const QList<TShortcut *> tiles = mapTiles(2);
         const QString path = m_map->FullFilePath();
         QVERIFY(QFile::remove(path));
@@ -509,9 +512,30 @@ private slots:
         QVERIFY(dropGlyph(tiles[0], tiles[1], TShortcut::GlyphRect().center()));
         auto *alert = qobject_cast<TDialogBox *>(App::ModalGetCurrent());
         QVERIFY(alert);
-        QCOMPARE(alert->Msg()->text(), App::msg(170));
+        QCOMPARE(alert->Msg()->text(),
+                 App::msg(message).replace(QStringLiteral("[p1]"), QStringLiteral("test.keyloft")));
         if (!folder)
             QCOMPARE(readBytes(path), QByteArray("not a map"));
+    }
+
+    // Another program reordered the map and added a shortcut meanwhile: the dropped shortcut
+    // lands after the one it was dropped on wherever that stands now, what the other program
+    // wrote is kept, and the user is told so in one line.
+    void dropKeepsWhatAnotherProgramWrote()
+    {
+        const QList<TShortcut *> tiles = mapTiles(3);
+        QStringList elsewhere;
+        for (const char *title : { "0", "new", "2", "1" })
+            elsewhere.append(newShortcut({ { "title", QString::fromLatin1(title) } }));
+        writeMapElsewhere(m_map->FullFilePath(), elsewhere);
+
+        QVERIFY(dropGlyph(tiles[0], tiles[1], TShortcut::GlyphRect().center()));
+        QCOMPARE(boxText(),
+                 App::msg(Msg::MapWrittenElsewhere)
+                     .replace(QStringLiteral("[p1]"), QStringLiteral("test.keyloft")));
+        QCOMPARE(storedTitles(),
+                 QStringList({ QStringLiteral("new"), QStringLiteral("2"), QStringLiteral("1"),
+                               QStringLiteral("0") }));
     }
 
     // A map marked read-only keeps its order and its file: the tiles of such a map refuse the

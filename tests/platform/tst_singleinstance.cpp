@@ -272,6 +272,10 @@ private slots:
         QTest::newRow("no map") << QStringList { QStringLiteral("--run"), QStringLiteral("junk"),
                                                  QStringLiteral("Ship it") };
         QTest::newRow("no title") << QStringList { QStringLiteral("--run"), map };
+        for (const char *special : { "pipe.keyloft", "zero.keyloft", "huge.keyloft" })
+            QTest::newRow(special)
+                << QStringList { QStringLiteral("--run"), QString::fromLatin1(special),
+                                 QStringLiteral("Ship it") };
     }
     void refusesARun()
     {
@@ -279,6 +283,14 @@ private slots:
         const RecordingOpener opener(*m_home);
         writeRunMap();
         QVERIFY(writeBytes(m_maps + QStringLiteral("/junk"), "not a map"));
+        // Never read as maps: a pipe, a device and a file over the size cap.
+        QCOMPARE(
+            ::mkfifo(QFile::encodeName(m_maps + QStringLiteral("/pipe.keyloft")).constData(), 0600),
+            0);
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), m_maps + QStringLiteral("/zero.keyloft")));
+        QFile huge(m_maps + QStringLiteral("/huge.keyloft"));
+        QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(257) << 20));
+        huge.close();
         startFirst();
         const Outcome second = run(arguments);
         QCOMPARE(second.exitCode, 2);
