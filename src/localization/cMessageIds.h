@@ -13,5 +13,15 @@ inline constexpr int Yes = 16;
 inline constexpr int No = 17;
 inline constexpr int Password = 70;
 inline constexpr int MapNotSaved = 170;
+// What a text cut for display leaves out.
+inline constexpr int AndMore = 270;
+// A shortcut's security question: who runs, each thing that runs, and the question itself.
+inline constexpr int RunAsk = 271;
+inline constexpr int RunOpens = 272;
+inline constexpr int RunOpensWith = 273;
+inline constexpr int RunFile = 274;
+inline constexpr int RunFileWith = 275;
+inline constexpr int RunTrust = 276;
+inline constexpr int AppNotStarted = 277;
 
 } // namespace Msg
