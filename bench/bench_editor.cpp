@@ -4,6 +4,7 @@
 // column). Run: build-release/bench/bench_editor   (PAIRS, default 11, pairs)
 #include "benchdisplay.h"
 #include "benchmap.h"
+#include "floorbox.h"
 #include "floortile.h"
 #include "paintclock.h"
 #include "paired.h"
@@ -13,7 +14,6 @@
 #include "localization/cLanguages.h"
 #include "localization/cMessageIds.h"
 #include "mainwindow/mainform.h"
-#include "toolkit/cBoxFrame.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -115,26 +115,7 @@ QWidget *openFloorEditor(QWidget *window, const QString &recordText)
     const auto value = [&record](const char *key) {
         return record.value(QLatin1String(key)).toString();
     };
-    auto *overlay = new QWidget(window);
-    overlay->setGeometry(window->rect());
-    auto *box = new QFrame(overlay);
-    box->setFrameStyle(QFrame::Box | QFrame::Plain);
-    box->setLineWidth(TBoxFrame::Thickness);
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    palette.setColor(QPalette::WindowText, QColor::fromRgba(TBoxFrame::Color));
-    box->setPalette(palette);
-    box->setAutoFillBackground(true);
-    box->resize(500, qRound(window->height() * 0.95));
-    box->move((window->width() - box->width()) / 2, (window->height() - box->height()) / 2);
-    // The frame's colour is the box's own: the controls keep the application's.
-    auto *inside = new QWidget;
-    palette = QApplication::palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    palette.setColor(QPalette::WindowText, palette.color(QPalette::WindowText));
-    inside->setPalette(palette);
-    (new QVBoxLayout(box))->addWidget(inside);
-
+    const auto [overlay, inside] = floorBox(window, 500, 0.95);
     auto *boxColumn = new QVBoxLayout(inside);
     auto *caption = new QHBoxLayout;
     caption->addWidget(new QLabel(QStringLiteral("<b>") + App::msg(100) + QStringLiteral("</b>")),

@@ -24,11 +24,19 @@ inline double quantile(std::vector<double> values, double share)
     return values[below] + (values[above] - values[below]) * (at - double(below));
 }
 
+// The medians of a run, for a verdict.
+struct Result
+{
+    double floor;
+    double keyloft;
+    double ratio;
+};
+
 // Each side returns the milliseconds it measured. One unrecorded pair warms both up; then
 // each goes first every other time, so that neither always meets the other's leftovers.
 // Prints one line: both medians and the median ratio, with its quartiles.
-inline void run(const QByteArray &name, const std::function<double()> &floor,
-                const std::function<double()> &keyloft)
+inline Result run(const QByteArray &name, const std::function<double()> &floor,
+                  const std::function<double()> &keyloft)
 {
     floor();
     keyloft();
@@ -55,6 +63,7 @@ inline void run(const QByteArray &name, const std::function<double()> &floor,
                 name.constData(), quantile(floors, 0.5), quantile(keylofts, 0.5),
                 quantile(ratios, 0.5), quantile(ratios, 0.25), quantile(ratios, 0.75), n);
     std::fflush(stdout);
+    return { quantile(floors, 0.5), quantile(keylofts, 0.5), quantile(ratios, 0.5) };
 }
 
 } // namespace Paired

@@ -5,6 +5,7 @@
 #include "documents/cAppMap.h"
 #include "documents/cMap.h"
 #include "execution/cShareRisks.h"
+#include "execution/u_displayText.h"
 #include "localization/cLanguages.h"
 #include "toolkit/cLabelPlain.h"
 #include "toolkit/cMyButtonStd.h"
@@ -92,7 +93,7 @@ TSharePreview::TSharePreview(QWidget *AOwner, TMap &aMap, const QStringList &aRe
     for (const QString &record : aRecords) {
         const TShareRisks risks(record);
         addSpacing(8);
-        addText(risks.Title().isEmpty() ? QStringLiteral("-") : TShareRisks::Visible(risks.Title()),
+        addText(risks.Title().isEmpty() ? QStringLiteral("-") : TShareRisks::Shown(risks.Title()),
                 true, 0);
         addSteps(risks, true);
     }
@@ -114,12 +115,31 @@ QLabel *TSharePreview::addIntro(int aMessage, const QString &aValue)
 void TSharePreview::addSteps(const TShareRisks &aRisks, bool aRiskyOnly)
 {
     Kind previous = Kind::Title;
+    // Past the first targets, only how many more there are and what they risk.
+    int targets = 0;
+    int targetsLeft = 0;
+    TShareRisks::Risks leftRisks;
+    const auto targetsEnd = [&] {
+        if (targetsLeft)
+            addText(DisplayText::more(targetsLeft), false, ValueIndent);
+        addRisks(int(leftRisks));
+        targetsLeft = 0;
+        leftRisks = {};
+    };
     for (const TShareRisks::Action &action : aRisks.Actions()) {
-        if (aRiskyOnly && !action.risks)
+        if (action.kind != Kind::Open)
+            targetsEnd();
+        // What a local file holds is what it runs.
+        if (aRiskyOnly && !action.risks && action.kind != Kind::LocalFileContent)
             continue;
         // A map's shortcut is headed by its title already.
         if (aRiskyOnly && action.kind == Kind::Title) {
             addRisks(int(action.risks));
+            continue;
+        }
+        if (action.kind == Kind::Open && targets++ >= DisplayText::Lines) {
+            ++targetsLeft;
+            leftRisks |= action.risks;
             continue;
         }
         // Targets share one caption.
@@ -132,6 +152,7 @@ void TSharePreview::addSteps(const TShareRisks &aRisks, bool aRiskyOnly)
             addText(action.value, action.kind == Kind::Title, ValueIndent);
         addRisks(int(action.risks));
     }
+    targetsEnd();
 }
 
 void TSharePreview::addText(const QString &aText, bool aBold, int aIndent)

@@ -13,7 +13,8 @@ public:
     virtual void ClipboardSet(const QString &aText) = 0;
     // With the desktop's opener.
     virtual void Open(const QString &aTarget) = 0;
-    virtual void OpenWithApp(const QString &aAppFullPath, const QString &aTarget) = 0;
+    // False when the application does not exist or did not start.
+    virtual bool OpenWithApp(const QString &aAppFullPath, const QString &aTarget) = 0;
     // Creates a new executable file in aFolder named aStem, a number and aSuffix, holding
     // aContent. Its path, or the empty text when none could be written.
     virtual QString LocalFileWrite(const QString &aFolder, const QString &aStem,

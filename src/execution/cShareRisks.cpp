@@ -3,6 +3,7 @@
 #include "core/cApp.h"
 #include "documents/cJson.h"
 #include "execution/cParameters.h"
+#include "execution/u_displayText.h"
 #include "execution/u_shortcutRecord.h"
 
 #include <QDir>
@@ -15,9 +16,9 @@ using ShortcutRecord::text;
 
 const QChar ellipsis(0x2026);
 
-bool hidden(uint c)
+bool hidden(char16_t c)
 {
-    if (c == U'\t' || c == U'\n')
+    if (c == u'\t' || c == u'\n')
         return false;
     if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
         return true;
@@ -25,11 +26,12 @@ bool hidden(uint c)
         || (c >= 0x2060 && c <= 0x2064) || (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF;
 }
 
-// Whether the character at i is hidden; a carriage return that ends a line is not.
-bool hiddenAt(const QList<uint> &text, qsizetype i)
+// Whether the character at i is hidden; a carriage return that ends a line is not. Every
+// hidden character is in the first plane, so the text is looked at unit by unit.
+bool hiddenAt(QStringView text, qsizetype i)
 {
-    return hidden(text.at(i))
-        && !(text.at(i) == U'\r' && i + 1 < text.size() && text.at(i + 1) == U'\n');
+    const char16_t c = text.at(i).unicode();
+    return hidden(c) && !(c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n');
 }
 
 // Where a path leads once the links and ".." of the part that exists are followed.
@@ -71,15 +73,6 @@ TShareRisks::Risks targetRisks(const QString &target)
     return risks;
 }
 
-// The first lines, and an ellipsis for those left out.
-QString firstLines(const QString &content, int count)
-{
-    const QStringList lines = content.split(QLatin1Char('\n'));
-    if (lines.size() <= count)
-        return content;
-    return lines.mid(0, count).join(QLatin1Char('\n')) + QLatin1Char('\n') + ellipsis;
-}
-
 } // namespace
 
 TShareRisks::TShareRisks(const QString &aRecord)
@@ -119,7 +112,8 @@ TShareRisks::TShareRisks(const QString &aRecord)
                        : QLatin1Char('.') + extension),
             RunsCode);
         const QString content = applied("localfilecontent");
-        add(Kind::LocalFileContent, firstLines(content, ContentLines), {}, content);
+        add(Kind::LocalFileContent, Shown(content, DisplayText::ContentChars, DisplayText::Lines),
+            {}, content);
         const QString app =
             flag(record, "localfileappopening") ? applied("localfileappfullfilepath") : QString();
         if (!app.isEmpty())
@@ -139,38 +133,47 @@ TShareRisks::Risks TShareRisks::AllRisks() const
     return all;
 }
 
-void TShareRisks::add(Kind aKind, const QString &aValue, Risks aRisks, const QString &aChecked)
+void TShareRisks::add(Kind aKind, const QString &aShown, Risks aRisks, const QString &aWhole)
 {
-    if (HasHiddenCharacters(aChecked))
+    if (HasHiddenCharacters(aWhole))
         aRisks |= HiddenCharacters;
-    FActions.append({ aKind, Visible(aValue), aRisks });
+    FActions.append({ aKind, aShown, aRisks });
 }
 
 void TShareRisks::add(Kind aKind, const QString &aValue, Risks aRisks)
 {
-    add(aKind, aValue, aRisks, aValue);
+    add(aKind, Shown(aValue), aRisks, aValue);
 }
 
-QString TShareRisks::Visible(const QString &aText)
+QString TShareRisks::Visible(QStringView aText)
 {
-    const QList<uint> text = aText.toUcs4();
     QString shown;
     shown.reserve(aText.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (hiddenAt(text, i))
-            shown +=
-                QStringLiteral("<U+%1>").arg(uint(text.at(i)), 4, 16, QLatin1Char('0')).toUpper();
-        else if (text.at(i) != U'\r')
-            shown += QStringView(QChar::fromUcs4(text.at(i)));
+    for (qsizetype i = 0; i < aText.size(); ++i) {
+        const QChar c = aText.at(i);
+        if (hiddenAt(aText, i))
+            shown += QStringLiteral("<U+%1>").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+        else if (c != QLatin1Char('\r'))
+            shown += c;
     }
     return shown;
 }
 
-bool TShareRisks::HasHiddenCharacters(const QString &aText)
+QString TShareRisks::Shown(QStringView aText, int aChars, int aLines)
 {
-    const QList<uint> text = aText.toUcs4();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (hiddenAt(text, i))
+    const DisplayText::Cut cut = DisplayText::cut(aText, aChars, aLines);
+    return Visible(cut.head) + cut.more;
+}
+
+QString TShareRisks::Shown(QStringView aText)
+{
+    return Shown(aText, DisplayText::Chars, DisplayText::Lines);
+}
+
+bool TShareRisks::HasHiddenCharacters(QStringView aText)
+{
+    for (qsizetype i = 0; i < aText.size(); ++i) {
+        if (hiddenAt(aText, i))
             return true;
     }
     return false;

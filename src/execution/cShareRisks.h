@@ -39,13 +39,10 @@ public:
     struct Action
     {
         Kind kind;
-        // As the preview shows it: hidden characters made visible.
+        // As the preview shows it: cut for display, hidden characters made visible.
         QString value;
         Risks risks;
     };
-
-    // The local file's content is shown by its first lines; hidden characters count in all.
-    static constexpr int ContentLines = 5;
 
     explicit TShareRisks(const QString &aRecord);
 
@@ -54,12 +51,17 @@ public:
     QString Title() const { return FTitle; }
 
     // Each hidden character as <U+XXXX>.
-    static QString Visible(const QString &aText);
-    static bool HasHiddenCharacters(const QString &aText);
+    static QString Visible(QStringView aText);
+    // Cut for display (DisplayText), then made visible: a hidden character past the cut is
+    // counted among those left out, never spelled out.
+    static QString Shown(QStringView aText, int aChars, int aLines);
+    static QString Shown(QStringView aText);
+    // Looks at the whole text, shown or not.
+    static bool HasHiddenCharacters(QStringView aText);
 
 private:
-    // aChecked is what is searched for hidden characters: the whole of a value shown in part.
-    void add(Kind aKind, const QString &aValue, Risks aRisks, const QString &aChecked);
+    // A value shown in part: the local file's content.
+    void add(Kind aKind, const QString &aShown, Risks aRisks, const QString &aWhole);
     void add(Kind aKind, const QString &aValue, Risks aRisks = {});
 
     QList<Action> FActions;

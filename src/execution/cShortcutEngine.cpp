@@ -8,6 +8,8 @@
 #include "documents/cMap.h"
 #include "execution/IShortcutEffects.h"
 #include "execution/cParameters.h"
+#include "execution/cShareRisks.h"
+#include "execution/u_displayText.h"
 #include "execution/u_localFile.h"
 #include "execution/u_shortcutRecord.h"
 #include "execution/u_shortcutTrust.h"
@@ -15,6 +17,8 @@
 #include "localization/cLanguages.h"
 #include "localization/cMessageIds.h"
 #include "toolkit/cTxCommand.h"
+
+#include <QRegularExpression>
 
 #include <optional>
 
@@ -25,10 +29,76 @@ using ShortcutRecord::openTargets;
 using ShortcutRecord::runsCode;
 using ShortcutRecord::text;
 
-// A message whose [p1] shows a value from the map as text, never as markup.
-QString withValue(QString message, const QString &value)
+// A value from the map as the boxes show it: cut, its hidden characters spelled out, and
+// text, never markup.
+QString shownValue(QStringView value, int chars = DisplayText::Chars)
 {
-    return message.replace(QStringLiteral("[p1]"), value.toHtmlEscaped());
+    return TShareRisks::Shown(value, chars, DisplayText::Lines)
+        .toHtmlEscaped()
+        .replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+}
+
+// A message whose [p1], [p2]... show values, in one pass: a value that reads "[p2]" stays
+// as it is.
+QString withValues(const QString &message, const QStringList &values)
+{
+    static const QRegularExpression placeholder(QStringLiteral("\\[p([1-9])\\]"));
+    QString result;
+    qsizetype done = 0;
+    for (const QRegularExpressionMatch &match : placeholder.globalMatch(message)) {
+        const qsizetype index = match.captured(1).toInt() - 1;
+        result += QStringView(message).mid(done, match.capturedStart() - done);
+        result += index < values.size() ? values.at(index) : match.captured();
+        done = match.capturedEnd();
+    }
+    result += QStringView(message).mid(done);
+    return result;
+}
+
+QString withValue(const QString &message, const QString &value)
+{
+    return withValues(message, { shownValue(value) });
+}
+
+// The first targets, one a line.
+QString targetList(QStringList targets)
+{
+    targets.removeIf([](const QString &target) { return target.trimmed().isEmpty(); });
+    QStringList shown;
+    for (const QString &target :
+         std::as_const(targets).first(std::min<qsizetype>(targets.size(), DisplayText::Lines)))
+        shown.append(shownValue(target));
+    if (targets.size() > DisplayText::Lines)
+        shown.append(DisplayText::more(targets.size() - DisplayText::Lines));
+    return shown.join(QStringLiteral("<br>"));
+}
+
+QString chosenApp(const TJson &record, const char *flagKey, const char *appKey)
+{
+    return flag(record, flagKey) ? App::ParametersApply(text(record, appKey)) : QString();
+}
+
+// Names the shortcut, then what it opens and what it runs, then asks.
+QString securityQuestion(const TJson &record)
+{
+    QStringList parts = { withValue(App::msg(Msg::RunAsk), text(record, "title")) };
+    if (flag(record, "opendo")) {
+        const QString targets = targetList(openTargets(record));
+        const QString app = chosenApp(record, "openappopening", "openappfullfilepath");
+        parts.append(app.isEmpty()
+                         ? withValues(App::msg(Msg::RunOpens), { targets })
+                         : withValues(App::msg(Msg::RunOpensWith), { shownValue(app), targets }));
+    }
+    if (flag(record, "localfileexecuteinbash")) {
+        const QString content = shownValue(App::ParametersApply(text(record, "localfilecontent")),
+                                           DisplayText::ContentChars);
+        const QString app = chosenApp(record, "localfileappopening", "localfileappfullfilepath");
+        parts.append(app.isEmpty()
+                         ? withValues(App::msg(Msg::RunFile), { content })
+                         : withValues(App::msg(Msg::RunFileWith), { shownValue(app), content }));
+    }
+    parts.append(App::msg(Msg::RunTrust));
+    return parts.join(QStringLiteral("<br><br>"));
 }
 
 bool securityMessagesOn()
@@ -53,7 +123,8 @@ void TShortcutEngine::Click() const
     const TJson record(FRecord);
     // Return cancels here: a stray key must not confirm running a script.
     if (flag(record, "executeinbash") && securityMessagesOn())
-        question(App::msg(58), QStringLiteral("clickfinal"), QString(), QStringLiteral("RETURN"));
+        question(securityQuestion(record), QStringLiteral("clickfinal"), QString(),
+                 QStringLiteral("RETURN"));
     else
         confirmationShow(record);
 }
@@ -117,8 +188,8 @@ void TShortcutEngine::confirmationShow(const TJson &record) const
 void TShortcutEngine::execute(const TJson &record) const
 {
     if (runsCode(record) && securityMessagesOn())
-        question(App::msg(58), QStringLiteral("executeshowinfo"), QStringLiteral("RETURN"),
-                 QStringLiteral("ESCAPE"));
+        question(securityQuestion(record), QStringLiteral("executeshowinfo"),
+                 QStringLiteral("RETURN"), QStringLiteral("ESCAPE"));
     else
         executeShowInfo(record);
 }
@@ -156,15 +227,16 @@ void TShortcutEngine::actionsExecute(const TJson &record) const
     if (flag(record, "clipboardpastedo"))
         FEffects.ClipboardSet(App::ParametersApply(text(record, "clipboardpastetext")));
 
+    // An application that does not start, or a local file that cannot be written, drops the
+    // rest of the shortcut.
     if (flag(record, "opendo")) {
-        const QString app = flag(record, "openappopening")
-            ? App::ParametersApply(text(record, "openappfullfilepath"))
-            : QString();
-        for (const QString &argument : std::as_const(arguments))
-            open(app, argument);
+        const QString app = chosenApp(record, "openappopening", "openappfullfilepath");
+        for (const QString &argument : std::as_const(arguments)) {
+            if (!open(app, argument))
+                return;
+        }
     }
 
-    // A local file that cannot be written drops the rest of the shortcut.
     if (localFile && !localFileRun(record, *suffix))
         return;
 
@@ -176,28 +248,31 @@ void TShortcutEngine::actionsExecute(const TJson &record) const
 
 bool TShortcutEngine::localFileRun(const TJson &record, const QString &suffix) const
 {
-    QByteArray content = App::ParametersApply(text(record, "localfilecontent")).toUtf8();
-    if (!flag(record, "localfilenobom"))
-        content.prepend(FileUTF8::ByteOrderMark);
+    const QByteArray content = App::ParametersApply(text(record, "localfilecontent")).toUtf8();
+    const QString app = chosenApp(record, "localfileappopening", "localfileappfullfilepath");
+    // A script the terminal runs must start with its first line, not with a byte-order mark.
+    const bool withMark = !flag(record, "localfilenobom")
+        && !(app.isEmpty() && urlRunsInTerminal(suffix.mid(1), true, content));
     const QString path =
-        FEffects.LocalFileWrite(App::TempPath(), ShortcutRecord::localFileStem(), suffix, content);
+        FEffects.LocalFileWrite(App::TempPath(), ShortcutRecord::localFileStem(), suffix,
+                                withMark ? FileUTF8::ByteOrderMark + content : content);
     if (path.isEmpty()) {
         FEffects.AlertShow(withValue(App::msg(166), App::TempPath()));
         return false;
     }
-    open(flag(record, "localfileappopening")
-             ? App::ParametersApply(text(record, "localfileappfullfilepath"))
-             : QString(),
-         path);
-    return true;
+    return open(app, path);
 }
 
-void TShortcutEngine::open(const QString &app, const QString &argument) const
+bool TShortcutEngine::open(const QString &app, const QString &argument) const
 {
-    if (app.isEmpty())
+    if (app.isEmpty()) {
         FEffects.Open(argument);
-    else
-        FEffects.OpenWithApp(app, argument);
+        return true;
+    }
+    if (FEffects.OpenWithApp(app, argument))
+        return true;
+    FEffects.AlertShow(withValue(App::msg(Msg::AppNotStarted), app));
+    return false;
 }
 
 void TShortcutEngine::question(const QString &message, const QString &confirmStep,

@@ -36,10 +36,11 @@ private:
     void execute(const TJson &record) const;
     void executeShowInfo(const TJson &record) const;
     void actionsExecute(const TJson &record) const;
-    // Writes and opens the local file; false when it could not be written.
+    // Writes and opens the local file; false when it could not be written or its chosen
+    // application did not start.
     bool localFileRun(const TJson &record, const QString &suffix) const;
-    // With the desktop's opener when app is empty.
-    void open(const QString &app, const QString &argument) const;
+    // With the desktop's opener when app is empty. False, said so, when app did not start.
+    bool open(const QString &app, const QString &argument) const;
     void question(const QString &message, const QString &confirmStep, const QString &confirmKey,
                   const QString &cancelKey) const;
 

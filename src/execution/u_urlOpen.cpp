@@ -1,5 +1,7 @@
 #include "execution/u_urlOpen.h"
 
+#include "core/cTx.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -50,13 +52,35 @@ bool isShellScript(const QString &target)
     const QFileInfo info(target);
     if (!info.isAbsolute() || !info.isFile())
         return false;
-    if (info.suffix() == QStringLiteral("sh"))
-        return true;
     QFile file(target);
-    return info.isExecutable() && file.open(QIODevice::ReadOnly) && file.read(2) == "#!";
+    const QByteArray start =
+        info.isExecutable() && file.open(QIODevice::ReadOnly) ? file.read(2) : QByteArray();
+    return urlRunsInTerminal(info.suffix(), info.isExecutable(), start);
+}
+
+// Logged, and false, when the application is not there to start or did not start.
+bool startApp(const QString &app, const QStringList &command, const QStringList &arguments)
+{
+    QString why;
+    if (!QFileInfo(app).isFile())
+        why = QStringLiteral("no such file");
+    else if (command.first() == app && !QFileInfo(app).isExecutable())
+        why = QStringLiteral("not executable");
+    else if (!QProcess::startDetached(command.first(), command.mid(1) + arguments))
+        why = QStringLiteral("it did not start");
+    if (why.isEmpty())
+        return true;
+    Tx::logadd(QStringLiteral("[u_urlOpen] urlOpenWithApp - cannot start ") + app
+               + QStringLiteral(": ") + why);
+    return false;
 }
 
 } // namespace
+
+bool urlRunsInTerminal(const QString &aSuffix, bool aExecutable, QByteArrayView aStart)
+{
+    return aSuffix == QStringLiteral("sh") || (aExecutable && aStart.startsWith("#!"));
+}
 
 std::optional<QString> urlTargetArgument(const QString &aTarget)
 {
@@ -89,15 +113,11 @@ bool urlOpenWithApp(const QString &aAppFullPath, const QString &aTarget)
     const std::optional<QString> argument = urlTargetArgument(aTarget);
     if (!argument)
         return false;
-    const QFileInfo app(aAppFullPath);
-    if (app.suffix() == QStringLiteral("desktop")) {
-        start({ QStringLiteral("gio") }, { QStringLiteral("launch"), aAppFullPath, *argument });
-        return true;
-    }
-    // A missing application opens nothing, as the desktop would.
-    if (app.isFile() && app.isExecutable())
-        start({ aAppFullPath }, { *argument });
-    return true;
+    if (QFileInfo(aAppFullPath).suffix() == QStringLiteral("desktop"))
+        return startApp(aAppFullPath,
+                        { QStringLiteral("gio"), QStringLiteral("launch"), aAppFullPath },
+                        { *argument });
+    return startApp(aAppFullPath, { aAppFullPath }, { *argument });
 }
 
 void fileMakeExecutable(const QString &aFullFilePath)

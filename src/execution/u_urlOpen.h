@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <optional>
@@ -16,7 +17,10 @@ std::optional<QString> urlTargetArgument(const QString &aTarget);
 bool urlOpen(const QString &aTarget);
 // With the application at aAppFullPath (an executable, or a .desktop file launched
 // through gio); with the desktop's opener when it is empty. False when the target is
-// refused.
+// refused, or when the application is missing or did not start (logged).
 bool urlOpenWithApp(const QString &aAppFullPath, const QString &aTarget);
+// Whether urlOpen runs a file in the terminal: a shell script, known by its extension
+// (aSuffix, without the dot) or, when it is executable, by its first bytes (aStart).
+bool urlRunsInTerminal(const QString &aSuffix, bool aExecutable, QByteArrayView aStart);
 // Adds the owner's execute permission.
 void fileMakeExecutable(const QString &aFullFilePath);

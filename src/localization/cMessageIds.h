@@ -21,5 +21,15 @@ inline constexpr int MapWrittenElsewhere = 280;
 inline constexpr int MapNoLongerAMap = 281;
 inline constexpr int MapTooLarge = 282;
 inline constexpr int MapNotAFile = 283;
+// What a text cut for display leaves out.
+inline constexpr int AndMore = 270;
+// A shortcut's security question: who runs, each thing that runs, and the question itself.
+inline constexpr int RunAsk = 271;
+inline constexpr int RunOpens = 272;
+inline constexpr int RunOpensWith = 273;
+inline constexpr int RunFile = 274;
+inline constexpr int RunFileWith = 275;
+inline constexpr int RunTrust = 276;
+inline constexpr int AppNotStarted = 277;
 
 } // namespace Msg

@@ -7,6 +7,7 @@
 #include "documents/cMap.h"
 #include "execution/cParameters.h"
 #include "execution/cShortcutEngine.h"
+#include "execution/u_displayText.h"
 #include "localization/cLanguages.h"
 #include "localization/cMessageIds.h"
 #include "mainwindow/cAppEditors.h"
@@ -42,15 +43,16 @@ TShortcut::TShortcut(QWidget *AOwner)
     setObjectName(QStringLiteral("shortcut") + QString::number(++made));
 }
 
+// Cut before they are laid out, painted or named to screen readers: a map may hold any length.
 void TShortcut::setTitle(const QString &aTitle)
 {
-    FTitleText = App::ParametersApply(aTitle);
+    FTitleText = DisplayText::shown(App::ParametersApply(aTitle));
     Resize();
 }
 
 void TShortcut::setDetails(const QString &aDetails)
 {
-    FDetailsText = App::ParametersApply(aDetails);
+    FDetailsText = DisplayText::shown(App::ParametersApply(aDetails));
     Resize();
 }
 

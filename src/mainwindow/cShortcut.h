@@ -21,7 +21,7 @@ public:
     explicit TShortcut(QWidget *AOwner = nullptr);
 
     QString Title() const override { return FTitleText; }
-    // Placeholders are replaced when the text is set.
+    // Placeholders are replaced, and the text cut for display, when it is set.
     void setTitle(const QString &aTitle);
     QString Details() const { return FDetailsText; }
     void setDetails(const QString &aDetails);

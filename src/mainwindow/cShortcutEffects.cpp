@@ -17,9 +17,9 @@ void TShortcutEffects::ClipboardSet(const QString &aText) { Tx::copyString(aText
 
 void TShortcutEffects::Open(const QString &aTarget) { urlOpen(aTarget); }
 
-void TShortcutEffects::OpenWithApp(const QString &aAppFullPath, const QString &aTarget)
+bool TShortcutEffects::OpenWithApp(const QString &aAppFullPath, const QString &aTarget)
 {
-    urlOpenWithApp(aAppFullPath, aTarget);
+    return urlOpenWithApp(aAppFullPath, aTarget);
 }
 
 QString TShortcutEffects::LocalFileWrite(const QString &aFolder, const QString &aStem,

@@ -9,7 +9,7 @@ class TShortcutEffects : public TiShortcutEffects
 public:
     void ClipboardSet(const QString &aText) override;
     void Open(const QString &aTarget) override;
-    void OpenWithApp(const QString &aAppFullPath, const QString &aTarget) override;
+    bool OpenWithApp(const QString &aAppFullPath, const QString &aTarget) override;
     QString LocalFileWrite(const QString &aFolder, const QString &aStem, const QString &aSuffix,
                            const QByteArray &aContent) override;
     void InfoShow(const QString &aText) override;

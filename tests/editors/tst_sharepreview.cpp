@@ -18,6 +18,7 @@
 #include "execution/cTxClipboard.h"
 #include "execution/u_shortcutTrust.h"
 #include "localization/cLanguages.h"
+#include "localization/cMessageIds.h"
 #include "mainwindow/cMenuMain.h"
 #include "mainwindow/mainform.h"
 #include "platform/cChoosers.h"
@@ -92,6 +93,11 @@ QStringList shownTexts(const QWidget *panel)
 }
 
 TSharePreview *openPreview() { return qobject_cast<TSharePreview *>(openPanel()); }
+
+QString andMore(qsizetype count)
+{
+    return App::msg(Msg::AndMore).replace(QStringLiteral("[p1]"), QString::number(count));
+}
 
 } // namespace
 
@@ -184,6 +190,8 @@ private slots:
         QTRY_VERIFY(openPreview());
         const QStringList texts = shownTexts(openPreview());
         QVERIFY(texts.contains(QStringLiteral("Clean up")));
+        // What the local file it writes and runs holds, as the import preview shows it.
+        QVERIFY(texts.contains(QStringLiteral("rm -rf ~/Documents")));
         QVERIFY(texts.contains(QStringLiteral("invoice<U+202E>fdp.sh")));
         QVERIFY(!texts.contains(QStringLiteral("Wiki")));
         auto *box = openPreview()->findChild<QCheckBox *>(QStringLiteral("FSecurityMessages"));
@@ -202,6 +210,41 @@ private slots:
         QCOMPARE(TMap(foreign).SecurityMessagesShow(), ask);
         if (!ask)
             QCOMPARE(readBytes(foreign), before);
+    }
+
+    // A hostile map's long texts are shown cut: the start of each, what is left out counted,
+    // hidden characters spelled out only in the part shown, and only the first targets.
+    void longTextsAreCut()
+    {
+        openWindow(ownMap());
+        QStringList lines;
+        for (int i = 1; i <= 25; ++i)
+            lines.append(QStringLiteral("echo %1").arg(i));
+        QStringList targets;
+        for (int i = 1; i <= 23; ++i)
+            targets.append(QStringLiteral("/etc/%1").arg(i));
+        const QString path = m_home->file(QStringLiteral("downloads/long.keyloft"));
+        writeMap(path,
+                 { newShortcut({ { "title", QString(100'000, QChar(0x200B)) },
+                                 { "opendo", on },
+                                 { "open", targets.join(QLatin1Char(';')) },
+                                 { "localfileexecuteinbash", on },
+                                 { "localfilecontent", lines.join(QLatin1Char('\n')) } }) });
+        TMap map(path);
+        map.setCreator(QStringLiteral("eve@example.org"));
+        map.cleanupfileandsave();
+        openFromChooser(path);
+        QTRY_VERIFY(openPreview());
+        const QStringList texts = shownTexts(openPreview());
+        QString title;
+        for (int i = 0; i < 300; ++i)
+            title += QStringLiteral("<U+200B>");
+        QVERIFY(texts.contains(title + andMore(100'000 - 300)));
+        QVERIFY(texts.contains(lines.mid(0, 20).join(QLatin1Char('\n')) + QLatin1Char('\n')
+                               + andMore(5)));
+        QVERIFY(texts.contains(QStringLiteral("/etc/20")));
+        QVERIFY(!texts.contains(QStringLiteral("/etc/21")));
+        QVERIFY(texts.contains(andMore(3)));
     }
 
     // Trust is what the user has seen, not what a map says of itself: its risky shortcuts

@@ -8,8 +8,11 @@
 #include "documents/cMap.h"
 #include "execution/cShareRisks.h"
 #include "execution/u_shortcutRecord.h"
+#include "localization/cLanguages.h"
+#include "localization/cMessageIds.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <memory>
@@ -59,6 +62,21 @@ QString shortcut(const RecordPairs &pairs)
                     + pairs);
 }
 
+// What a value cut for display ends with, "… and N more", as the data tables write it: they
+// are made before the texts are loaded.
+QString andMore(qsizetype count) { return QStringLiteral("{more %1}").arg(count); }
+
+// The notes of a table's text, in the interface's words.
+QString withNotes(const QString &text)
+{
+    static const QRegularExpression note(QStringLiteral("\\{more (\\d+)\\}"));
+    QString result = text;
+    for (const QRegularExpressionMatch &match : note.globalMatch(text))
+        result.replace(match.captured(),
+                       App::msg(Msg::AndMore).replace(QStringLiteral("[p1]"), match.captured(1)));
+    return result;
+}
+
 QString opening(const QString &targets)
 {
     return shortcut({ { "opendo", on }, { "open", targets } });
@@ -76,6 +94,8 @@ private slots:
     void init()
     {
         m_home = std::make_unique<TestMapHome>();
+        m_home->installMessageFiles();
+        Tx::LanguageManagement();
         m_home->map().UpdateParams(
             QString(),
             TJson::FromPairs({ { QStringLiteral("name"), QStringLiteral("[share]") },
@@ -87,7 +107,11 @@ private slots:
         QVERIFY(writeBytes(m_home->file(QStringLiteral("script")), "#!/usr/bin/python3\n"));
         QVERIFY(QFile::link(QStringLiteral("/etc"), m_home->file(QStringLiteral("settings"))));
     }
-    void cleanup() { m_home.reset(); }
+    void cleanup()
+    {
+        App::LanguageTable().clear();
+        m_home.reset();
+    }
 
     // Every step of the editor's full shortcut, placeholders and line breaks as they run.
     void everyStepInOrder()
@@ -223,7 +247,7 @@ private slots:
                              QStringLiteral("clipboard: sudo x<U+0007>\n | hidden") };
         // Only the first lines are shown; a hidden character further down still counts.
         QStringList lines;
-        for (int i = 1; i <= 7; ++i)
+        for (int i = 1; i <= 22; ++i)
             lines.append(QStringLiteral("echo %1").arg(i));
         lines.last() += QStringLiteral("\uFEFF");
         QTest::newRow("hidden below the first lines")
@@ -232,8 +256,8 @@ private slots:
                           { "localfileappopening", on },
                           { "localfileappfullfilepath", QStringLiteral("/usr/bin/python3") } })
             << QStringList { QStringLiteral("file: FILE | code"),
-                             QStringLiteral("content: ") + lines.mid(0, 5).join(QLatin1Char('\n'))
-                                 + QLatin1Char('\n') + QChar(0x2026) + QStringLiteral(" | hidden"),
+                             QStringLiteral("content: ") + lines.mid(0, 20).join(QLatin1Char('\n'))
+                                 + QLatin1Char('\n') + andMore(2) + QStringLiteral(" | hidden"),
                              QStringLiteral("file with: /usr/bin/python3 | code") };
     }
     void hostileRecords()
@@ -243,9 +267,82 @@ private slots:
         risky.replaceInStrings(QStringLiteral("HOME"), m_home->path());
         risky.replaceInStrings(QStringLiteral("FILE"),
                                App::TempPath() + ShortcutRecord::localFileStem() + QChar(0x2026));
+        for (QString &step : risky)
+            step = withNotes(step);
         const TShareRisks risks(record);
         QCOMPARE(::risky(risks), risky);
         QCOMPARE(bool(risks.AllRisks()), !risky.isEmpty());
+    }
+
+    // Every value is cut for display, before its hidden characters are spelled out: only
+    // what is shown is expanded, and what is left out is counted. Whether a value hides
+    // characters is judged on the whole of it.
+    void cutForDisplay_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("hidden");
+        const QString a300(300, QLatin1Char('a'));
+        QTest::newRow("300 characters") << QStringLiteral("title") << a300 << a300 << false;
+        QTest::newRow("301 characters")
+            << QStringLiteral("title") << a300 + QLatin1Char('b') << a300 + andMore(1) << false;
+        const QString zeroWidth(5'000'000, QChar(0x200B));
+        QString codes;
+        for (int i = 0; i < 300; ++i)
+            codes += QStringLiteral("<U+200B>");
+        QTest::newRow("five million zero-width characters")
+            << QStringLiteral("title") << zeroWidth << codes + andMore(4'999'700) << true;
+        QTest::newRow("hidden far past the cut")
+            << QStringLiteral("details") << QString(1'000'000, QLatin1Char('a')) + QChar(0x202E)
+            << a300 + andMore(1'000'001 - 300) << true;
+        QString smileys;
+        for (int i = 0; i < 302; ++i)
+            smileys += QStringLiteral("\U0001F600");
+        QTest::newRow("characters beyond the first plane stay whole")
+            << QStringLiteral("title") << smileys << smileys.left(600) + andMore(2) << false;
+        QStringList lines;
+        for (int i = 1; i <= 25; ++i)
+            lines.append(QString::number(i));
+        QTest::newRow("25 lines to copy")
+            << QStringLiteral("clipboardpastetext") << lines.join(QLatin1Char('\n'))
+            << lines.mid(0, 20).join(QLatin1Char('\n')) + QLatin1Char('\n') + andMore(5) << false;
+        QTest::newRow("20 lines and a line end")
+            << QStringLiteral("clipboardpastetext")
+            << lines.mid(0, 20).join(QLatin1Char('\n')) + QLatin1Char('\n')
+            << lines.mid(0, 20).join(QLatin1Char('\n')) + QLatin1Char('\n') << false;
+        QTest::newRow("a script's long line")
+            << QStringLiteral("localfilecontent")
+            << QStringLiteral("#!/bin/sh\n") + QString(3000, QLatin1Char('x'))
+            << QStringLiteral("#!/bin/sh\n") + QString(1990, QLatin1Char('x')) + andMore(1010)
+            << false;
+    }
+    void cutForDisplay()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QString, shown);
+        QFETCH(bool, hidden);
+        shown = withNotes(shown);
+        const TShareRisks risks(shortcut({ { "details", QStringLiteral("d") },
+                                           { "clipboardpastedo", on },
+                                           { "localfileexecuteinbash", on },
+                                           { key.toLatin1().constData(), value } }));
+        const QHash<QString, Kind> kinds = {
+            { QStringLiteral("title"), Kind::Title },
+            { QStringLiteral("details"), Kind::Details },
+            { QStringLiteral("clipboardpastetext"), Kind::Clipboard },
+            { QStringLiteral("localfilecontent"), Kind::LocalFileContent },
+        };
+        for (const TShareRisks::Action &action : risks.Actions()) {
+            if (action.kind != kinds.value(key))
+                continue;
+            QCOMPARE(action.value.size(), shown.size());
+            QCOMPARE(action.value, shown);
+            QCOMPARE(bool(action.risks & TShareRisks::HiddenCharacters), hidden);
+            return;
+        }
+        QFAIL("the value is not among the steps");
     }
 
     // Hidden characters become their codes; tabs, line breaks and characters beyond the

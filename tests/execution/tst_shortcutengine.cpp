@@ -9,6 +9,7 @@
 #include "execution/cShortcutEngine.h"
 #include "execution/u_shortcutTrust.h"
 #include "localization/cLanguages.h"
+#include "localization/cMessageIds.h"
 
 #include <QtTest>
 
@@ -27,9 +28,10 @@ public:
         log << QStringLiteral("clipboard ") + aText;
     }
     void Open(const QString &aTarget) override { log << QStringLiteral("open ") + aTarget; }
-    void OpenWithApp(const QString &aAppFullPath, const QString &aTarget) override
+    bool OpenWithApp(const QString &aAppFullPath, const QString &aTarget) override
     {
         log << QStringLiteral("open with ") + aAppFullPath + QLatin1Char(' ') + aTarget;
+        return appStarts;
     }
     QString LocalFileWrite(const QString &aFolder, const QString &aStem, const QString &aSuffix,
                            const QByteArray &aContent) override
@@ -65,6 +67,7 @@ public:
     QString folder;
     QString stem;
     bool writable = true;
+    bool appStarts = true;
 };
 
 // A record from "key=value" pairs.
@@ -138,9 +141,9 @@ private slots:
         QTest::addColumn<bool>("byKey");
         QTest::addColumn<QString>("map");
         QTest::addColumn<QStringList>("asked");
-        const QString clickTime = QStringLiteral("58 clickfinal - RETURN");
+        const QString clickTime = QStringLiteral("security clickfinal - RETURN");
         const QString confirmation = QStringLiteral("81 execute RETURN ESCAPE");
-        const QString runTime = QStringLiteral("58 executeshowinfo RETURN ESCAPE");
+        const QString runTime = QStringLiteral("security executeshowinfo RETURN ESCAPE");
         const QStringList shell = { QStringLiteral("executeinbash") };
         const QStringList chosenApp = { QStringLiteral("opendo"),
                                         QStringLiteral("openappopening") };
@@ -193,9 +196,12 @@ private slots:
         else
             engine.Click();
 
-        const QHash<QString, int> messages = {
-            { App::msg(58), 58 },
-            { withValue(81, QStringLiteral("Demo <b>")), 81 },
+        // Security questions begin by naming the shortcut.
+        const QString security = withValue(Msg::RunAsk, QStringLiteral("Demo <b>"));
+        const auto kind = [&](const QString &question) {
+            if (question == withValue(81, QStringLiteral("Demo <b>")))
+                return QStringLiteral("81");
+            return question.startsWith(security) ? QStringLiteral("security") : question;
         };
         QStringList seen;
         while (!effects.log.isEmpty() && effects.log.last() == QStringLiteral("ask")
@@ -207,8 +213,8 @@ private slots:
             QCOMPARE(yes.title, App::msg(16));
             QCOMPARE(no.title, App::msg(17));
             seen << QStringLiteral("%1 %2 %3 %4")
-                        .arg(messages.value(effects.question))
-                        .arg(yes.step, yes.key.isEmpty() ? QStringLiteral("-") : yes.key, no.key);
+                        .arg(kind(effects.question), yes.step,
+                             yes.key.isEmpty() ? QStringLiteral("-") : yes.key, no.key);
             // No carries no step, and an empty step does nothing.
             QCOMPARE(no.step, QString());
             const QStringList before = effects.log;
@@ -266,7 +272,7 @@ private slots:
                              QStringLiteral("clipboard on OS-LINUX"),
                              QStringLiteral("open https://example.org/ "),
                              QStringLiteral("open ~/b.txt"),
-                             QStringLiteral("write .sh <BOM>echo OS-LINUX"),
+                             QStringLiteral("write .sh echo OS-LINUX"),
                              QStringLiteral("open FILE"),
                              QStringLiteral("minimise"),
                              QStringLiteral("quit") };
@@ -414,7 +420,11 @@ private slots:
         TShortcutEngine(effects, target, text).Key(QStringLiteral("F5"), QStringLiteral("F5"));
         if (asks) {
             QCOMPARE(effects.log, QStringList { QStringLiteral("ask") });
-            QCOMPARE(effects.question, App::msg(58));
+            // The question names the shortcut and what it opens.
+            QVERIFY(effects.question.startsWith(withValue(Msg::RunAsk, QStringLiteral("Demo <b>"))));
+            QVERIFY(effects.question.contains(withValue(Msg::RunOpens, QString()).remove(
+                QStringLiteral("<br>"))));
+            QVERIFY(effects.question.endsWith(App::msg(Msg::RunTrust)));
             QCOMPARE(button(effects.commands, 0).step, QStringLiteral("executeshowinfo"));
         } else {
             QCOMPARE(effects.log.size(), 1);
@@ -488,6 +498,50 @@ private slots:
         QCOMPARE(effects.log,
                  (QStringList { QStringLiteral("preview"), QStringLiteral("clipboard ran"),
                                 QStringLiteral("open /etc/passwd") }));
+    }
+
+    // A chosen application that does not start is named, and nothing comes after it: not the
+    // next target, not the local file, not the after-actions.
+    void appNotStarted_data()
+    {
+        QTest::addColumn<QStringList>("pairs");
+        QTest::addColumn<QStringList>("expected");
+        const QString app = QStringLiteral("/opt/<none>/app");
+        const QStringList after = { QStringLiteral("afteractioninimize=-1"),
+                                    QStringLiteral("afteractionclose=-1") };
+        const QString alert = QStringLiteral("ALERT");
+        QTest::newRow("targets") << after
+                + QStringList { QStringLiteral("opendo=-1"), QStringLiteral("open=/a;/b"),
+                                QStringLiteral("openappopening=-1"),
+                                QStringLiteral("openappfullfilepath=") + app,
+                                QStringLiteral("localfileexecuteinbash=-1") }
+                                 << QStringList { QStringLiteral("open with ") + app
+                                                      + QStringLiteral(" /a"),
+                                                  alert };
+        QTest::newRow("local file")
+            << after
+                + QStringList { QStringLiteral("localfileexecuteinbash=-1"),
+                                QStringLiteral("localfilenobom=-1"),
+                                QStringLiteral("localfilecontent=x"),
+                                QStringLiteral("localfileappopening=-1"),
+                                QStringLiteral("localfileappfullfilepath=") + app }
+            << QStringList { QStringLiteral("write  x"),
+                             QStringLiteral("open with ") + app + QStringLiteral(" FILE"), alert };
+    }
+    void appNotStarted()
+    {
+        QFETCH(QStringList, pairs);
+        QFETCH(QStringList, expected);
+        RecordingEffects effects;
+        effects.appStarts = false;
+        TShortcutEngine(effects, target, record(pairs)).Run(QStringLiteral("executenow"));
+        expected.replaceInStrings(QStringLiteral("FILE"),
+                                  effects.folder + effects.stem + QStringLiteral("1"));
+        expected.replaceInStrings(
+            QStringLiteral("ALERT"),
+            QStringLiteral("alert ")
+                + withValue(Msg::AppNotStarted, QStringLiteral("/opt/<none>/app")));
+        QCOMPARE(effects.log, expected);
     }
 
     // A local file that cannot be written is said so, and nothing comes after it.

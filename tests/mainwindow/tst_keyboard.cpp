@@ -12,6 +12,7 @@
 #include "execution/cTxClipboard.h"
 #include "execution/u_shortcutTrust.h"
 #include "localization/cLanguages.h"
+#include "localization/cMessageIds.h"
 #include "mainwindow/cAppEditors.h"
 #include "mainwindow/cMapView.h"
 #include "mainwindow/cMenuMain.h"
@@ -80,7 +81,8 @@ private slots:
         press(Qt::Key_F5);
         QVERIFY(openBoxText().startsWith(QStringLiteral("Run the shortcut")));
         press(Qt::Key_Return);
-        QCOMPARE(openBoxText(), App::msg(58));
+        QVERIFY(openBoxText().startsWith(
+            App::msg(Msg::RunAsk).replace(QStringLiteral("[p1]"), QStringLiteral("Tile"))));
         QCOMPARE(tempFiles(), QStringList());
         press(Qt::Key_Return);
         QCOMPARE(openBoxText(), QStringLiteral("Info seen"));

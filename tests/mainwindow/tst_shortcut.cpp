@@ -53,6 +53,25 @@ QString record(const RecordPairs &pairs)
 
 const QString on = QStringLiteral("-1");
 
+QString withValues(int message, const QStringList &values)
+{
+    QString text = App::msg(message);
+    for (qsizetype i = 0; i < values.size(); ++i)
+        text.replace(QStringLiteral("[p%1]").arg(i + 1), values.at(i));
+    return text;
+}
+
+// A security question as the user reads it: the shortcut by its title, each thing that
+// runs, and the question.
+QString securityText(const QString &title, const QStringList &parts)
+{
+    return (QStringList { withValues(Msg::RunAsk, { title }) } + parts
+            + QStringList { App::msg(Msg::RunTrust) })
+        .join(QStringLiteral("<br><br>"));
+}
+
+QString andMore(qsizetype count) { return withValues(Msg::AndMore, { QString::number(count) }); }
+
 } // namespace
 
 class TestShortcut : public QObject
@@ -142,36 +161,45 @@ private slots:
 
     // Return cancels the click-time security question but confirms the run-time one; a key
     // press skips the click-time question altogether. Handing targets to a chosen program
-    // runs the map's code as much as a local file does.
+    // runs the map's code as much as a local file does. Each question names the shortcut and
+    // what runs: the application and its targets, or the local file by its first lines.
     void securityQuestions_data()
     {
         QTest::addColumn<QStringList>("flags");
         QTest::addColumn<bool>("byKey");
         QTest::addColumn<bool>("asked");
+        // What the question says runs, besides naming the shortcut: nothing, the local file,
+        // or the application and its target.
+        QTest::addColumn<int>("runs");
         QTest::addColumn<bool>("returnRuns");
         const QStringList clickTime = { QStringLiteral("executeinbash") };
         const QStringList localFile = { QStringLiteral("localfileexecuteinbash") };
         const QStringList chosenApp = { QStringLiteral("opendo"),
                                         QStringLiteral("openappopening") };
-        QTest::newRow("click time, clicked") << clickTime << false << true << false;
-        QTest::newRow("click time, by key") << clickTime << true << false << true;
-        QTest::newRow("run time, clicked") << localFile << false << true << true;
-        QTest::newRow("run time, by key") << localFile << true << true << true;
-        QTest::newRow("chosen application, clicked") << chosenApp << false << true << true;
-        QTest::newRow("chosen application, by key") << chosenApp << true << true << true;
+        QTest::newRow("click time, clicked") << clickTime << false << true << 0 << false;
+        QTest::newRow("click time, by key") << clickTime << true << false << 0 << true;
+        QTest::newRow("run time, clicked") << localFile << false << true << Msg::RunFile << true;
+        QTest::newRow("run time, by key") << localFile << true << true << Msg::RunFile << true;
+        QTest::newRow("chosen application, clicked")
+            << chosenApp << false << true << Msg::RunOpensWith << true;
+        QTest::newRow("chosen application, by key")
+            << chosenApp << true << true << Msg::RunOpensWith << true;
         QTest::newRow("default opener")
-            << QStringList { QStringLiteral("opendo") } << true << false << true;
+            << QStringList { QStringLiteral("opendo") } << true << false << 0 << true;
     }
     void securityQuestions()
     {
         QFETCH(QStringList, flags);
         QFETCH(bool, byKey);
         QFETCH(bool, asked);
+        QFETCH(int, runs);
         QFETCH(bool, returnRuns);
         QVERIFY(m_map->SecurityMessagesShow());
+        const QString app = fakeProgram(QStringLiteral("apps/python3"));
         TJson json(record({ { "localfileextension", QStringLiteral("txt") },
+                            { "localfilecontent", QStringLiteral("echo ran\necho <done>") },
                             { "open", QStringLiteral("https://example.org/") },
-                            { "openappfullfilepath", fakeProgram(QStringLiteral("apps/python3")) },
+                            { "openappfullfilepath", app },
                             { "clipboardpastedo", on },
                             { "clipboardpastetext", QStringLiteral("ran") } }));
         for (const QString &flag : flags)
@@ -185,7 +213,14 @@ private slots:
         auto *box = qobject_cast<TDialogBox *>(App::ModalGetCurrent());
         QCOMPARE(box != nullptr, asked);
         if (box) {
-            QCOMPARE(box->Msg()->text(), App::msg(58));
+            const QHash<int, QStringList> values = {
+                { Msg::RunFile, { QStringLiteral("echo ran<br>echo &lt;done&gt;") } },
+                { Msg::RunOpensWith, { app, QStringLiteral("https://example.org/") } },
+            };
+            QCOMPARE(box->Msg()->text(),
+                     securityText(QStringLiteral("Demo"),
+                                  runs ? QStringList { withValues(runs, values.value(runs)) }
+                                       : QStringList()));
             box->Shortcut(QStringLiteral("RETURN"));
         }
         QCOMPARE(Tx::ClipboardRead(),
@@ -236,7 +271,9 @@ private slots:
         QVERIFY(preview);
         preview->findChild<QCheckBox *>(QStringLiteral("FSecurityMessages"))->setChecked(true);
         preview->Shortcut(QStringLiteral("RETURN"));
-        QTRY_COMPARE(boxText(), App::msg(58));
+        QTRY_COMPARE(boxText(), securityText(QStringLiteral("Demo"),
+                                  { withValues(Msg::RunOpensWith,
+                                               { viewer, QStringLiteral("https://example.org/") }) }));
         QVERIFY(TMap(m_map->FullFilePath()).SecurityMessagesShow());
         qobject_cast<TDialogBox *>(App::ModalGetCurrent())->Shortcut(QStringLiteral("RETURN"));
         QCOMPARE(Tx::ClipboardRead(), QStringLiteral("ran"));
@@ -245,7 +282,38 @@ private slots:
 
         Tx::copyString(QStringLiteral("untouched"));
         start();
-        QCOMPARE(boxText(), App::msg(58));
+        QCOMPARE(boxText(), securityText(QStringLiteral("Demo"),
+                                  { withValues(Msg::RunOpensWith,
+                                               { viewer, QStringLiteral("https://example.org/") }) }));
+    }
+
+    // What the map wrote is shown as text, cut, with its hidden characters spelled out:
+    // markup stays markup-free, a "[p2]" in the title stays as it is, and only the first
+    // targets are listed.
+    void securityQuestionShowsValuesAsText()
+    {
+        const QString app = fakeProgram(QStringLiteral("apps/<i>viewer</i>"));
+        QStringList targets;
+        for (int i = 1; i <= 23; ++i)
+            targets.append(QStringLiteral("https://example.org/%1").arg(i));
+        TShortcut *tile =
+            newTile(record({ { "title", QStringLiteral("<a href=\"x\">Pay</a> [p2]\u202E") },
+                             { "opendo", on },
+                             { "open", targets.join(QLatin1Char(';')) },
+                             { "openappopening", on },
+                             { "openappfullfilepath", app },
+                             { "localfileexecuteinbash", on },
+                             { "localfilecontent", QString(2500, QLatin1Char('x')) } }));
+        QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(150, 25));
+        QStringList listed = targets.mid(0, 20);
+        listed.append(andMore(3));
+        QCOMPARE(
+            boxText(),
+            securityText(
+                QStringLiteral("&lt;a href=&quot;x&quot;&gt;Pay&lt;/a&gt; [p2]&lt;U+202E&gt;"),
+                { withValues(Msg::RunOpensWith,
+                             { app.toHtmlEscaped(), listed.join(QStringLiteral("<br>")) }),
+                  withValues(Msg::RunFile, { QString(2000, QLatin1Char('x')) + andMore(500) }) }));
     }
 
     void securityOffWithoutMap()
@@ -293,29 +361,56 @@ private slots:
         QTRY_COMPARE(calls(), expected);
     }
 
+    // The option's byte-order mark goes only into files that are opened: a script the
+    // terminal runs must start with its first line.
     void localFile_data()
     {
         QTest::addColumn<QString>("extension");
+        QTest::addColumn<QString>("content");
         QTest::addColumn<bool>("noBom");
+        QTest::addColumn<bool>("withApp");
         QTest::addColumn<QString>("suffix");
-        QTest::newRow("with dot") << QStringLiteral(".txt") << false << QStringLiteral(".txt");
-        QTest::newRow("without dot") << QStringLiteral(" txt ") << true << QStringLiteral(".txt");
-        QTest::newRow("script") << QStringLiteral("sh") << true << QStringLiteral(".sh");
-        QTest::newRow("none") << QString() << false << QString();
+        QTest::addColumn<bool>("bom");
+        QTest::addColumn<bool>("terminal");
+        const QString echo = QStringLiteral("echo {OS}\n");
+        const QString script = QStringLiteral("#!/bin/sh\necho {OS}\n");
+        QTest::newRow("with dot") << QStringLiteral(".txt") << echo << false << false
+                                  << QStringLiteral(".txt") << true << false;
+        QTest::newRow("without dot") << QStringLiteral(" txt ") << echo << true << false
+                                     << QStringLiteral(".txt") << false << false;
+        QTest::newRow("script") << QStringLiteral("sh") << echo << true << false
+                                << QStringLiteral(".sh") << false << true;
+        QTest::newRow("script, mark asked for") << QStringLiteral("sh") << echo << false << false
+                                                << QStringLiteral(".sh") << false << true;
+        QTest::newRow("script by its first line, mark asked for")
+            << QString() << script << false << false << QString() << false << true;
+        QTest::newRow("script opened with a chosen application, mark asked for")
+            << QStringLiteral("sh") << echo << false << true << QStringLiteral(".sh") << true
+            << false;
+        QTest::newRow("none") << QString() << echo << false << false << QString() << true << false;
         QTest::newRow("every allowed character, longest")
-            << QStringLiteral(".Ab9_+-cdefghijkl") << true << QStringLiteral(".Ab9_+-cdefghijkl");
+            << QStringLiteral(".Ab9_+-cdefghijkl") << echo << true << false
+            << QStringLiteral(".Ab9_+-cdefghijkl") << false << false;
     }
     void localFile()
     {
         QFETCH(QString, extension);
+        QFETCH(QString, content);
         QFETCH(bool, noBom);
+        QFETCH(bool, withApp);
         QFETCH(QString, suffix);
+        QFETCH(bool, bom);
+        QFETCH(bool, terminal);
+        m_map->DataSet(QStringLiteral("securitymessagesshow"), QStringLiteral("0"));
+        const QString app = fakeProgram(QStringLiteral("apps/editor"));
         TShortcut *tile =
             newTile(record({ { "localfileexecuteinbash", on },
-                             { "localfilecontent", QStringLiteral("echo {OS}\n") },
+                             { "localfilecontent", content },
                              { "localfileextension", extension },
-                             { "localfilenobom", noBom ? on : QStringLiteral("0") } }));
-        tile->CommandExecute(QString(), QStringLiteral("executenow"), QString());
+                             { "localfilenobom", noBom ? on : QStringLiteral("0") },
+                             { "localfileappopening", withApp ? on : QStringLiteral("0") },
+                             { "localfileappfullfilepath", app } }));
+        QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(150, 25));
 
         const QStringList files = QDir(App::TempPath()).entryList(QDir::Files);
         QCOMPARE(files.size(), 1);
@@ -327,14 +422,81 @@ private slots:
                      .hasMatch(),
                  qPrintable(name));
         const QString path = App::TempPath() + name;
-        QCOMPARE(readBytes(path),
-                 (noBom ? QByteArray() : QByteArray("\xEF\xBB\xBF")) + "echo OS-LINUX\n");
+        QCOMPARE(
+            readBytes(path),
+            (bom ? QByteArray("\xEF\xBB\xBF") : QByteArray())
+                + content.replace(QStringLiteral("{OS}"), QStringLiteral("OS-LINUX")).toUtf8());
         // Its owner's alone: no one else reads what a shortcut writes.
         QCOMPARE(fileMode(path), 0700);
-        const QString opener = suffix == QStringLiteral(".sh")
-            ? qEnvironmentVariable("TERMINAL") + QStringLiteral("|-e")
-            : qEnvironmentVariable("KEYLOFT_OPENER");
+        QString opener = qEnvironmentVariable("KEYLOFT_OPENER");
+        if (terminal)
+            opener = qEnvironmentVariable("TERMINAL") + QStringLiteral("|-e");
+        if (withApp)
+            opener = app;
         QTRY_COMPARE(calls(), QStringList { opener + QLatin1Char('|') + path });
+    }
+
+    // A chosen application that is not there or does not start is named; nothing after it
+    // runs: the window stays as it is.
+    void appNotStarted_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("program");
+        QTest::addColumn<bool>("executable");
+        QTest::addColumn<bool>("forLocalFile");
+        QTest::addColumn<QString>("why");
+        const QString viewer = QStringLiteral("my <viewer>");
+        QTest::newRow("missing") << viewer << QByteArray() << false << false
+                                 << QStringLiteral("no such file");
+        QTest::newRow("missing launcher") << QStringLiteral("viewer.desktop") << QByteArray()
+                                          << false << false << QStringLiteral("no such file");
+        QTest::newRow("not executable")
+            << viewer << QByteArray(recorder) << false << false << QStringLiteral("not executable");
+        QTest::newRow("no program") << viewer
+                                    << QByteArray("\x7f"
+                                                  "ELF garbage")
+                                    << true << false << QStringLiteral("did not start");
+        QTest::newRow("missing, for the local file")
+            << viewer << QByteArray() << false << true << QStringLiteral("no such file");
+    }
+    void appNotStarted()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, program);
+        QFETCH(bool, executable);
+        QFETCH(bool, forLocalFile);
+        QFETCH(QString, why);
+        m_map->DataSet(QStringLiteral("securitymessagesshow"), QStringLiteral("0"));
+        const QString app = m_home->file(QStringLiteral("apps/") + name);
+        if (!program.isNull()) {
+            QVERIFY(writeBytes(app, program));
+            if (executable)
+                QVERIFY(QFile::setPermissions(app, QFile::ReadOwner | QFile::ExeOwner));
+        }
+        const QString flag =
+            forLocalFile ? QStringLiteral("localfileappopening") : QStringLiteral("openappopening");
+        TJson json(record({ { "opendo", on },
+                            { "open", QStringLiteral("https://example.org/") },
+                            { "localfileexecuteinbash", forLocalFile ? on : QStringLiteral("0") },
+                            { "localfilenobom", on },
+                            { "openappfullfilepath", app },
+                            { "localfileappfullfilepath", app },
+                            { "afteractioninimize", on } }));
+        json.DataSet(flag, on);
+        TShortcut *tile = newTile(json.JSonString());
+        QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(150, 25));
+
+        QCOMPARE(boxText(), withValues(Msg::AppNotStarted, { app.toHtmlEscaped() }));
+        QVERIFY(!(m_window->windowState() & Qt::WindowMinimized));
+        Tx::logFlush();
+        const QString log = QString::fromUtf8(readBytes(Tx::logFilePath()));
+        QVERIFY2(log.contains(app + QStringLiteral(": ")) && log.contains(why), qPrintable(log));
+        // Only the desktop's opener started, for the target, when the file was the one refused.
+        QTest::qWait(300);
+        QCOMPARE(calls(),
+                 forLocalFile ? QStringList { qEnvironmentVariable("KEYLOFT_OPENER")
+                                              + QStringLiteral("|https://example.org/") }
+                              : QStringList());
     }
 
     // An extension that is more than one plain name part is refused before anything is done:
@@ -358,7 +520,9 @@ private slots:
         tile->CommandExecute(QString(), QStringLiteral("executenow"), QString());
 
         QCOMPARE(boxText(),
-                 App::msg(164).replace(QStringLiteral("[p1]"), extension.toHtmlEscaped()));
+                 App::msg(164).replace(QStringLiteral("[p1]"),
+                                       extension.trimmed().toHtmlEscaped().replace(
+                                           QLatin1Char('\n'), QStringLiteral("<br>"))));
         QCOMPARE(
             QDir(App::TempPath())
                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
@@ -685,6 +849,24 @@ private slots:
         TShortcutGlyph::paintGlyph(painter, 44, 0xFF1E90FF, tile, key);
         painter.end();
         QCOMPARE(qGray(image.pixel(point)) > 160, light);
+    }
+
+    // A tile lays out, paints and names to screen readers only the start of a long text.
+    void longTextsAreCut()
+    {
+        TMyButtonAccessible::install();
+        TShortcut *tile = newTile(record({}));
+        tile->setTitle(QString(5'000'000, QChar(0x200B)) + QStringLiteral("{OS}"));
+        QStringList lines;
+        for (int i = 1; i <= 25; ++i)
+            lines.append(QStringLiteral("line %1").arg(i));
+        tile->setDetails(lines.join(QLatin1Char('\n')));
+        QCOMPARE(tile->Title(), QString(300, QChar(0x200B)) + andMore(5'000'008 - 300));
+        QCOMPARE(tile->Details(),
+                 lines.mid(0, 20).join(QLatin1Char('\n')) + QLatin1Char('\n') + andMore(5));
+        QCOMPARE(QAccessible::queryAccessibleInterface(tile)->text(QAccessible::Name),
+                 tile->Title());
+        QVERIFY(!tile->grab().isNull());
     }
 
     void tileTexts()
