@@ -13,5 +13,8 @@ inline constexpr int Yes = 16;
 inline constexpr int No = 17;
 inline constexpr int Password = 70;
 inline constexpr int MapNotSaved = 170;
+// A password box's button while the password is checked or made ready for storing.
+inline constexpr int PasswordChecking = 310;
+inline constexpr int PasswordSaving = 311;
 
 } // namespace Msg
