@@ -8,10 +8,16 @@ namespace Tx {
 
 namespace {
 
-// The light look Keyloft was drawn in; a placeholder darker than usual, so that it reads.
+// The light look Keyloft was drawn in, on a light desktop, before it set every role.
 constexpr QRgb Face = 0xFFEFEFEF;
 constexpr QRgb DisabledText = 0xFFBEBEBE;
 constexpr QRgb Highlight = 0xFF308CC6;
+// Darker than the usual half-transparent text, so that it reads on white.
+constexpr QRgb Placeholder = 0xFF707070;
+// The main window's black and what is written on it.
+constexpr QRgb WindowBlack = 0xFF000000;
+constexpr QRgb WindowText = 0xFFFFFFFF;
+constexpr QRgb WindowDisabledText = 0xFF8C8C8C;
 
 struct Role
 {
@@ -40,7 +46,7 @@ constexpr Role Roles[] = {
     { QPalette::AlternateBase, 0xFFF7F7F7, 0xFFF7F7F7 },
     { QPalette::ToolTipBase, 0xFFFFFFDC, 0xFFFFFFDC },
     { QPalette::ToolTipText, 0xFF000000, 0xFF000000 },
-    { QPalette::PlaceholderText, 0xFF707070, DisabledText },
+    { QPalette::PlaceholderText, Placeholder, DisabledText },
 };
 // Every role up to the placeholder's, but NoRole.
 static_assert(std::size(Roles) == QPalette::PlaceholderText, "every role has Keyloft's colour");
@@ -58,9 +64,10 @@ QPalette KeyloftPalette(Surface aSurface)
     palette.setColor(QPalette::All, QPalette::Accent, QColor::fromRgba(Highlight));
 #endif
     if (aSurface == Surface::Window) {
-        palette.setColor(QPalette::All, QPalette::Window, Qt::black);
-        palette.setColor(QPalette::All, QPalette::WindowText, Qt::white);
-        palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor::fromRgba(0xFF8C8C8C));
+        palette.setColor(QPalette::All, QPalette::Window, QColor::fromRgba(WindowBlack));
+        palette.setColor(QPalette::All, QPalette::WindowText, QColor::fromRgba(WindowText));
+        palette.setColor(QPalette::Disabled, QPalette::WindowText,
+                         QColor::fromRgba(WindowDisabledText));
     }
     return palette;
 }
