@@ -18,6 +18,7 @@
 #include "common/TestRecords.h"
 #include "documents/cMap.h"
 #include "editors/cSharePreview.h"
+#include "execution/u_shortcutTrust.h"
 #include "localization/cLanguages.h"
 #include "localization/cMessageIds.h"
 #include "mainwindow/mainform.h"
@@ -203,7 +204,7 @@ int main(int argc, char *argv[])
         const double ms = keyloftClock.time(
             [&] {
                 read = std::make_unique<TMap>(mapPath);
-                new TSharePreview(window.get(), *read);
+                new TSharePreview(window.get(), *read, ShortcutTrust::Unseen(*read));
             },
             inPreview);
         decline();

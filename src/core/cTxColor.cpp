@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace Tx {
 
@@ -12,6 +13,19 @@ namespace {
 const QString NullName = QStringLiteral("Null");
 
 QString capitalised(const QString &name) { return name.left(1).toUpper() + name.mid(1); }
+
+// Of an sRGB channel, 0 to 255, made linear.
+double linear(uint32_t channel)
+{
+    const double value = channel / 255.0;
+    return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+}
+
+double luminance(uint32_t aColor)
+{
+    return 0.2126 * linear((aColor >> 16) & 0xFF) + 0.7152 * linear((aColor >> 8) & 0xFF)
+        + 0.0722 * linear(aColor & 0xFF);
+}
 
 } // namespace
 
@@ -70,6 +84,13 @@ bool ColorFromText(const QString &aText, uint32_t *aColor)
         }
     }
     return false;
+}
+
+double ContrastRatio(uint32_t aColor, uint32_t aOther)
+{
+    const double one = luminance(aColor);
+    const double other = luminance(aOther);
+    return (std::max(one, other) + 0.05) / (std::min(one, other) + 0.05);
 }
 
 } // namespace Tx

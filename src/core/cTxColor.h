@@ -22,4 +22,9 @@ QString ColorToText(uint32_t aColor);
 // or eight hexadecimal digits. False for anything else, an empty text and "0".
 bool ColorFromText(const QString &aText, uint32_t *aColor);
 
+// How well two opaque colours read on each other, from 1 (the same) to 21 (black on white):
+// the ratio of their relative luminances, each plus 0.05. Text wants 4.5 at least.
+double ContrastRatio(uint32_t aColor, uint32_t aOther);
+inline constexpr double TextContrastMin = 4.5;
+
 } // namespace Tx

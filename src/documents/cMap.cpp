@@ -102,9 +102,11 @@ bool TMap::SetPassword(const QString &aPassword)
     const QString stored = PasswordHash::storedForm(aPassword);
     if (stored.isEmpty() && !aPassword.isEmpty())
         return false;
-    DataSet(QStringLiteral("password"), stored);
+    SetPasswordHash(stored);
     return true;
 }
+
+void TMap::SetPasswordHash(const QString &aStored) { DataSet(QStringLiteral("password"), aStored); }
 
 bool TMap::PasswordMatches(const QString &aTyped) const
 {

@@ -59,6 +59,9 @@ public:
     // Stores the hash of aPassword (the empty text removes it); not yet saved. False when
     // the password could not be hashed, and the old one stays.
     bool SetPassword(const QString &aPassword);
+    // Stores a password's stored form as PasswordHash makes it, hashed beforehand off the
+    // interface thread; the empty text removes the password. Not yet saved.
+    void SetPasswordHash(const QString &aStored);
     bool PasswordMatches(const QString &aTyped) const;
 
     // Stores the record at the position its id names; an id of -1, or one that names no

@@ -8,6 +8,7 @@
 #include "editors/cParameter.h"
 #include "editors/cParametersManagement.h"
 #include "editors/cPasswordGet.h"
+#include "editors/cPasswordKeys.h"
 #include "editors/cPasswordSet.h"
 #include "execution/cParameters.h"
 #include "execution/u_urlOpen.h"
@@ -101,13 +102,14 @@ TMyButtonStd *TMapSettings::addWideButton(const QString &aName, int aMessage,
 
 void TMapSettings::CommandExecute(const QString &, const QString &aProcName, const QString &aParam)
 {
-    const QString password = TJson(aParam).DataGet(QStringLiteral("password"));
+    const TJson answer(aParam);
     if (aProcName == Proc::Refresh)
         refresh();
     else if (aProcName == Proc::PasswordCurSet)
-        setPassword(password);
+        setPassword(answer.DataGet(PasswordKey::Password), answer.DataGet(PasswordKey::Hash));
     else if (aProcName == Proc::PasswordCurCancel)
-        removePassword(password);
+        removePassword(answer.DataGet(PasswordKey::Hash),
+                       answer.DataGet(PasswordKey::Matches) == QStringLiteral("-1"));
     else if (aProcName == SecurityMessagesHide)
         setSecurityMessages(false);
     else if (aProcName == SecurityMessagesShow)
@@ -116,15 +118,16 @@ void TMapSettings::CommandExecute(const QString &, const QString &aProcName, con
 
 void TMapSettings::refresh() { TParameter::ListMapParameters(FContainerParametersMap); }
 
-QString TMapSettings::passwordCommand(const QString &aProcName) const
+QString TMapSettings::passwordCommand(const QString &aProcName, const QString &aStored) const
 {
     return TJson::FromPairs({ { QStringLiteral("procname"), aProcName },
-                              { QStringLiteral("targetname"), objectName() } });
+                              { QStringLiteral("targetname"), objectName() },
+                              { PasswordKey::Hash, aStored } });
 }
 
 void TMapSettings::PasswordCurSet()
 {
-    new TPasswordSet(this, passwordCommand(Proc::PasswordCurSet));
+    new TPasswordSet(this, passwordCommand(Proc::PasswordCurSet, QString()));
 }
 
 void TMapSettings::PasswordCurCancel()
@@ -134,19 +137,21 @@ void TMapSettings::PasswordCurCancel()
         Tx::boxInfo(App::msg(67));
         return;
     }
-    new TPasswordGet(this, passwordCommand(Proc::PasswordCurCancel));
+    new TPasswordGet(this, passwordCommand(Proc::PasswordCurCancel, map->Password()));
 }
 
-void TMapSettings::setPassword(const QString &aPassword)
+void TMapSettings::setPassword(const QString &aPassword, const QString &aStored)
 {
     TMap *map = App::CurrentMap();
-    // The empty text leaves the map without a password.
+    // The empty text leaves the map without a password; one that could not be hashed is
+    // not stored.
     if (map
         && changeMap(
             *map,
-            [map, &aPassword] {
-                if (!map->SetPassword(aPassword))
+            [map, &aPassword, &aStored] {
+                if (aStored.isEmpty() && !aPassword.isEmpty())
                     return false;
+                map->SetPasswordHash(aStored);
                 map->cleanupfileandsave();
                 return true;
             },
@@ -154,19 +159,21 @@ void TMapSettings::setPassword(const QString &aPassword)
         showPasswordButtons();
 }
 
-void TMapSettings::removePassword(const QString &aTyped)
+void TMapSettings::removePassword(const QString &aChecked, bool aMatches)
 {
     TMap *map = App::CurrentMap();
     if (!map)
         return;
-    if (!map->PasswordMatches(aTyped)) {
+    // The verdict is for the stored form the prompt was given: the map's own, unless the map
+    // changed meanwhile.
+    if (!aMatches || aChecked != map->Password()) {
         Tx::boxInfo(App::msg(68));
         return;
     }
     if (changeMap(
             *map,
             [map] {
-                map->SetPassword(QString());
+                map->SetPasswordHash(QString());
                 map->cleanupfileandsave();
                 return true;
             },

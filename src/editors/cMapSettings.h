@@ -35,10 +35,13 @@ public:
 private:
     void ReadOnlyChange();
     void ReadOnlyProcess();
-    // What a password dialog needs to answer this panel with aProcName.
-    QString passwordCommand(const QString &aProcName) const;
-    void setPassword(const QString &aPassword);
-    void removePassword(const QString &aTyped);
+    // What a password dialog needs to answer this panel with aProcName; aStored is what a
+    // prompt checks the typed password against.
+    QString passwordCommand(const QString &aProcName, const QString &aStored) const;
+    // aStored is aPassword's stored form, made by the dialog.
+    void setPassword(const QString &aPassword, const QString &aStored);
+    // aMatches: the typed password matched aChecked, the stored form the prompt was given.
+    void removePassword(const QString &aChecked, bool aMatches);
     void setSecurityMessages(bool aShow);
     // Shows the password button that fits the map as it is.
     void showPasswordButtons();

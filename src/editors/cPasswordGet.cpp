@@ -2,6 +2,8 @@
 
 #include "core/cTx.h"
 #include "documents/cJson.h"
+#include "documents/cPasswordHash.h"
+#include "editors/cPasswordKeys.h"
 #include "localization/cLanguages.h"
 #include "localization/cMessageIds.h"
 #include "toolkit/cMyButton.h"
@@ -21,7 +23,7 @@ TPasswordGet::TPasswordGet(QWidget *AOwner, const QString &ajsonstr)
     NameAs(QStringLiteral("TPasswordGet"));
     setCaption(App::msg(Msg::Password));
     setFormIndent(IndentRight);
-    const QString path = CommandCur->DataGet(QStringLiteral("fullfilepath"));
+    const QString path = CommandCur->DataGet(PasswordKey::FullFilePath);
     QLabel *map = nullptr;
     if (!path.isEmpty()) {
         map = addLabel(161);
@@ -54,11 +56,25 @@ void TPasswordGet::CommandExecute(const QString &, const QString &, const QStrin
 
 bool TPasswordGet::RecordSave(const QString &)
 {
+    // Checked off the interface thread; the answer waits for the verdict.
+    const QString typed = FPassword->text().trimmed();
+    const QString stored = CommandCur->DataGet(PasswordKey::Hash);
+    setWorking(FRecordQuit, Msg::PasswordChecking);
+    PasswordHash::matchesLater(this, typed, stored, [this, typed, stored](bool matches) {
+        if (!Closing())
+            answer(typed, stored, matches);
+    });
+    return true;
+}
+
+void TPasswordGet::answer(const QString &aTyped, const QString &aStored, bool aMatches)
+{
     TJson answer;
     answer.DataSet(QStringLiteral("procname"), Proc::PasswordRequired);
-    answer.DataSet(QStringLiteral("password"), FPassword->text().trimmed());
-    answer.DataSet(QStringLiteral("fullfilepath"),
-                   CommandCur->DataGet(QStringLiteral("fullfilepath")));
+    answer.DataSet(PasswordKey::Password, aTyped);
+    answer.DataSet(PasswordKey::FullFilePath, CommandCur->DataGet(PasswordKey::FullFilePath));
+    answer.DataSet(PasswordKey::Hash, aStored);
+    answer.DataSet(PasswordKey::Matches, aMatches ? QStringLiteral("-1") : QStringLiteral("0"));
     // Hidden first: the receiver may open its own box (a wrong password) over the window.
     hide();
     Tx::CommandExecute(CommandCur->DataGet(QStringLiteral("targetname")),
@@ -66,7 +82,6 @@ bool TPasswordGet::RecordSave(const QString &)
                        QString());
     setDataChange(false);
     CloseMe(QString());
-    return true;
 }
 
 void TPasswordGet::Shortcut(const QString &aShortcutStr)

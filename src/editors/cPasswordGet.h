@@ -10,10 +10,11 @@ class TJson;
 class TMyButtonStd;
 
 // Asks for a password once and sends it, trimmed, to the receiver named by the command
-// record: {"targetname", "procname", "fullfilepath"}. The answer is {"procname":
-// "passwordrequired", "password", "fullfilepath"}, the path handed back unchanged. The
-// prompt names the map it unlocks; the close button or Escape dismisses it without an
-// answer.
+// record: {"targetname", "procname", "fullfilepath", "passwordhash"}. The answer is
+// {"procname": "passwordrequired", "password", "fullfilepath", "passwordhash",
+// "passwordmatches"}: the path and the stored form handed back unchanged, and whether the
+// typed password matches that stored form. The prompt names the map it unlocks; the close
+// button or Escape dismisses it without an answer.
 class TPasswordGet : public TRecordEditor, public TiCommandExecute
 {
     Q_OBJECT
@@ -28,12 +29,14 @@ public:
     void CommandExecute(const QString &aTargetName, const QString &aProcName,
                         const QString &aParam) override;
 
-    // Hides the prompt and sends the answer; never fails.
+    // Checks the password, then hides the prompt and sends the answer; never fails.
     bool RecordSave(const QString &aOptions) override;
     void RecordShow();
     void Shortcut(const QString &aShortcutStr) override;
 
 private:
+    void answer(const QString &aTyped, const QString &aStored, bool aMatches);
+
     std::unique_ptr<TJson> CommandCur;
     QLineEdit *FPassword = nullptr;
     TMyButtonStd *FRecordQuit = nullptr;

@@ -2,6 +2,8 @@
 
 #include "core/cTx.h"
 #include "documents/cJson.h"
+#include "documents/cPasswordHash.h"
+#include "editors/cPasswordKeys.h"
 #include "localization/cLanguages.h"
 #include "localization/cMessageIds.h"
 #include "toolkit/cTxBox.h"
@@ -40,14 +42,22 @@ bool TPasswordSet::RecordSave(const QString &)
         FPassword->setFocus();
         return false;
     }
-    TJson answer;
-    answer.DataSet(QStringLiteral("procname"), QStringLiteral("passworcurset"));
-    answer.DataSet(QStringLiteral("password"), FPassword->text().trimmed());
-    Tx::CommandExecute(CommandCur->DataGet(QStringLiteral("targetname")),
-                       CommandCur->DataGet(QStringLiteral("procname")), answer.JSonString(),
-                       QString());
-    setDataChange(false);
-    CloseMe(QString());
+    // The answer waits for the password's stored form, hashed off the interface thread.
+    const QString password = FPassword->text().trimmed();
+    setWorking(RecordButtonOf(Save), Msg::PasswordSaving);
+    PasswordHash::storedFormLater(this, password, [this, password](const QString &stored) {
+        if (Closing())
+            return;
+        TJson answer;
+        answer.DataSet(QStringLiteral("procname"), QStringLiteral("passworcurset"));
+        answer.DataSet(PasswordKey::Password, password);
+        answer.DataSet(PasswordKey::Hash, stored);
+        Tx::CommandExecute(CommandCur->DataGet(QStringLiteral("targetname")),
+                           CommandCur->DataGet(QStringLiteral("procname")), answer.JSonString(),
+                           QString());
+        setDataChange(false);
+        CloseMe(QString());
+    });
     return true;
 }
 

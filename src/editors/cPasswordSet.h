@@ -10,7 +10,8 @@ class TJson;
 
 // Asks for a new password twice and sends it, trimmed, to the receiver named by the
 // command record: {"targetname", "procname"}. The answer is {"procname": "passworcurset",
-// "password"}. Quitting sends nothing.
+// "password", "passwordhash"}, the latter the password's stored form, empty for no password
+// or when it could not be made. Quitting sends nothing.
 class TPasswordSet : public TRecordEditor, public TiCommandExecute
 {
     Q_OBJECT
@@ -22,8 +23,8 @@ public:
     void CommandExecute(const QString &aTargetName, const QString &aProcName,
                         const QString &aParam) override;
 
-    // False, with an alert, when the two entries differ; otherwise the answer is sent and
-    // the dialog closes.
+    // False, with an alert, when the two entries differ; otherwise the answer is sent, and
+    // the dialog closes, once the password is hashed.
     bool RecordSave(const QString &aOptions) override;
     void RecordShow();
     void RecordCancel() override { RecordShow(); }

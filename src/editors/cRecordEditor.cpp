@@ -22,6 +22,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TRecordEditor::TRecordEditor(QWidget *AOwner, uint32_t CurTick)
     : TModalBox(AOwner, CurTick)
 {
@@ -170,10 +172,8 @@ QWidget *TRecordEditor::addButtonStrip()
 {
     FColumn->addStretch();
     QWidget *strip = addRecordButtons(static_cast<QBoxLayout *>(WorkingArea()->layout()));
+    // The box's white, over the form when it scrolls under the strip.
     strip->setAutoFillBackground(true);
-    QPalette white = strip->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    strip->setPalette(white);
     return strip;
 }
 
@@ -246,8 +246,24 @@ void TRecordEditor::setDataChange(bool aValue)
     DataChangeApplied(aValue);
 }
 
+void TRecordEditor::setWorking(TMyButtonStd *aButton, int aCaption)
+{
+    FWorking = true;
+    aButton->setText(App::msg(aCaption));
+    aButton->setFixedWidth(std::max(aButton->width(), aButton->sizeHint().width()));
+    for (TMyButtonStd *button : RecordButtons()->findChildren<TMyButtonStd *>())
+        button->setEnabled(false);
+    for (QLineEdit *field : FForm->findChildren<QLineEdit *>())
+        field->setReadOnly(true);
+}
+
 void TRecordEditor::Shortcut(const QString &aShortcutStr)
 {
+    if (FWorking) {
+        if (aShortcutStr == QStringLiteral("ESCAPE"))
+            CloseMe(QString());
+        return;
+    }
     if (aShortcutStr == QStringLiteral("RETURN")
         && qobject_cast<QPlainTextEdit *>(QApplication::focusWidget()))
         return;

@@ -93,6 +93,11 @@ protected:
     // what another program wrote meanwhile is told.
     [[nodiscard]] static bool changeMap(TMap &aMap, const std::function<bool()> &aChange,
                                         int aMessage);
+    // While a slow step runs off the interface thread, until the box closes: aButton says
+    // aCaption, the strip's buttons are disabled, the fields take no typing, and of the keys
+    // only Escape works, closing the box. A closing box drops what the step finds.
+    void setWorking(TMyButtonStd *aButton, int aCaption);
+    bool Working() const { return FWorking; }
 
     bool FDataChange = false;
     float FHeightOriginal = 0;
@@ -106,4 +111,5 @@ private:
     QLabel *FCaptionLabel = nullptr;
     QString FCaption;
     QList<std::pair<RecordButton, TMyButtonStd *>> FRecordButtonList;
+    bool FWorking = false;
 };

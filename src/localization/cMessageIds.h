@@ -31,5 +31,8 @@ inline constexpr int RunFile = 274;
 inline constexpr int RunFileWith = 275;
 inline constexpr int RunTrust = 276;
 inline constexpr int AppNotStarted = 277;
+// A password box's button while the password is checked or made ready for storing.
+inline constexpr int PasswordChecking = 310;
+inline constexpr int PasswordSaving = 311;
 
 } // namespace Msg

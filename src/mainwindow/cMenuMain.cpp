@@ -1,6 +1,7 @@
 #include "mainwindow/cMenuMain.h"
 
 #include "core/cApp.h"
+#include "core/cTxColor.h"
 #include "toolkit/cTank.h"
 
 #include <QPainter>
@@ -45,6 +46,7 @@ void TMenuMain::setFlash(bool aOn)
         connect(FFlashTimer, &QTimer::timeout, this, &TMenuMain::FlashTimerTimer);
     }
     if (aOn) {
+        FNotice = true;
         FFlashTimer->start();
     } else {
         FFlashTimer->stop();
@@ -79,13 +81,14 @@ void TMenuMain::Paint(QPainter &painter)
     const int x = height() + 7;
     const int room = textWidth();
 
+    const auto [titleColor, detailsColor] = textColors();
     painter.setFont(titleFont());
-    painter.setPen(QColor::fromRgba(TitleColorCur()));
+    painter.setPen(QColor::fromRgba(titleColor));
     painter.drawText(QRect(x, -1, room, titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
                      painter.fontMetrics().elidedText(FTitleText, Qt::ElideRight, room));
 
     painter.setFont(detailsFont());
-    painter.setPen(QColor::fromRgba(FDisabled ? DisabledTextColor : DetailsColor));
+    painter.setPen(QColor::fromRgba(detailsColor));
     painter.drawText(QRect(x, titleHeight - 14, room, height() - titleHeight / 2),
                      Qt::AlignLeft | Qt::AlignVCenter,
                      painter.fontMetrics().elidedText(FDetailsText, Qt::ElideRight, room));
@@ -98,6 +101,18 @@ bool TMenuMain::TextsFit() const
 }
 
 int TMenuMain::textWidth() const { return width() - IconSize - 50; }
+
+std::pair<uint32_t, uint32_t> TMenuMain::textColors() const
+{
+    if (FDisabled)
+        return { DisabledTextColor, DisabledTextColor };
+    const uint32_t title = TitleColorCur();
+    if (FNotice
+        && (Tx::ContrastRatio(title, FBackgroundColorCur) < Tx::TextContrastMin
+            || Tx::ContrastRatio(DetailsColor, FBackgroundColorCur) < Tx::TextContrastMin))
+        return { NoticeTextColor, NoticeTextColor };
+    return { title, DetailsColor };
+}
 
 QFont TMenuMain::titleFont() const
 {

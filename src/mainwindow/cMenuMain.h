@@ -2,6 +2,8 @@
 
 #include "toolkit/cMyButton.h"
 
+#include <utility>
+
 class QTimer;
 
 // A command tile of the main menu: icon, bold title and a details line. It can be greyed
@@ -22,6 +24,8 @@ public:
     static constexpr qreal DisabledPictureOpacity = 0.4;
     static constexpr uint32_t EnabledTitleColor = 0xFFADFF2F;
     static constexpr uint32_t DetailsColor = 0xFFDDDDDD;
+    // A notice's texts on a colour too light for the white, lime and grey ones.
+    static constexpr uint32_t NoticeTextColor = 0xFF000000;
     static constexpr qreal TitleFontSize = 11;
 
     explicit TMenuMain(QWidget *AOwner = nullptr);
@@ -36,7 +40,8 @@ public:
     uint32_t TitleColorCur() const { return FDisabled ? DisabledTextColor : FTitleColor; }
 
     void setDisabled(bool aValue) override;
-    // Blinks between the normal colour and dark red until switched off.
+    // Blinks between the normal colour and dark red until switched off. A tile that flashes
+    // is a notice: its texts turn dark wherever its colour is too light for them.
     void setFlash(bool aOn);
     // Title and details show whole, with no ellipsis.
     bool TextsFit() const;
@@ -49,6 +54,8 @@ protected:
 private:
     void FlashTimerTimer();
     int textWidth() const;
+    // The colours of the title and details over the tile's current background.
+    std::pair<uint32_t, uint32_t> textColors() const;
     QFont titleFont() const;
     QFont detailsFont() const;
 
@@ -58,4 +65,5 @@ private:
     uint32_t FTitleColor = TitleColor;
     QTimer *FFlashTimer = nullptr;
     bool FFlashTimerSate = false;
+    bool FNotice = false;
 };

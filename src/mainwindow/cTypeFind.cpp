@@ -71,9 +71,6 @@ TTypeFind::TTypeFind(QWidget *aWindow, const TMapTiles &aTiles)
     FField->setFocusPolicy(Qt::NoFocus);
     FField->setFixedWidth(FieldWidth);
     FField->setAccessibleName(App::msg(253));
-    QPalette white = FNoMatch->palette();
-    white.setColor(QPalette::WindowText, Qt::white);
-    FNoMatch->setPalette(white);
     auto *row = new QHBoxLayout(FBox);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(FNoMatch);

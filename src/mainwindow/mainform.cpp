@@ -10,6 +10,7 @@
 #include "documents/cMap.h"
 #include "editors/cCompliance.h"
 #include "editors/cPasswordGet.h"
+#include "editors/cPasswordKeys.h"
 #include "execution/cParameters.h"
 #include "execution/cTxKeyName.h"
 #include "execution/u_shortcutTrust.h"
@@ -42,6 +43,7 @@
 #include "toolkit/cProcNames.h"
 #include "toolkit/cTxBox.h"
 #include "toolkit/cTxCommand.h"
+#include "toolkit/cTxPalette.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -80,10 +82,7 @@ TFmainform::TFmainform(const QStringList &arguments)
     setObjectName(QStringLiteral("mainform") + QString::number(Tx::GetTickCount()));
     setWindowTitle(App::ProductName);
     App::setMainForm(this);
-    setAutoFillBackground(true);
-    QPalette black = palette();
-    black.setColor(QPalette::Window, Qt::black);
-    setPalette(black);
+    Tx::setKeyloftPalette(this, Tx::Surface::Window);
 
     for (auto [timer, interval] : { std::pair { &tRefresh, 100 },
                                     { &tReduce, 100 },
@@ -282,7 +281,8 @@ void TFmainform::MapCheckPassword(const QString &aFullFilePath, const QString &a
     TJson reply;
     reply.DataSet(QStringLiteral("targetname"), objectName());
     reply.DataSet(QStringLiteral("procname"), Proc::PasswordRequired);
-    reply.DataSet(QStringLiteral("fullfilepath"), aFullFilePath);
+    reply.DataSet(PasswordKey::FullFilePath, aFullFilePath);
+    reply.DataSet(PasswordKey::Hash, map->Password());
     auto *prompt = new TPasswordGet(this, reply.JSonString());
     // Dismissed before any view was built (a protected start map): show the menu at least.
     prompt->onBeforeHide = [this](TModal *) {
@@ -322,10 +322,13 @@ void TFmainform::CommandExecute(const QString &, const QString &aProcName, const
         refresh();
     } else if (aProcName == Proc::PasswordRequired) {
         const TJson answer(aParam);
-        const QString path = answer.DataGet(QStringLiteral("fullfilepath"));
+        const QString path = answer.DataGet(PasswordKey::FullFilePath);
         auto map = std::make_unique<TMap>(Tx::fileExists(path) ? path : QString());
+        // The prompt checked the password against the stored form it was given, which must
+        // still be the file's.
         if (!map->FullFilePath().isEmpty()
-            && map->PasswordMatches(answer.DataGet(QStringLiteral("password")))) {
+            && answer.DataGet(PasswordKey::Matches) == QStringLiteral("-1")
+            && answer.DataGet(PasswordKey::Hash) == map->Password()) {
             MapShowTrusted(std::move(map));
         } else {
             // Say so, rather than leave the user wondering where the map went.

@@ -3,6 +3,7 @@
 #include "core/cAppGC.h"
 #include "core/cTx.h"
 #include "toolkit/cModalFocusGuard.h"
+#include "toolkit/cTxPalette.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -39,10 +40,7 @@ TModal::TModal(QWidget *AOwner, uint32_t CurTick)
     FOverlay->setCursor(Qt::ForbiddenCursor);
 
     FBox = new QWidget(this);
-    FBox->setAutoFillBackground(true);
-    QPalette palette = FBox->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    FBox->setPalette(palette);
+    Tx::setKeyloftPalette(FBox, Tx::Surface::Box);
     FBox->setCursor(Qt::ArrowCursor);
     FBox->setGeometry(rect());
     FBox->installEventFilter(this);

@@ -2,6 +2,7 @@
 
 #include "core/cApp.h"
 #include "toolkit/cMyButtonMenu.h"
+#include "toolkit/cTxPalette.h"
 
 #include <QChildEvent>
 #include <QLineEdit>
@@ -20,11 +21,7 @@ TMyListCommand::TMyListCommand(QWidget *CurParent, bool CurShowSearch)
     : QWidget(CurParent)
     , m_ShowSearch(CurShowSearch)
 {
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::Base, Qt::white);
-    setPalette(white);
+    Tx::setKeyloftPalette(this, Tx::Surface::Box);
 
     m_Filter = new QLineEdit(this);
     m_Filter->setObjectName(QStringLiteral("SearchBox"));

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "core/cTxColor.h"
 #include "toolkit/cBoxFrame.h"
 
 #include <QColor>
+#include <QHash>
 #include <QImage>
 #include <QRect>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
 
 // Reads what a render shows: the colours of chosen areas of a grabbed image.
@@ -51,6 +54,30 @@ inline int frameGaps(const QImage &image, const QRect &box)
     const QColor green = QColor::fromRgba(TBoxFrame::Color);
     return box.width() * box.height() - inner.width() * inner.height()
         - (ofColour(image, box, green) - ofColour(image, inner, green));
+}
+
+// How well a text drawn in an area reads: the contrast of the pixel that stands out most
+// from the area's commonest colour, which is what the text is drawn on. 1 for an area of one
+// colour. Antialiasing blends only the edges of the strokes; their cores show the text's
+// own colour.
+inline double textContrast(const QImage &image, const QRect &area)
+{
+    const QRect inside = area & image.rect();
+    QHash<QRgb, int> counts;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    }
+    if (counts.isEmpty())
+        return 1;
+    const QRgb background =
+        std::max_element(counts.constKeyValueBegin(), counts.constKeyValueEnd(),
+                         [](const auto &a, const auto &b) { return a.second < b.second; })
+            ->first;
+    double best = 1;
+    for (auto colour = counts.keyBegin(); colour != counts.keyEnd(); ++colour)
+        best = std::max(best, Tx::ContrastRatio(*colour, background));
+    return best;
 }
 
 } // namespace TestPixels

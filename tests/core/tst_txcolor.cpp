@@ -56,6 +56,29 @@ private slots:
         QCOMPARE(value, read ? color : 0xDEADBEEFu);
     }
 
+    // Known pairs: the extremes, the lightest grey that still reads on white, and either way
+    // round the same.
+    void contrast_data()
+    {
+        QTest::addColumn<uint>("color");
+        QTest::addColumn<uint>("other");
+        QTest::addColumn<double>("ratio");
+        QTest::newRow("black on white") << 0xFF000000u << 0xFFFFFFFFu << 21.0;
+        QTest::newRow("white on black") << 0xFFFFFFFFu << 0xFF000000u << 21.0;
+        QTest::newRow("same colour") << 0xFF8B0000u << 0xFF8B0000u << 1.0;
+        QTest::newRow("767676 on white") << 0xFF767676u << 0xFFFFFFFFu << 4.54;
+        QTest::newRow("777777 on white") << 0xFF777777u << 0xFFFFFFFFu << 4.48;
+        QTest::newRow("pure red on black") << 0xFFFF0000u << 0xFF000000u << 5.25;
+    }
+    void contrast()
+    {
+        QFETCH(uint, color);
+        QFETCH(uint, other);
+        QFETCH(double, ratio);
+        QVERIFY2(std::abs(Tx::ContrastRatio(color, other) - ratio) < 0.01,
+                 qPrintable(QString::number(Tx::ContrastRatio(color, other))));
+    }
+
     void namesAreSortedAndCapitalised()
     {
         const auto &colors = Tx::NamedColors();

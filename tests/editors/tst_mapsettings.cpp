@@ -1,3 +1,4 @@
+#include "common/HeldWorkers.h"
 #include "common/RecordingOpener.h"
 #include "common/TestClick.h"
 #include "common/TestClock.h"
@@ -13,6 +14,7 @@
 #include "documents/cAppMap.h"
 #include "documents/cJson.h"
 #include "documents/cMap.h"
+#include "documents/cPasswordHash.h"
 #include "editors/cMapSettings.h"
 #include "editors/cParameter.h"
 #include "editors/cParametersManagement.h"
@@ -36,6 +38,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -204,7 +207,7 @@ private slots:
         QVERIFY(qobject_cast<TPasswordGet *>(openPanel()));
         type(QStringLiteral("tulip-93"));
         press(Qt::Key_Return);
-        QCOMPARE(openBoxText(), App::msg(68));
+        QTRY_COMPARE(openBoxText(), App::msg(68));
         QCOMPARE(readBytes(mapPath()), stored);
         press(Qt::Key_Return);
         QTRY_COMPARE(openPanel(), settings);
@@ -216,6 +219,94 @@ private slots:
         QTRY_COMPARE(openPanel(), settings);
         QCOMPARE(TMap(mapPath()).Password(), QString());
         QCOMPARE(shownPasswordButton(settings), QStringLiteral("FPasswordCurSet"));
+    }
+
+    // A password is hashed and checked off the interface thread. Meanwhile its box says it
+    // works and takes no second Return, and the window runs on: a timer fires. Set, then
+    // removed.
+    void passwordWorkKeepsTheWindowRunning()
+    {
+        openMap({});
+        TMapSettings *settings = openSettings();
+        for (const bool setting : { true, false }) {
+            auto held = std::make_unique<HeldWorkers>();
+            click(button(settings, setting ? "FPasswordCurSet" : "FPasswordCurCancel"));
+            type(QStringLiteral("Tulip-93"));
+            if (setting) {
+                press(Qt::Key_Tab);
+                type(QStringLiteral("Tulip-93"));
+            }
+            const int handedOver = PasswordHash::WorkHandedOver();
+            press(Qt::Key_Return);
+            TModal *box = openPanel();
+            QVERIFY(box && box != settings);
+            const auto *working = box->findChild<TMyButtonStd *>(
+                QString::fromLatin1(setting ? "FRecordSave" : "FRecordQuit"));
+            QCOMPARE(working->text(),
+                     App::msg(setting ? Msg::PasswordSaving : Msg::PasswordChecking));
+            QVERIFY(working->isVisible() && !working->isEnabled());
+            bool fired = false;
+            QTimer::singleShot(0, box, [&fired] { fired = true; });
+            QTRY_VERIFY(fired);
+            press(Qt::Key_Return);
+            QCOMPARE(openPanel(), box);
+            QCOMPARE(TMap(mapPath()).Password().isEmpty(), setting);
+
+            held.reset();
+            QTRY_COMPARE(openPanel(), settings);
+            QCOMPARE(PasswordHash::WorkHandedOver(), handedOver + 1);
+            QCOMPARE(TMap(mapPath()).Password().isEmpty(), !setting);
+            QCOMPARE(shownPasswordButton(settings),
+                     setting ? QStringLiteral("FPasswordCurCancel")
+                             : QStringLiteral("FPasswordCurSet"));
+        }
+    }
+
+    // A password box closed while it works leaves the map as it was, whichever way it was
+    // closed, and its late result goes nowhere.
+    void passwordBoxClosedWhileItWorks_data()
+    {
+        QTest::addColumn<bool>("setting");
+        QTest::addColumn<bool>("byEscape");
+        QTest::newRow("set, Escape") << true << true;
+        QTest::newRow("set, close button") << true << false;
+        QTest::newRow("remove, Escape") << false << true;
+    }
+    void passwordBoxClosedWhileItWorks()
+    {
+        QFETCH(bool, setting);
+        QFETCH(bool, byEscape);
+        const QString password = QStringLiteral("Pw-1");
+        if (setting)
+            openMap({});
+        else
+            openMap(
+                {}, [&password](TMap &map) { QVERIFY(map.SetPassword(password)); }, password);
+        TMapSettings *settings = openSettings();
+        const QByteArray stored = readBytes(mapPath());
+        HeldWorkers held;
+        click(button(settings, setting ? "FPasswordCurSet" : "FPasswordCurCancel"));
+        type(password);
+        if (setting) {
+            press(Qt::Key_Tab);
+            type(password);
+        }
+        press(Qt::Key_Return);
+        QPointer<TModal> box = openPanel();
+        QVERIFY(box && box != settings);
+        if (byEscape)
+            press(Qt::Key_Escape);
+        else
+            click(qobject_cast<TModalBox *>(box.get())->GetBtnClose());
+        QTRY_VERIFY(!box);
+
+        held.release();
+        QCoreApplication::processEvents();
+        QCOMPARE(openPanel(), settings);
+        QCOMPARE(readBytes(mapPath()), stored);
+        QCOMPARE(shownPasswordButton(settings),
+                 setting ? QStringLiteral("FPasswordCurSet")
+                         : QStringLiteral("FPasswordCurCancel"));
     }
 
     // Without a mouse: Tab reaches the panel's buttons and Space presses them.

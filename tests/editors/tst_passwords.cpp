@@ -5,6 +5,7 @@
 #include "core/cAppWindow.h"
 #include "core/cTx.h"
 #include "documents/cJson.h"
+#include "documents/cPasswordHash.h"
 #include "editors/cPasswordGet.h"
 #include "editors/cPasswordSet.h"
 #include "localization/cLanguages.h"
@@ -179,11 +180,18 @@ private slots:
         App::ModalGetCurrent()->Shortcut(QStringLiteral("RETURN"));
 
         if (accepted) {
-            QCOMPARE(
-                m_settings->received,
-                QStringList {
-                    QStringLiteral("passwordcurset|{\"procname\":\"passworcurset\",\"password\":\"")
-                    + sent + QStringLiteral("\"}") });
+            // Sent once the password is hashed: the password and its stored form.
+            QTRY_COMPARE(m_settings->received.size(), 1);
+            const QString prefix =
+                QStringLiteral("passwordcurset|{\"procname\":\"passworcurset\",\"password\":\"")
+                + sent + QStringLiteral("\",\"passwordhash\":\"");
+            QVERIFY2(m_settings->received.at(0).startsWith(prefix),
+                     qPrintable(m_settings->received.at(0)));
+            const QString stored = TJson(m_settings->received.at(0).section(QLatin1Char('|'), 1))
+                                       .DataGet(QStringLiteral("passwordhash"));
+            QCOMPARE(stored.isEmpty(), sent.isEmpty());
+            QVERIFY(stored.isEmpty() || PasswordHash::isHashed(stored));
+            QVERIFY(PasswordHash::matches(sent, stored));
             QVERIFY(m_window->received.isEmpty());
             QTRY_VERIFY(!dialog);
         } else {
@@ -272,48 +280,62 @@ private slots:
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("procName");
         QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("sent");
+        QTest::addColumn<bool>("matches");
         const QString path = QStringLiteral("/home/ann/My maps/Work \"2024\" é.keyloft");
+        const QString orchid = PasswordHash::storedForm(QStringLiteral("Orchid 7"));
         QTest::newRow("main window")
-            << QStringLiteral("mainform1") << QStringLiteral("passwordrequired") << path
-            << QStringLiteral("  Orchid 7 ") << QStringLiteral("Orchid 7");
+            << QStringLiteral("mainform1") << QStringLiteral("passwordrequired") << path << orchid
+            << QStringLiteral("  Orchid 7 ") << QStringLiteral("Orchid 7") << true;
+        QTest::newRow("wrong password")
+            << QStringLiteral("mainform1") << QStringLiteral("passwordrequired") << path << orchid
+            << QStringLiteral("orchid 7") << QStringLiteral("orchid 7") << false;
         QTest::newRow("empty field")
-            << QStringLiteral("mainform1") << QStringLiteral("passwordrequired") << path
-            << QString() << QString();
-        // The opener's procedure decides; the answer's own procname stays the same.
-        QTest::newRow("settings, no path")
+            << QStringLiteral("mainform1") << QStringLiteral("passwordrequired") << path << orchid
+            << QString() << QString() << false;
+        // The opener's procedure decides; the answer's own procname stays the same. A map
+        // of old keeps its password as it was typed.
+        QTest::newRow("settings, no path, plain stored password")
             << QStringLiteral("TMapSettings7") << QStringLiteral("passwordcurcancel") << QString()
-            << QStringLiteral("Lily") << QStringLiteral("Lily");
+            << QStringLiteral("Lily") << QStringLiteral("Lily") << QStringLiteral("Lily") << true;
     }
     void getAnswers()
     {
         QFETCH(QString, target);
         QFETCH(QString, procName);
         QFETCH(QString, path);
+        QFETCH(QString, stored);
         QFETCH(QString, typed);
         QFETCH(QString, sent);
+        QFETCH(bool, matches);
         if (!sent.isEmpty())
             m_typed << sent;
         Receiver *receiver = target == QStringLiteral("mainform1") ? m_window.get() : m_settings;
         Receiver *bystander = receiver == m_settings ? m_window.get() : m_settings;
-        QPointer<TPasswordGet> prompt =
-            new TPasswordGet(m_window.get(), commandRecord(target, procName, path));
+        TJson record(commandRecord(target, procName, path));
+        record.DataSet(QStringLiteral("passwordhash"), stored);
+        QPointer<TPasswordGet> prompt = new TPasswordGet(m_window.get(), record.JSonString());
         QTest::keyClicks(prompt->findChild<QLineEdit *>(QStringLiteral("FPassword")), typed);
 
         App::ModalGetCurrent()->Shortcut(QStringLiteral("RETURN"));
 
-        QCOMPARE(receiver->received.size(), 1);
+        // Sent once checked: the verdict, and what it is a verdict on.
+        QTRY_COMPARE(receiver->received.size(), 1);
         const QString call = receiver->received.at(0);
         QCOMPARE(call.section(QLatin1Char('|'), 0, 0), procName);
         const QString param = call.section(QLatin1Char('|'), 1);
         const TJson answer(param);
         QCOMPARE(answer.DataGet(QStringLiteral("fullfilepath")), path);
         QCOMPARE(answer.DataGet(QStringLiteral("password")), sent);
+        QCOMPARE(answer.DataGet(QStringLiteral("passwordhash")), stored);
+        QCOMPARE(answer.DataGet(QStringLiteral("passwordmatches")),
+                 matches ? QStringLiteral("-1") : QStringLiteral("0"));
         QVERIFY(
             param.startsWith(QStringLiteral("{\"procname\":\"passwordrequired\",\"password\":\"")));
         QVERIFY(bystander->received.isEmpty());
-        // Hidden at once, so the receiver's own boxes are the ones that take the keys.
+        // Hidden as it answers, so the receiver's own boxes are the ones that take the keys.
         QVERIFY(prompt && !prompt->isVisible());
         QCOMPARE(App::ModalGetCurrent(), nullptr);
         QTRY_VERIFY(!prompt);

@@ -1,3 +1,4 @@
+#include "common/HeldWorkers.h"
 #include "common/TestFiles.h"
 #include "common/TestKeys.h"
 #include "common/TestMainWindowHome.h"
@@ -234,13 +235,18 @@ private slots:
     void protectedMap_data()
     {
         QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("changedMeanwhile");
         QTest::addColumn<bool>("opens");
-        QTest::newRow("right password") << QStringLiteral("s3cret") << true;
-        QTest::newRow("wrong password") << QStringLiteral("guess") << false;
+        QTest::newRow("right password") << QStringLiteral("s3cret") << false << true;
+        QTest::newRow("wrong password") << QStringLiteral("guess") << false << false;
+        // The password was right for the file as the prompt found it, not as it is now.
+        QTest::newRow("password changed while checked")
+            << QStringLiteral("s3cret") << true << false;
     }
     void protectedMap()
     {
         QFETCH(QString, typed);
+        QFETCH(bool, changedMeanwhile);
         QFETCH(bool, opens);
         TMap map(mapPath());
         map.UpdateShortcut(newShortcut({ { "title", QStringLiteral("secret tile") } }));
@@ -251,21 +257,23 @@ private slots:
         start();
         QTRY_VERIFY(qobject_cast<TPasswordGet *>(App::ModalGetCurrent()));
 
-        TJson answer;
-        answer.DataSet(QStringLiteral("password"), typed);
-        answer.DataSet(QStringLiteral("fullfilepath"), mapPath());
-        m_window->CommandExecute(QString(), QStringLiteral("passwordrequired"),
-                                 answer.JSonString());
+        type(typed);
+        {
+            HeldWorkers held;
+            press(Qt::Key_Return);
+            if (changedMeanwhile) {
+                QVERIFY(map.SetPassword(QStringLiteral("other")));
+                map.cleanupfileandsave();
+            }
+        }
         QTRY_COMPARE(m_window->MapCur() != nullptr, opens);
         if (!opens) {
             QTRY_VERIFY(!tiles().isEmpty());
             QVERIFY(tiles().first()->ReadOnly());
             return;
         }
-        App::ModalGetCurrent()->hide();
-        m_window->refresh();
-        QTest::qWait(300);
-        QVERIFY(!App::ModalGetCurrent());
+        QTRY_VERIFY(!App::ModalGetCurrent());
+        QTRY_VERIFY(!tiles().isEmpty());
         QCOMPARE(tiles().first()->Title(), QStringLiteral("secret tile"));
     }
 

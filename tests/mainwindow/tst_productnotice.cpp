@@ -11,6 +11,7 @@
 #include "core/cApp.h"
 #include "core/cAppSettings.h"
 #include "core/cTx.h"
+#include "core/cTxColor.h"
 #include "localization/cLanguages.h"
 #include "mainwindow/cAppUpdate.h"
 #include "mainwindow/cMenuMain.h"
@@ -327,37 +328,55 @@ private slots:
         QVERIFY(tile());
     }
 
-    // The product tile's three looks, each in its colour, the title drawn over it.
+    // The product tile's looks, each in its colour: a notice's own and the dark red it
+    // flashes to. Title and details read on both.
     void tileRenders_data()
     {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<uint>("colour");
+        QTest::addColumn<uint>("shown");
         QTest::addColumn<QString>("file");
-        QTest::newRow("resting") << QStringList() << uint(RestingColor)
+        const QStringList update = { QStringLiteral("--announce-version"),
+                                     QStringLiteral("1.0.2") };
+        const QStringList news = { QStringLiteral("--news-id"), QStringLiteral("3") };
+        const uint flash = TMenuMain::FlashColor;
+        QTest::newRow("resting") << QStringList() << uint(RestingColor) << uint(RestingColor)
                                  << QStringLiteral("product-tile.png");
-        QTest::newRow("update") << QStringList { QStringLiteral("--announce-version"),
-                                                 QStringLiteral("1.0.2") }
-                                << uint(UpdateColor) << QStringLiteral("product-tile-update.png");
-        QTest::newRow("news") << QStringList { QStringLiteral("--news-id"), QStringLiteral("3") }
-                              << uint(NewsColor) << QStringLiteral("product-tile-news.png");
+        QTest::newRow("update") << update << uint(UpdateColor) << uint(UpdateColor)
+                                << QStringLiteral("product-tile-update.png");
+        QTest::newRow("update, flashed") << update << uint(UpdateColor) << flash
+                                         << QStringLiteral("product-tile-update-flash.png");
+        QTest::newRow("news") << news << uint(NewsColor) << uint(NewsColor)
+                              << QStringLiteral("product-tile-news.png");
+        QTest::newRow("news, flashed")
+            << news << uint(NewsColor) << flash << QStringLiteral("product-tile-news-flash.png");
     }
     void tileRenders()
     {
         QFETCH(QStringList, options);
         QFETCH(uint, colour);
+        QFETCH(uint, shown);
         QFETCH(QString, file);
         startService(QString(), options);
         start();
         QTRY_VERIFY(TxWeb::ServiceSettings() && tile());
         QTRY_COMPARE(tile()->BackgroundColor(), colour);
-        // Flashing alternates with dark red: catch the tile in its own colour.
-        QTRY_COMPARE(tile()->BackgroundColorCur(), colour);
+        // Flashing alternates between the two: catch the tile in the one asked for.
+        QTRY_COMPARE(tile()->BackgroundColorCur(), shown);
         const QImage image = tile()->grab().toImage();
         QVERIFY(image.save(renderFolder() + QLatin1Char('/') + file));
         const QRect whole = image.rect();
-        QVERIFY(TestPixels::ofColour(image, whole, QColor::fromRgba(colour), 8)
+        QVERIFY(TestPixels::ofColour(image, whole, QColor::fromRgba(shown), 8)
                 > whole.width() * whole.height() / 2);
-        QVERIFY(TestPixels::ofColour(image, whole, Qt::white, 64) > 30);
+        // The title on the upper line, the details below it, right of the picture.
+        const int left = tile()->height() + 7;
+        const int right = whole.width() - TMenuMain::RightGap;
+        const QRect title(left, 4, right - left, 19);
+        const QRect details(left, 27, right - left, 18);
+        for (const QRect &line : { title, details }) {
+            const double contrast = TestPixels::textContrast(image, line);
+            QVERIFY2(contrast >= Tx::TextContrastMin, qPrintable(QString::number(contrast)));
+        }
     }
 
 private:
