@@ -421,9 +421,10 @@ private slots:
         if (asks) {
             QCOMPARE(effects.log, QStringList { QStringLiteral("ask") });
             // The question names the shortcut and what it opens.
-            QVERIFY(effects.question.startsWith(withValue(Msg::RunAsk, QStringLiteral("Demo <b>"))));
-            QVERIFY(effects.question.contains(withValue(Msg::RunOpens, QString()).remove(
-                QStringLiteral("<br>"))));
+            QVERIFY(
+                effects.question.startsWith(withValue(Msg::RunAsk, QStringLiteral("Demo <b>"))));
+            QVERIFY(effects.question.contains(
+                withValue(Msg::RunOpens, QString()).remove(QStringLiteral("<br>"))));
             QVERIFY(effects.question.endsWith(App::msg(Msg::RunTrust)));
             QCOMPARE(button(effects.commands, 0).step, QStringLiteral("executeshowinfo"));
         } else {
@@ -534,7 +535,7 @@ private slots:
         QFETCH(QStringList, expected);
         RecordingEffects effects;
         effects.appStarts = false;
-        TShortcutEngine(effects, target, record(pairs)).Run(QStringLiteral("executenow"));
+        TShortcutEngine(effects, target, seen(record(pairs))).Run(QStringLiteral("executenow"));
         expected.replaceInStrings(QStringLiteral("FILE"),
                                   effects.folder + effects.stem + QStringLiteral("1"));
         expected.replaceInStrings(

@@ -131,7 +131,7 @@ private slots:
     {
         QFETCH(QString, panel);
         const QString path = m_home->file(QStringLiteral("maps/dark.keyloft"));
-        writeMap(path, { newShortcut(fullShortcutPairs()) });
+        writeOwnMap(path, { newShortcut(fullShortcutPairs()) });
         m_window = std::make_unique<TFmainform>(QStringList { path });
         QVERIFY(!m_window->StartFailed());
         QTRY_COMPARE(TestMapWindow::tiles(m_window.get()).size(), 1);

@@ -271,9 +271,11 @@ private slots:
         QVERIFY(preview);
         preview->findChild<QCheckBox *>(QStringLiteral("FSecurityMessages"))->setChecked(true);
         preview->Shortcut(QStringLiteral("RETURN"));
-        QTRY_COMPARE(boxText(), securityText(QStringLiteral("Demo"),
-                                  { withValues(Msg::RunOpensWith,
-                                               { viewer, QStringLiteral("https://example.org/") }) }));
+        QTRY_COMPARE(
+            boxText(),
+            securityText(QStringLiteral("Demo"),
+                         { withValues(Msg::RunOpensWith,
+                                      { viewer, QStringLiteral("https://example.org/") }) }));
         QVERIFY(TMap(m_map->FullFilePath()).SecurityMessagesShow());
         qobject_cast<TDialogBox *>(App::ModalGetCurrent())->Shortcut(QStringLiteral("RETURN"));
         QCOMPARE(Tx::ClipboardRead(), QStringLiteral("ran"));
@@ -282,9 +284,10 @@ private slots:
 
         Tx::copyString(QStringLiteral("untouched"));
         start();
-        QCOMPARE(boxText(), securityText(QStringLiteral("Demo"),
-                                  { withValues(Msg::RunOpensWith,
-                                               { viewer, QStringLiteral("https://example.org/") }) }));
+        QCOMPARE(boxText(),
+                 securityText(QStringLiteral("Demo"),
+                              { withValues(Msg::RunOpensWith,
+                                           { viewer, QStringLiteral("https://example.org/") }) }));
     }
 
     // What the map wrote is shown as text, cut, with its hidden characters spelled out:
