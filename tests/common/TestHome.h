@@ -18,7 +18,8 @@ public:
     QString path() const { return m_dir.path(); }
     // An absolute path inside the home.
     QString file(const QString &relative) const { return m_dir.filePath(relative); }
-    // Puts Keyloft's own message files into the resources folder, as an unpacked pack would.
+    // Puts Keyloft's own message files into the resources folder, and their version into the
+    // settings, as the pack built into Keyloft does.
     void installMessageFiles() const;
 
 private:

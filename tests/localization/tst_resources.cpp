@@ -8,7 +8,6 @@
 #include "core/cFileUTF8.h"
 #include "core/cTx.h"
 #include "core/cTxMsgBox.h"
-#include "documents/cJson.h"
 #include "localization/cResources.h"
 #include "localization/cTxZip.h"
 #include "online/cTxWEB.h"
@@ -120,10 +119,8 @@ private slots:
         QVERIFY(Tx::fileExists(resources + QStringLiteral("english.keyloft-gui")));
         QVERIFY(Tx::fileExists(resources + QStringLiteral("french.keyloft-gui")));
         QVERIFY(Tx::fileExists(resources + QStringLiteral("resources.zip")));
-        const TJson served(QString::fromUtf8(
-            readBytes(TestService::defaultContentFolder() + QStringLiteral("/settings.json"))));
         QCOMPARE(App::IniRead(QStringLiteral("resources_version")),
-                 served.DataGet(QStringLiteral("resources_version")));
+                 TestService::defaultPackVersion());
         QVERIFY(logText().contains(QStringLiteral("Update resources")));
         QVERIFY(m_boxes.isEmpty());
     }
@@ -139,7 +136,8 @@ private slots:
         QTest::addColumn<bool>("replaced");
         QTest::newRow("older, no service") << QStringLiteral("3") << false << true;
         QTest::newRow("no version, no service") << QString() << false << true;
-        QTest::newRow("built in, no service") << builtVersion() << false << false;
+        QTest::newRow("built in, no service")
+            << TestService::defaultPackVersion() << false << false;
         QTest::newRow("newer, no service") << QStringLiteral("99") << false << false;
         QTest::newRow("older, service unreachable") << QStringLiteral("3") << true << false;
     }
@@ -364,7 +362,7 @@ private slots:
         QCOMPARE(App::boot(), 0);
         expectBuiltInTexts();
         QVERIFY(logText().contains(QStringLiteral("[cResources] built-in texts installed, version ")
-                                   + builtVersion()));
+                                   + TestService::defaultPackVersion()));
         QVERIFY(m_boxes.isEmpty());
     }
 
@@ -372,14 +370,6 @@ private:
     static inline const QByteArray OldTexts = "3=english\r\n10=Old quit\r\n";
     // Nothing listens on the discard port.
     static constexpr const char *UnreachableUrl = "http://127.0.0.1:9/1x/";
-
-    // The version the build gives the texts it builds in, which its service announces too.
-    static QString builtVersion()
-    {
-        const TJson served(QString::fromUtf8(
-            readBytes(TestService::defaultContentFolder() + QStringLiteral("/settings.json"))));
-        return served.DataGet(QStringLiteral("resources_version"));
-    }
 
     // Keyloft's own message files in place, with the pack they came in and its version, and
     // nothing left over.
@@ -393,7 +383,8 @@ private:
             QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
             QStringList({ QStringLiteral("english.keyloft-gui"),
                           QStringLiteral("french.keyloft-gui"), QStringLiteral("resources.zip") }));
-        QCOMPARE(App::IniRead(QStringLiteral("resources_version")), builtVersion());
+        QCOMPARE(App::IniRead(QStringLiteral("resources_version")),
+                 TestService::defaultPackVersion());
     }
 
     static QString folder() { return Tx::getPath(Tx::getPath_::getPath_resources); }

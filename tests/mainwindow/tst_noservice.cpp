@@ -10,7 +10,6 @@
 #include "common/TestService.h"
 #include "core/cApp.h"
 #include "core/cTx.h"
-#include "documents/cJson.h"
 #include "editors/cAppSettings.h"
 #include "editors/cCompliance.h"
 #include "execution/cTxClipboard.h"
@@ -39,14 +38,6 @@ constexpr quint16 OldDefaultPort = 8470;
 const QString on = QStringLiteral("-1");
 
 QString resources() { return Tx::getPath(Tx::getPath_::getPath_resources); }
-
-// The pack version the build gives the texts, as its service announces it too.
-QString builtVersion()
-{
-    const TJson served(QString::fromUtf8(
-        readBytes(TestService::defaultContentFolder() + QStringLiteral("/settings.json"))));
-    return served.DataGet(QStringLiteral("resources_version"));
-}
 
 } // namespace
 
@@ -107,7 +98,8 @@ private slots:
         QCOMPARE(App::IniRead(QStringLiteral("languageid")), language);
         for (const char *file : { "english.keyloft-gui", "french.keyloft-gui", "resources.zip" })
             QVERIFY2(Tx::fileExists(resources() + QLatin1String(file)), file);
-        QCOMPARE(App::IniRead(QStringLiteral("resources_version")), builtVersion());
+        QCOMPARE(App::IniRead(QStringLiteral("resources_version")),
+                 TestService::defaultPackVersion());
         QCOMPARE(m_boxes, QStringList());
     }
 
@@ -150,7 +142,8 @@ private slots:
         keyloft.kill();
         keyloft.waitForFinished(10000);
 
-        QCoreApplication::processEvents();
+        // What the kernel took in and no event has handed over yet counts too.
+        listener.waitForNewConnection(0);
         QVERIFY(!listener.hasPendingConnections());
         QCOMPARE(m_boxes, QStringList());
     }
