@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what Keyloft needs, builds it and runs it, starting the local publisher service
-# when nothing listens on its port yet. Arguments go to keyloft.
+# Installs what Keyloft needs, builds it and runs it with the local publisher service, started
+# when nothing listens on its port yet, so that its notices and updates can be tried.
+# Arguments go to keyloft.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -17,4 +18,5 @@ if ! (exec 3<>/dev/tcp/127.0.0.1/8470) 2>/dev/null; then
         sleep 0.1
     done
 fi
+export KEYLOFT_SERVICE_URL=${KEYLOFT_SERVICE_URL-http://127.0.0.1:8470/1x/}
 exec build/bin/keyloft "$@"

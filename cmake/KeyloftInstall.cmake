@@ -16,3 +16,6 @@ install(FILES ${PROJECT_SOURCE_DIR}/resources/images/keyloft.svg
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
     RENAME ${KEYLOFT_APP_ID}.svg)
 install(DIRECTORY ${PROJECT_BINARY_DIR}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+
+# The help pages and the page about Keyloft, which it opens from here when it has no service.
+install(DIRECTORY ${KEYLOFT_HELP_SOURCE}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/keyloft/help)

@@ -5,19 +5,31 @@
 #include <QProcess>
 #include <QtTest>
 
-// On a fresh home with the service running, the program fetches and unpacks the resource
-// pack, records its settings and stays up with its window.
+#include <optional>
+
+// On a fresh home the program installs its texts, from the service when one runs, else those
+// built into it, and stays up with its window.
 class TestKeyloft : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void startsOnFreshHome_data()
+    {
+        QTest::addColumn<bool>("service");
+        QTest::newRow("service") << true;
+        QTest::newRow("no service") << false;
+    }
     void startsOnFreshHome()
     {
+        QFETCH(bool, service);
         TestHome home;
-        const TestService service;
-        QVERIFY(service.isRunning());
-        service.makeCurrent();
+        std::optional<TestService> running;
+        if (service) {
+            running.emplace();
+            QVERIFY(running->isRunning());
+            running->makeCurrent();
+        }
         QProcess keyloft;
         keyloft.start(qEnvironmentVariable("KEYLOFT_BIN_DIR") + QStringLiteral("/keyloft"), {});
         QVERIFY(keyloft.waitForStarted(10000));

@@ -11,9 +11,9 @@
 #include "editors/cPasswordKeys.h"
 #include "editors/cPasswordSet.h"
 #include "execution/cParameters.h"
-#include "execution/u_urlOpen.h"
 #include "localization/cLanguages.h"
 #include "localization/cMessageIds.h"
+#include "online/cPages.h"
 #include "toolkit/cMyButtonStd.h"
 #include "toolkit/cProcNames.h"
 #include "toolkit/cTxBox.h"
@@ -261,6 +261,6 @@ void TMapSettings::ReadOnlyProcess()
     FReadOnlyChangeProcessing = false;
 }
 
-void TMapSettings::ShowHelp() { urlOpen(App::msg(134)); }
+void TMapSettings::ShowHelp() { App::PageOpen(Msg::HelpMapSettings); }
 
 void TMapSettings::beforeHide() { App::MapViewRefresh(); }

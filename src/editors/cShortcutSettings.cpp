@@ -14,10 +14,10 @@
 #include "execution/cTxClipboard.h"
 #include "execution/cTxKeyName.h"
 #include "execution/u_shortcutTrust.h"
-#include "execution/u_urlOpen.h"
 #include "localization/cLanguages.h"
 #include "localization/cMessageIds.h"
 #include "mainwindow/cShortcut.h"
+#include "online/cPages.h"
 #include "platform/cChoosers.h"
 #include "toolkit/cColorPicker.h"
 #include "toolkit/cMemo.h"
@@ -618,7 +618,7 @@ void TShortcutSettings::SwitchParameters(QObject *Sender)
     }
 }
 
-void TShortcutSettings::ShowHelp() { urlOpen(App::msg(131)); }
+void TShortcutSettings::ShowHelp() { App::PageOpen(Msg::HelpShortcutEditor); }
 
 void TShortcutSettings::selfColorClick()
 {

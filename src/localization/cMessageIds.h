@@ -31,6 +31,11 @@ inline constexpr int RunFile = 274;
 inline constexpr int RunFileWith = 275;
 inline constexpr int RunTrust = 276;
 inline constexpr int AppNotStarted = 277;
+// Keyloft's own pages, named relative to the pages' root: the editors' help and the page
+// about Keyloft.
+inline constexpr int HelpShortcutEditor = 131;
+inline constexpr int HelpMapSettings = 134;
+inline constexpr int PublisherPage = 300;
 // A password box's button while the password is checked or made ready for storing.
 inline constexpr int PasswordChecking = 310;
 inline constexpr int PasswordSaving = 311;

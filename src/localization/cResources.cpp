@@ -2,6 +2,7 @@
 
 #include "core/cApp.h"
 #include "core/cAppSettings.h"
+#include "core/cFileUTF8.h"
 #include "core/cTx.h"
 #include "core/cTxMsgBox.h"
 #include "localization/cLanguages.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <filesystem>
 #include <system_error>
@@ -34,10 +36,13 @@ QString packFile() { return folder() + QStringLiteral("resources.zip"); }
 QString fetchedFile() { return folder() + QStringLiteral("resources.zip.new"); }
 QString packUrl() { return TxWeb::BaseUrl() + QStringLiteral("resources.zip"); }
 
+const QString BuiltInPack = QStringLiteral(":/pack/resources.zip");
+constexpr int BuiltInPackVersion = KEYLOFT_RESOURCES_VERSION;
+
 // Unpacks a fetched pack beside the texts and moves it in only when it is a readable archive
-// that brought the English texts; then records its version. Single refused entries do not
-// stop it. Anything else leaves the installed texts as they were, and no trace.
-bool install()
+// that brought the English texts; then records aVersion. Single refused entries do not stop
+// it. Anything else leaves the installed texts as they were, and no trace.
+bool install(int aVersion)
 {
     Tx::logadd(QStringLiteral("Update resources"));
     const QString staging = folder() + QStringLiteral("staging/");
@@ -66,10 +71,40 @@ bool install()
     std::error_code error;
     std::filesystem::rename(QFile::encodeName(fetchedFile()).toStdString(),
                             QFile::encodeName(packFile()).toStdString(), error);
-    const int version = Tx::intValue(
-        TJson::DataGet(TxWeb::ServiceSettings(), QStringLiteral("resources_version")), 0);
-    IniWrite(Setting::ResourcesVersion, QString::number(version));
+    IniWrite(Setting::ResourcesVersion, QString::number(aVersion));
     return true;
+}
+
+int offeredVersion()
+{
+    return Tx::intValue(
+        TJson::DataGet(TxWeb::ServiceSettings(), QStringLiteral("resources_version")), 0);
+}
+
+// The pack built into Keyloft, installed as a fetched one is.
+bool installBuiltIn()
+{
+    QFile::remove(fetchedFile());
+    if (!QFile::copy(BuiltInPack, fetchedFile())
+        || !QFile::setPermissions(fetchedFile(), QFile::ReadOwner | QFile::WriteOwner)
+        || !install(BuiltInPackVersion)) {
+        QFile::remove(fetchedFile());
+        return false;
+    }
+    Tx::logadd(QStringLiteral("[cResources] built-in texts installed, version ")
+               + QString::number(BuiltInPackVersion));
+    return true;
+}
+
+// Texts that can be shown: the English file reads as text and names its language (message 3),
+// as every message file does.
+bool textsReadable()
+{
+    QString text;
+    static const QRegularExpression language(QStringLiteral("^[ \\t]*3[ \\t]*=[ \\t]*\\S"),
+                                             QRegularExpression::MultilineOption);
+    return FileUTF8::loadFromFile(reference(), text) == FileUTF8::LoadFromFile_OK
+        && language.match(text).hasMatch();
 }
 
 bool newerPackOffered(const TJson *answer)
@@ -80,11 +115,30 @@ bool newerPackOffered(const TJson *answer)
         != service->DataGet(QStringLiteral("resources_version"));
 }
 
+// With texts and a service: the ping and a newer pack in the background, for the next start.
+void checkInBackground(QObject *aContext, const std::function<void()> &aFinished)
+{
+    QObject *context = aContext ? aContext : QCoreApplication::instance();
+    TxWeb::SyncAsync(TxWeb::Procs::ping, context,
+                     [context, aFinished](std::unique_ptr<TJson> answer) {
+                         if (!newerPackOffered(answer.get())) {
+                             aFinished();
+                             return;
+                         }
+                         TxWeb::DownloadAsync(packUrl(), fetchedFile(), TxWeb::PackLimits, context,
+                                              [aFinished](bool fetched) {
+                                                  if (fetched)
+                                                      install(offeredVersion());
+                                                  aFinished();
+                                              });
+                     });
+}
+
 } // namespace
 
 bool ResourcesUpdated()
 {
-    if (!TxWeb::Download(packUrl(), fetchedFile()) || !install())
+    if (!TxWeb::Download(packUrl(), fetchedFile()) || !install(offeredVersion()))
         return false;
     LanguagesRefreshAll();
     return true;
@@ -92,34 +146,33 @@ bool ResourcesUpdated()
 
 bool ResourcesCheck(QObject *aContext, std::function<void()> aFinished)
 {
-    if (Tx::fileExists(reference())) {
-        QObject *context = aContext ? aContext : QCoreApplication::instance();
-        const auto finished = [aFinished] {
-            if (aFinished)
-                aFinished();
-        };
-        TxWeb::SyncAsync(TxWeb::Procs::ping, context,
-                         [context, finished](std::unique_ptr<TJson> answer) {
-                             if (!newerPackOffered(answer.get())) {
-                                 finished();
-                                 return;
-                             }
-                             TxWeb::DownloadAsync(packUrl(), fetchedFile(), TxWeb::PackLimits,
-                                                  context, [finished](bool fetched) {
-                                                      if (fetched)
-                                                          install();
-                                                      finished();
-                                                  });
-                         });
+    const auto finished = [aFinished] {
+        if (aFinished)
+            aFinished();
+    };
+    const bool service = TxWeb::ServiceConfigured();
+    if (textsReadable()) {
+        if (service) {
+            checkInBackground(aContext, finished);
+            return true;
+        }
+        // Without a service the texts built in are the newest there are.
+        if (Tx::intValue(IniRead(Setting::ResourcesVersion), 0) < BuiltInPackVersion)
+            installBuiltIn();
+        finished();
         return true;
     }
-    // The first start has no texts to show anything with: it waits for the service.
-    TxWeb::Sync(TxWeb::Procs::ping, nullptr, true);
-    if (!ResourcesUpdated()) {
-        Tx::msgBox(QStringLiteral("Internet connexion needed. Enable to go on"));
-        return false;
+    // No texts to show anything with, or damaged ones: the service, when there is one, is
+    // waited for; else, or when it fails, the texts built in serve.
+    if (service) {
+        TxWeb::Sync(TxWeb::Procs::ping, nullptr, true);
+        if (ResourcesUpdated())
+            return true;
     }
-    return true;
+    if (installBuiltIn())
+        return true;
+    Tx::msgBox(QStringLiteral("Internet connexion needed. Enable to go on"));
+    return false;
 }
 
 } // namespace App

@@ -6,8 +6,10 @@
 #include "core/cTx.h"
 #include "execution/u_urlOpen.h"
 #include "localization/cLanguages.h"
+#include "localization/cMessageIds.h"
 #include "mainwindow/cAppUpdate.h"
 #include "mainwindow/cMenuMain.h"
+#include "online/cPages.h"
 #include "online/cProductNotice.h"
 #include "online/cTxWEB.h"
 
@@ -17,7 +19,6 @@ constexpr uint32_t UpdateColor = 0xffdeb887;
 constexpr uint32_t NewsColor = 0xffd2691e;
 constexpr int MsgUpdate = 43;
 constexpr int MsgNews = 97;
-constexpr int MsgPublisherPage = 300;
 
 } // namespace
 
@@ -68,4 +69,4 @@ void TFmainform::NewsShow(QObject *)
     refresh();
 }
 
-void TFmainform::WebShow(QObject *) { urlOpen(App::msg(MsgPublisherPage)); }
+void TFmainform::WebShow(QObject *) { App::PageOpen(Msg::PublisherPage); }

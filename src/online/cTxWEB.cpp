@@ -61,6 +61,17 @@ void feedback(bool LocalFeedback, const QString &aText)
         errorHook(aText);
 }
 
+// The variable when it is set, even empty (no service then); else the setting; else the
+// address the build was given, none by default.
+QString configuredUrl()
+{
+    const char *variable = "KEYLOFT_SERVICE_URL";
+    if (qEnvironmentVariableIsSet(variable))
+        return qEnvironmentVariable(variable).trimmed();
+    const QString setting = App::IniRead(App::Setting::ServiceUrl);
+    return setting.isEmpty() ? QStringLiteral(KEYLOFT_DEFAULT_SERVICE_URL).trimmed() : setting;
+}
+
 } // namespace
 
 QString ProcName(Procs Proc)
@@ -74,15 +85,13 @@ QString ProcName(Procs Proc)
 
 QString BaseUrl()
 {
-    QString url = qEnvironmentVariable("KEYLOFT_SERVICE_URL").trimmed();
-    if (url.isEmpty())
-        url = App::IniRead(App::Setting::ServiceUrl);
-    if (url.isEmpty())
-        url = QStringLiteral("http://127.0.0.1:8470/1x/");
-    if (!url.endsWith(QLatin1Char('/')))
+    QString url = configuredUrl();
+    if (!url.isEmpty() && !url.endsWith(QLatin1Char('/')))
         url += QLatin1Char('/');
     return url;
 }
+
+bool ServiceConfigured() { return !BaseUrl().isEmpty(); }
 
 QString EndpointUrl() { return BaseUrl() + QStringLiteral("1/php/software-toolbox.php"); }
 

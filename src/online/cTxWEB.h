@@ -19,9 +19,12 @@ enum class Procs { ping };
 
 QString ProcName(Procs Proc);
 
-// The service base URL, ending in "/": $KEYLOFT_SERVICE_URL, else setting serviceurl,
-// else the local service.
+// The service base URL, ending in "/": $KEYLOFT_SERVICE_URL when it is set (set empty, there
+// is no service), else setting serviceurl, else the address the build was given; empty when
+// there is none.
 QString BaseUrl();
+// Without a service Keyloft makes no request at all.
+bool ServiceConfigured();
 QString EndpointUrl();
 // Only https may leave the machine; plain http is accepted for a loopback host. Requests
 // are sent to the very QUrl that was judged.

@@ -45,6 +45,12 @@ bool setModifiedAt(const QString &path, const timespec &time)
     return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
 }
 
+QString builtPage(const QString &relative)
+{
+    return QFileInfo(QStringLiteral(KEYLOFT_BUILD_DIR "/share/keyloft/") + relative)
+        .canonicalFilePath();
+}
+
 QString renderFolder()
 {
     const QString folder =

@@ -16,6 +16,9 @@ int fileMode(const QString &path);
 // program's write that a file's size and time do not tell.
 timespec modifiedAt(const QString &path);
 bool setModifiedAt(const QString &path, const timespec &time);
+// The page at relative (help/en/about.html) where the build lays it out for Keyloft to open
+// without a service, as its canonical path; empty when there is none.
+QString builtPage(const QString &relative);
 // Where render tests leave their pictures for people to look at: renders/ in the build
 // folder, created when missing.
 QString renderFolder();

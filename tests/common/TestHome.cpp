@@ -1,5 +1,6 @@
 #include "common/TestHome.h"
 
+#include "core/cApp.h"
 #include "core/cTx.h"
 
 #include <QDir>
@@ -25,4 +26,5 @@ void TestHome::installMessageFiles() const
     const QDir messages(QStringLiteral(KEYLOFT_SOURCE_DIR "/resources/messages"));
     for (const QString &name : messages.entryList({ QStringLiteral("*.keyloft-gui") }, QDir::Files))
         QFile::copy(messages.filePath(name), resources + name);
+    App::IniWrite(QStringLiteral("resources_version"), QString::number(KEYLOFT_RESOURCES_VERSION));
 }

@@ -18,7 +18,8 @@ public:
     QString path() const { return m_dir.path(); }
     // An absolute path inside the home.
     QString file(const QString &relative) const { return m_dir.filePath(relative); }
-    // Puts Keyloft's own message files into the resources folder, as an unpacked pack would.
+    // Puts Keyloft's own message files into the resources folder, and their version into the
+    // settings, as the pack built into Keyloft does.
     void installMessageFiles() const;
 
 private:
@@ -31,6 +32,7 @@ private:
     ScopedEnv m_cacheHome { "XDG_CACHE_HOME", inside(QStringLiteral(".cache")) };
     ScopedEnv m_runtimeDir { "XDG_RUNTIME_DIR", inside(QStringLiteral(".runtime")) };
     ScopedEnv m_email { "EMAIL", QByteArray() };
-    // Nothing listens on the discard port: no test reaches a service it did not start.
-    ScopedEnv m_serviceUrl { "KEYLOFT_SERVICE_URL", "http://127.0.0.1:9/1x/" };
+    // No service: a test that wants one starts it. Set empty rather than unset, so that an
+    // address the build was given is not used either.
+    ScopedEnv m_serviceUrl { "KEYLOFT_SERVICE_URL", QByteArray("") };
 };

@@ -1,5 +1,8 @@
 #include "common/TestService.h"
 
+#include "common/TestFiles.h"
+#include "documents/cJson.h"
+
 #include <QRegularExpression>
 
 TestService::TestService(const QString &contentFolder, const QStringList &arguments)
@@ -33,6 +36,13 @@ QString TestService::baseUrl() const
 }
 
 void TestService::makeCurrent() const { qputenv("KEYLOFT_SERVICE_URL", baseUrl().toUtf8()); }
+
+QString TestService::defaultPackVersion()
+{
+    const TJson settings(
+        QString::fromUtf8(readBytes(defaultContentFolder() + QStringLiteral("/settings.json"))));
+    return settings.DataGet(QStringLiteral("resources_version"));
+}
 
 QString TestService::defaultContentFolder()
 {

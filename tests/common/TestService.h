@@ -23,6 +23,9 @@ public:
     void makeCurrent() const;
 
     static QString defaultContentFolder();
+    // The version of the resource pack the service announces by default: the build gives it to
+    // the pack built into Keyloft too.
+    static QString defaultPackVersion();
 
 private:
     QProcess m_process;

@@ -39,6 +39,8 @@ private slots:
 
     void settings()
     {
+        // A clean machine: not even the pack's version stored.
+        QVERIFY(QFile::remove(App::SettingsFilePath()));
         QCOMPARE(App::SettingsFilePath(),
                  m_home->file(QStringLiteral(".local/share/Keyloft/Keyloft.ini")));
         QCOMPARE(App::IniRead(QStringLiteral("width")), QString());

@@ -9,6 +9,7 @@
 #include "common/TestMapWindow.h"
 #include "common/TestPixels.h"
 #include "common/TestRecords.h"
+#include "common/TestService.h"
 #include "core/cApp.h"
 #include "core/cTx.h"
 #include "documents/cAppMap.h"
@@ -28,6 +29,7 @@
 #include "mainwindow/cMyButtonLastFile.h"
 #include "mainwindow/cShortcut.h"
 #include "mainwindow/mainform.h"
+#include "online/cHttp.h"
 #include "toolkit/cAppModal.h"
 #include "toolkit/cDialogBox.h"
 #include "toolkit/cMyButtonStd.h"
@@ -505,12 +507,37 @@ private slots:
                      : QStringList());
     }
 
+    // Help is the installed page without a service, the service's page with one.
+    void help_data()
+    {
+        QTest::addColumn<bool>("service");
+        QTest::newRow("no service") << false;
+        QTest::newRow("service") << true;
+    }
     void help()
     {
+        QFETCH(bool, service);
+        const QString page = QStringLiteral("help/en/map-settings.html");
+        std::optional<TestService> running;
+        if (service) {
+            running.emplace();
+            QVERIFY(running->isRunning());
+            running->makeCurrent();
+        }
         const RecordingOpener opener(*m_home);
         openMap({});
         click(button(openSettings(), "FBtnHelp"));
-        QTRY_COMPARE(readBytes(opener.Opened()), App::msg(134).toUtf8());
+        QTRY_VERIFY(QFile::exists(opener.Opened()));
+        const QString opened = QString::fromUtf8(readBytes(opener.Opened()));
+        if (!service) {
+            QVERIFY(!builtPage(page).isEmpty());
+            QCOMPARE(QFileInfo(opened).canonicalFilePath(), builtPage(page));
+            return;
+        }
+        QCOMPARE(opened, running->baseUrl() + page);
+        const THttp::Result served = THttp::get(QUrl(opened), {}, QString());
+        QCOMPARE(served.status, 200);
+        QVERIFY(served.body.startsWith("<!DOCTYPE html>"));
     }
 
     // A row clicked, renamed and saved keeps its place; a name that exists already is

@@ -737,7 +737,10 @@ private slots:
         QCOMPARE(clip->Text(), QStringLiteral("Built for {OS}"));
 
         editor->ShowHelp();
-        QTRY_COMPARE(readBytes(opened), App::msg(131).toUtf8());
+        QTRY_VERIFY(QFile::exists(opened));
+        QVERIFY(!builtPage(QStringLiteral("help/en/shortcut-editor.html")).isEmpty());
+        QCOMPARE(QFileInfo(QString::fromUtf8(readBytes(opened))).canonicalFilePath(),
+                 builtPage(QStringLiteral("help/en/shortcut-editor.html")));
     }
 
     void memoSizes()

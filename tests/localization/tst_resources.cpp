@@ -8,7 +8,6 @@
 #include "core/cFileUTF8.h"
 #include "core/cTx.h"
 #include "core/cTxMsgBox.h"
-#include "documents/cJson.h"
 #include "localization/cResources.h"
 #include "localization/cTxZip.h"
 #include "online/cTxWEB.h"
@@ -18,6 +17,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -119,33 +119,98 @@ private slots:
         QVERIFY(Tx::fileExists(resources + QStringLiteral("english.keyloft-gui")));
         QVERIFY(Tx::fileExists(resources + QStringLiteral("french.keyloft-gui")));
         QVERIFY(Tx::fileExists(resources + QStringLiteral("resources.zip")));
-        const TJson served(QString::fromUtf8(
-            readBytes(TestService::defaultContentFolder() + QStringLiteral("/settings.json"))));
         QCOMPARE(App::IniRead(QStringLiteral("resources_version")),
-                 served.DataGet(QStringLiteral("resources_version")));
+                 TestService::defaultPackVersion());
         QVERIFY(logText().contains(QStringLiteral("Update resources")));
         QVERIFY(m_boxes.isEmpty());
     }
 
-    void noPackNoService()
+    // With texts installed and a service the check never waits: it returns at once and the
+    // service's answer is applied when it comes. Without a service, texts older than those
+    // built in give way to them; any others stay, and so do texts of any version while a
+    // configured service cannot be reached.
+    void installedTexts_data()
     {
+        QTest::addColumn<QString>("installed");
+        QTest::addColumn<bool>("service");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("older, no service") << QStringLiteral("3") << false << true;
+        QTest::newRow("no version, no service") << QString() << false << true;
+        QTest::newRow("built in, no service")
+            << TestService::defaultPackVersion() << false << false;
+        QTest::newRow("newer, no service") << QStringLiteral("99") << false << false;
+        QTest::newRow("older, service unreachable") << QStringLiteral("3") << true << false;
+    }
+    void installedTexts()
+    {
+        QFETCH(QString, installed);
+        QFETCH(bool, service);
+        QFETCH(bool, replaced);
+        installOldTexts(installed);
+        if (service)
+            qputenv("KEYLOFT_SERVICE_URL", UnreachableUrl);
+        QVERIFY(check());
+        QVERIFY(m_finished != service);
+        QTRY_VERIFY(m_finished);
+        if (replaced) {
+            expectBuiltInTexts();
+        } else {
+            QCOMPARE(readBytes(englishFile()), OldTexts);
+            QCOMPARE(App::IniRead(QStringLiteral("resources_version")), installed);
+        }
+        QVERIFY(m_boxes.isEmpty());
+    }
+
+    // A damaged English file is replaced before the window needs it: by the texts built in,
+    // or by the pack of a service that answers.
+    void damagedTextsReplaced_data()
+    {
+        QTest::addColumn<QByteArray>("damaged");
+        QTest::addColumn<bool>("service");
+        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("no language") << QByteArray("10=Quit\r\n11=New\r\n") << false;
+        QTest::newRow("binary") << QByteArray(300, '\0') << false;
+        QTest::newRow("empty, service") << QByteArray() << true;
+    }
+    void damagedTextsReplaced()
+    {
+        QFETCH(QByteArray, damaged);
+        QFETCH(bool, service);
+        QVERIFY(writeBytes(englishFile(), damaged));
+        App::IniWrite(QStringLiteral("resources_version"), QStringLiteral("99"));
+        const QByteArray served = "3=english\r\n10=Served quit\r\n";
+        std::optional<TestService> running;
+        if (service) {
+            const QString content = m_home->file(QStringLiteral("content"));
+            QVERIFY(writeArchive(content + QStringLiteral("/resources.zip"),
+                                 { { "english.keyloft-gui", served } }));
+            QVERIFY(writeBytes(content + QStringLiteral("/settings.json"),
+                               "{\"resources_version\":\"30\"}"));
+            running.emplace(content);
+            QVERIFY(running->isRunning());
+            running->makeCurrent();
+        }
+
+        QCOMPARE(App::boot(), 0);
+        if (!service) {
+            expectBuiltInTexts();
+        } else {
+            QCOMPARE(readBytes(englishFile()), served);
+            QCOMPARE(App::IniRead(QStringLiteral("resources_version")), QStringLiteral("30"));
+        }
+        QVERIFY(m_boxes.isEmpty());
+    }
+
+    // Nowhere to put the texts: the one case left for the fixed message.
+    void noPlaceForTexts()
+    {
+        QVERIFY(writeBytes(Tx::getPath(Tx::getPath_::getPath_docs) + QStringLiteral("resources"),
+                           "a file in the way"));
         QCOMPARE(App::boot(), 1);
         QCOMPARE(m_boxes,
                  QStringList { QStringLiteral("Internet connexion needed. Enable to go on") });
         QCOMPARE(App::IniRead(QStringLiteral("resources_version")), QString());
         QCOMPARE(App::IniRead(QStringLiteral("defaultpath")), QString());
-    }
-
-    // With texts installed the check never waits: it returns at once and the service's answer
-    // is applied when it comes.
-    void installedPackWithoutService()
-    {
-        m_home->installMessageFiles();
-        App::IniWrite(QStringLiteral("resources_version"), QStringLiteral("99"));
-        QVERIFY(check());
-        QTRY_VERIFY(m_finished);
-        QVERIFY(m_boxes.isEmpty());
-        QCOMPARE(App::IniRead(QStringLiteral("resources_version")), QStringLiteral("99"));
     }
 
     // Any difference of version fetches the pack again, a lower one too; a service that
@@ -263,36 +328,64 @@ private slots:
         QVERIFY(m_boxes.isEmpty());
     }
 
-    // The first start has no texts: it waits for the service, within the limits, and ends
-    // with the fixed message when the service misbehaves, leaving nothing behind.
-    void hostileServiceAtFirstStart_data()
+    // The first start has no texts. Without a service, or with one that cannot help within
+    // the limits, Keyloft starts on the texts built in, installed as a pack would be, without
+    // a box.
+    void firstStartWithoutAPack_data()
     {
-        QTest::addColumn<int>("ping");
+        QTest::addColumn<int>("ping"); // -1: no service configured; -2: nothing listens
         QTest::addColumn<int>("pack");
         QTest::addColumn<QString>("packKind");
         using H = TestHostileServer;
+        QTest::newRow("no service") << -1 << int(H::Serve) << QString();
+        QTest::newRow("unreachable") << -2 << int(H::Serve) << QString();
         QTest::newRow("ping stalls") << int(H::Stall) << int(H::Serve) << QString();
         QTest::newRow("pack 404") << int(H::Serve) << int(H::NotFound) << QString();
         QTest::newRow("pack endless") << int(H::Serve) << int(H::Endless) << QString();
         QTest::newRow("pack bomb") << int(H::Serve) << int(H::Serve) << QStringLiteral("bomb");
     }
-    void hostileServiceAtFirstStart()
+    void firstStartWithoutAPack()
     {
         QFETCH(int, ping);
         QFETCH(int, pack);
         QFETCH(QString, packKind);
-        const TestHostileServer server(TestHostileServer::Behaviour(ping),
-                                       TestHostileServer::Behaviour(pack), packBytes(packKind));
-        qputenv("KEYLOFT_SERVICE_URL", server.baseUrl().toUtf8());
+        std::unique_ptr<TestHostileServer> server;
+        if (ping >= 0) {
+            server = std::make_unique<TestHostileServer>(TestHostileServer::Behaviour(ping),
+                                                         TestHostileServer::Behaviour(pack),
+                                                         packBytes(packKind));
+            qputenv("KEYLOFT_SERVICE_URL", server->baseUrl().toUtf8());
+        } else if (ping == -2) {
+            qputenv("KEYLOFT_SERVICE_URL", UnreachableUrl);
+        }
 
-        QCOMPARE(App::boot(), 1);
-        QVERIFY(m_boxes.contains(QStringLiteral("Internet connexion needed. Enable to go on")));
-        QCOMPARE(App::IniRead(QStringLiteral("resources_version")), QString());
-        QCOMPARE(QDir(folder()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(App::boot(), 0);
+        expectBuiltInTexts();
+        QVERIFY(logText().contains(QStringLiteral("[cResources] built-in texts installed, version ")
+                                   + TestService::defaultPackVersion()));
+        QVERIFY(m_boxes.isEmpty());
     }
 
 private:
     static inline const QByteArray OldTexts = "3=english\r\n10=Old quit\r\n";
+    // Nothing listens on the discard port.
+    static constexpr const char *UnreachableUrl = "http://127.0.0.1:9/1x/";
+
+    // Keyloft's own message files in place, with the pack they came in and its version, and
+    // nothing left over.
+    static void expectBuiltInTexts()
+    {
+        const QString shipped = QStringLiteral(KEYLOFT_SOURCE_DIR "/resources/messages/");
+        for (const char *name : { "english.keyloft-gui", "french.keyloft-gui" })
+            QCOMPARE(readBytes(folder() + QLatin1String(name)),
+                     readBytes(shipped + QLatin1String(name)));
+        QCOMPARE(
+            QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            QStringList({ QStringLiteral("english.keyloft-gui"),
+                          QStringLiteral("french.keyloft-gui"), QStringLiteral("resources.zip") }));
+        QCOMPARE(App::IniRead(QStringLiteral("resources_version")),
+                 TestService::defaultPackVersion());
+    }
 
     static QString folder() { return Tx::getPath(Tx::getPath_::getPath_resources); }
     static QString englishFile() { return folder() + QStringLiteral("english.keyloft-gui"); }

@@ -89,15 +89,14 @@ private slots:
         QTest::addColumn<QString>("newsRead");
         QTest::addColumn<QString>("details"); // %1: the product's name in capitals
         QTest::addColumn<uint>("colour");
-        QTest::addColumn<QString>("opens"); // %1: the service's web address
+        QTest::addColumn<QString>("opens"); // %1: the service's web address, %2: its base
         const QString product = QStringLiteral("%1");
         QTest::newRow("version 1.0.2")
             << QStringList { QStringLiteral("--announce-version"), QStringLiteral("1.0.2") }
             << QString() << QStringLiteral("New version : 1.0.2") << uint(UpdateColor) << QString();
         QTest::newRow("version 1.0.1")
             << QStringList { QStringLiteral("--announce-version"), QStringLiteral("1.0.1") }
-            << QString() << product << uint(RestingColor)
-            << QStringLiteral("http://127.0.0.1:8470/web/en/index.html");
+            << QString() << product << uint(RestingColor) << QStringLiteral("%2help/en/about.html");
         QTest::newRow("version empty")
             << QStringList { QStringLiteral("--announce-version=") } << QString()
             << QStringLiteral("New version : ") << uint(UpdateColor) << QString();
@@ -108,7 +107,7 @@ private slots:
         QTest::newRow("news 7, 7 read")
             << QStringList { QStringLiteral("--news-id"), QStringLiteral("7") }
             << QStringLiteral("7") << product << uint(RestingColor)
-            << QStringLiteral("http://127.0.0.1:8470/web/en/index.html");
+            << QStringLiteral("%2help/en/about.html");
     }
     void notices()
     {
@@ -139,6 +138,7 @@ private slots:
         const QString web = QStringLiteral("http://127.0.0.1:%1/web/").arg(m_service->port());
         if (opens.contains(QStringLiteral("%1")))
             opens = opens.arg(web);
+        opens.replace(QStringLiteral("%2"), m_service->baseUrl());
         QTRY_COMPARE(QString::fromUtf8(readBytes(m_opener->Opened())), opens);
         if (colour == NewsColor) {
             // Read once, the news is no longer announced.
@@ -209,6 +209,9 @@ private slots:
             const QString content = m_home->file(QStringLiteral("content"));
             QVERIFY(writeBytes(content + QStringLiteral("/answers/ping.txt"), answer.toBase64()));
             startService(content, {});
+        } else {
+            // Nothing listens on the discard port.
+            qputenv("KEYLOFT_SERVICE_URL", "http://127.0.0.1:9/1x/");
         }
         start();
         if (box.isEmpty()) {
@@ -225,7 +228,7 @@ private slots:
     }
 
     // The start does not wait for the service: its notice shows when the answer comes, and
-    // there is none before.
+    // there is none before. Until then the tile opens the page about Keyloft it installed.
     void noticeComesWithTheAnswer()
     {
         start();
@@ -234,7 +237,10 @@ private slots:
         QCOMPARE(before->Details(), App::ProductName.toUpper());
         QCOMPARE(before->BackgroundColor(), RestingColor);
         click(before);
-        QTRY_COMPARE(QString::fromUtf8(readBytes(m_opener->Opened())), App::msg(300));
+        QTRY_VERIFY(QFile::exists(m_opener->Opened()));
+        QVERIFY(!builtPage(QStringLiteral("help/en/about.html")).isEmpty());
+        QCOMPARE(QFileInfo(QString::fromUtf8(readBytes(m_opener->Opened()))).canonicalFilePath(),
+                 builtPage(QStringLiteral("help/en/about.html")));
 
         startService(QString(), { QStringLiteral("--announce-version"), QStringLiteral("1.0.2") });
         bool answered = false;

@@ -1,4 +1,5 @@
 #include "common/MsgBoxRecorder.h"
+#include "common/ScopedEnv.h"
 #include "common/ScopedHook.h"
 #include "common/TestFiles.h"
 #include "common/TestHome.h"
@@ -151,6 +152,26 @@ private slots:
         const std::unique_ptr<TJson> answer = TxWeb::Sync(TxWeb::Procs::ping, nullptr, true);
         QVERIFY(answer);
         QCOMPARE(answer->DataGet(QStringLiteral("err")), QStringLiteral("0"));
+    }
+
+    // No address anywhere, or the variable set empty over a setting: there is no service.
+    void noService_data()
+    {
+        QTest::addColumn<QByteArray>("variable"); // null: not set
+        QTest::addColumn<QString>("setting");
+        QTest::newRow("nothing") << QByteArray() << QString();
+        QTest::newRow("variable empty over a setting")
+            << QByteArray("") << QStringLiteral("http://127.0.0.1:8470/1x/");
+        QTest::newRow("variable blank") << QByteArray("  ") << QString();
+    }
+    void noService()
+    {
+        QFETCH(QByteArray, variable);
+        QFETCH(QString, setting);
+        const ScopedEnv address("KEYLOFT_SERVICE_URL", variable);
+        App::IniWrite(QStringLiteral("serviceurl"), setting);
+        QCOMPARE(TxWeb::BaseUrl(), QString());
+        QVERIFY(!TxWeb::ServiceConfigured());
     }
 
     void answerStatus_data()

@@ -1,6 +1,7 @@
 #include "common/TestFiles.h"
 #include "common/TestHome.h"
 
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMimeDatabase>
@@ -63,6 +64,15 @@ private slots:
         QTest::newRow("scalable icon")
             << QStringLiteral("share/icons/hicolor/scalable/apps/") + AppId + QStringLiteral(".svg")
             << false;
+        // The pages Keyloft opens when it has no service, where it looks for them.
+        const QDir pages(QStringLiteral(KEYLOFT_SOURCE_DIR "/resources/help"));
+        QDirIterator page(pages.path(), { QStringLiteral("*.html") }, QDir::Files,
+                          QDirIterator::Subdirectories);
+        while (page.hasNext()) {
+            const QString name = pages.relativeFilePath(page.next());
+            QTest::newRow(qPrintable(name))
+                << QStringLiteral("share/keyloft/help/") + name << false;
+        }
     }
     // Keyloft finds keyloft-clipboard beside itself.
     void layout()

@@ -236,7 +236,8 @@ private slots:
         QVERIFY(!result.body.contains("secret"));
     }
 
-    // The help addresses of each language lead to pages, and so do the pages they link to.
+    // The pages the messages of each language name are served, and laid out for Keyloft to
+    // open without a service; so are the pages they link to.
     void helpPages_data()
     {
         QTest::addColumn<QString>("language");
@@ -247,6 +248,11 @@ private slots:
                 << language << 131 << QStringList();
             QTest::addRow("%s map settings", qPrintable(language))
                 << language << 134 << QStringList { QStringLiteral("parameters.html") };
+            QTest::addRow("%s about", qPrintable(language))
+                << language << 300
+                << QStringList { QStringLiteral("shortcut-editor.html"),
+                                 QStringLiteral("map-settings.html"),
+                                 QStringLiteral("parameters.html") };
         }
     }
     void helpPages()
@@ -258,7 +264,7 @@ private slots:
             QString::fromUtf8(readBytes(QStringLiteral(KEYLOFT_SOURCE_DIR "/resources/messages/")
                                         + language + QStringLiteral(".keyloft-gui")));
         const QRegularExpression line(
-            QStringLiteral("^%1=http://127\\.0\\.0\\.1:8470/1x/(\\S+)").arg(message),
+            QStringLiteral("^%1=(help/\\w+/[\\w-]+\\.html)\r$").arg(message),
             QRegularExpression::MultilineOption);
         const QRegularExpressionMatch match = line.match(messages);
         QVERIFY(match.hasMatch());
@@ -267,6 +273,7 @@ private slots:
         const auto result = THttp::get(page, {}, QString());
         QCOMPARE(result.status, 200);
         QVERIFY(result.body.startsWith("<!DOCTYPE html>"));
+        QCOMPARE(readBytes(builtPage(match.captured(1))), result.body);
         QStringList links;
         const QRegularExpression link(QStringLiteral("href=\"([^\"]+)\""));
         for (const auto &found : link.globalMatch(QString::fromUtf8(result.body)))
@@ -276,6 +283,8 @@ private slots:
             const auto linkedPage = THttp::get(page.resolved(QUrl(target)), {}, QString());
             QCOMPARE(linkedPage.status, 200);
             QVERIFY(linkedPage.body.startsWith("<!DOCTYPE html>"));
+            QVERIFY(!builtPage(QFileInfo(match.captured(1)).path() + QLatin1Char('/') + target)
+                         .isEmpty());
         }
     }
 
