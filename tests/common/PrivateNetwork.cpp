@@ -33,12 +33,15 @@ QString enterPrivateNetwork()
     const QByteArray gid = QByteArray::number(getgid());
     // A user namespace of our own grants the right to make the network namespace; the same
     // ids inside keep the files ours.
-    if (unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0)
-        return lastError("unshare (unprivileged user namespaces needed)");
-    if (!writeProcFile("/proc/self/setgroups", "deny")
-        || !writeProcFile("/proc/self/uid_map", uid + ' ' + uid + " 1")
-        || !writeProcFile("/proc/self/gid_map", gid + ' ' + gid + " 1"))
-        return QStringLiteral("cannot map the user's ids");
+    // Where user namespaces are shut off, root can still make the network namespace alone.
+    if (unshare(CLONE_NEWUSER | CLONE_NEWNET) == 0) {
+        if (!writeProcFile("/proc/self/setgroups", "deny")
+            || !writeProcFile("/proc/self/uid_map", uid + ' ' + uid + " 1")
+            || !writeProcFile("/proc/self/gid_map", gid + ' ' + gid + " 1"))
+            return QStringLiteral("cannot map the user's ids");
+    } else if (unshare(CLONE_NEWNET) != 0) {
+        return lastError("unshare (user namespaces, or root, needed)");
+    }
     const int probe = socket(AF_INET, SOCK_DGRAM, 0);
     ifreq loopback {};
     std::strncpy(loopback.ifr_name, "lo", IFNAMSIZ - 1);
