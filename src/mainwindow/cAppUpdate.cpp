@@ -97,8 +97,7 @@ void TAppUpdate::downloadFinished(TUpdateDownload::Outcome aOutcome)
     const QString package = FDownload->PackagePath();
     if (!TUpdateDownload::StartPackage(package)) {
         CloseMe(QString());
-        Tx::boxAlert(
-            App::msg(MsgNotRun).replace(QStringLiteral("[p1]"), package.toHtmlEscaped()));
+        Tx::boxAlert(App::msg(MsgNotRun).replace(QStringLiteral("[p1]"), package.toHtmlEscaped()));
         return;
     }
     FRunSetup = true;
