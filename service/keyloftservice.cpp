@@ -1,4 +1,5 @@
 #include "cService.h"
+#include "core/cApp.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -10,10 +11,12 @@ int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("keyloft-service"));
+    QCoreApplication::setApplicationVersion(App::ProductVersion);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Keyloft's publisher service for local use."));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption bindOption(QStringLiteral("bind"),
                                         QStringLiteral("Address to listen on."),
                                         QStringLiteral("address"), QStringLiteral("127.0.0.1"));

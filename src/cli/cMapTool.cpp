@@ -1,24 +1,34 @@
 #include "cli/cMapTool.h"
 
+#include "core/cApp.h"
 #include "core/cFileUTF8.h"
 #include "core/cTx.h"
 #include "documents/cJson.h"
 #include "documents/cMap.h"
 #include "documents/cRunCommand.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 
 namespace {
 
-const QString usageText = QStringLiteral(
-    "usage: keyloft-map [--password-stdin] COMMAND FILE\n"
-    "  show FILE        print the map's JSON text\n"
-    "  write FILE       save the JSON object read from standard input as the map\n"
-    "  list FILE        print id, title and key name of every shortcut; with --commands\n"
-    "                   also the command that runs it (none when its title is not unique)\n"
-    "  export FILE ID   print shortcut ID as one Base64 line\n"
-    "  import FILE      append the shortcut given as a Base64 line on standard input\n"
-    "With --password-stdin the first line of standard input is the map's password.");
+const QString usageLine = QStringLiteral("usage: keyloft-map [--password-stdin] COMMAND FILE");
+const QString usageText =
+    usageLine
+    + QStringLiteral(
+        "\n"
+        "  show FILE        print the map's JSON text\n"
+        "  write FILE       save the JSON object read from standard input as the map\n"
+        "  list FILE        print id, title and key name of every shortcut; with --commands\n"
+        "                   also the command that runs it (none when its title is not unique)\n"
+        "  export FILE ID   print shortcut ID as one Base64 line\n"
+        "  import FILE      append the shortcut given as a Base64 line on standard input\n"
+        "With --password-stdin the first line of standard input is the map's password.\n"
+        "  -h, --help       show this help\n"
+        "  -v, --version    show the version\n"
+        "  --               end of the options: a file or an id may then begin with \"-\"\n"
+        "Every failure prints one line on standard error and exits non-zero; nothing is written "
+        "then.\n");
 
 QString oneLine(QString text)
 {
@@ -55,12 +65,37 @@ TMapTool::TMapTool(QTextStream &in, QTextStream &out, QTextStream &err,
 
 int TMapTool::run(const QStringList &arguments)
 {
-    QStringList args = arguments;
-    const bool passwordStdin = args.removeAll(QStringLiteral("--password-stdin")) > 0;
-    const bool commands = args.removeAll(QStringLiteral("--commands")) > 0;
+    const int code = dispatch(arguments);
+    // Output that did not arrive (a full disk, a closed pipe) is a failure, whatever came before.
+    m_out.flush();
+    if (m_out.status() != QTextStream::Ok)
+        return fail(QStringLiteral("standard output could not be written"));
+    return code;
+}
+
+int TMapTool::dispatch(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption help(QStringList { QStringLiteral("h"), QStringLiteral("help") });
+    const QCommandLineOption version(
+        QStringList { QStringLiteral("v"), QStringLiteral("version") });
+    const QCommandLineOption passwordStdin(QStringLiteral("password-stdin"));
+    const QCommandLineOption commands(QStringLiteral("commands"));
+    parser.addOptions({ help, version, passwordStdin, commands });
+    if (!parser.parse(QStringList { QStringLiteral("keyloft-map") } + arguments))
+        return usage(parser.errorText());
+    if (parser.isSet(help)) {
+        m_out << usageText;
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        m_out << "keyloft-map " << App::ProductVersion << '\n';
+        return 0;
+    }
+    const QStringList args = parser.positionalArguments();
     if (args.size() < 2)
-        return usage();
-    if (passwordStdin)
+        return usage(QStringLiteral("a command and a file are needed."));
+    if (parser.isSet(passwordStdin))
         m_stdinPassword = m_in.readLine();
 
     const QString command = args.at(0);
@@ -69,21 +104,22 @@ int TMapTool::run(const QStringList &arguments)
     if (command == QStringLiteral("export") && args.size() == 3)
         return exportShortcut(path, args.at(2));
     if (args.size() != 2)
-        return usage();
+        return usage(QStringLiteral("too many arguments for ") + command + QLatin1Char('.'));
     if (command == QStringLiteral("show"))
         return show(path);
     if (command == QStringLiteral("write"))
         return write(path);
     if (command == QStringLiteral("list"))
-        return list(path, commands);
+        return list(path, parser.isSet(commands));
     if (command == QStringLiteral("import"))
         return importShortcut(path);
-    return usage();
+    return usage(QStringLiteral("no command ") + command + QLatin1Char('.'));
 }
 
-int TMapTool::usage()
+int TMapTool::usage(const QString &why)
 {
-    m_err << usageText << Qt::endl;
+    m_err << "keyloft-map: " << why << ' ' << usageLine
+          << " (keyloft-map --help lists the commands)" << Qt::endl;
     return 2;
 }
 

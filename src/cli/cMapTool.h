@@ -12,7 +12,7 @@ class TMap;
 
 // keyloft-map: shows, lists, writes, exports and imports shortcut maps from the command
 // line. Every failure is one line on the error stream and a non-zero exit code, and
-// nothing is written then.
+// nothing is written then; output that does not arrive is a failure too.
 class TMapTool
 {
 public:
@@ -23,7 +23,9 @@ public:
     int run(const QStringList &arguments);
 
 private:
-    int usage();
+    int dispatch(const QStringList &arguments);
+    // One line: why, and the usage.
+    int usage(const QString &why);
     int fail(const QString &message);
     // Loads an existing map and checks its password; null after reporting a failure.
     std::unique_ptr<TMap> openMap(const QString &path);

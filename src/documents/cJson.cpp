@@ -95,7 +95,12 @@ QString TJson::SavePath(const QString &aFullFilePath)
     const QString suffix = info.suffix().trimmed();
     // "map." keeps its dot: the file saved is the file that was loaded.
     const bool dotted = info.fileName().contains(QLatin1Char('.'));
-    return info.path().trimmed() + QLatin1Char('/') + info.completeBaseName().trimmed()
+    // One separator between parts, also where the folder is "/" or was given with "//":
+    // the same file, named the same way wherever it is shown.
+    QString folder = info.path().trimmed();
+    while (folder.contains(QLatin1String("//")))
+        folder.replace(QLatin1String("//"), QLatin1String("/"));
+    return Tx::checkPath(folder) + info.completeBaseName().trimmed()
         + (dotted ? QLatin1Char('.') + suffix : QString());
 }
 

@@ -30,8 +30,11 @@ QString TRunCommand::CommandLine(const QString &aProgramDir, const QString &aMap
     const QString program = beside.isExecutable() && beside.isFile()
         ? ShellQuoted(beside.absoluteFilePath())
         : QStringLiteral("keyloft");
+    // A title beginning with "-" would read as an option; the map's absolute path never does.
+    const QString optionsEnd =
+        aTitle.startsWith(QLatin1Char('-')) ? QStringLiteral(" --") : QString();
     return program + QStringLiteral(" --run ") + ShellQuoted(QFileInfo(aMapPath).absoluteFilePath())
-        + QLatin1Char(' ') + ShellQuoted(aTitle);
+        + optionsEnd + QLatin1Char(' ') + ShellQuoted(aTitle);
 }
 
 QString TRunCommand::ShellQuoted(const QString &aText)

@@ -20,7 +20,8 @@ public:
 
     static Found Find(const TMap &aMap, const QString &aTitle);
     // The command for a shell (quoted as a POSIX shell and desktop launchers read it),
-    // naming the keyloft program beside aProgramDir when there is one there, else on PATH.
+    // naming the keyloft program beside aProgramDir when there is one there, else on PATH;
+    // "--" comes before a title beginning with "-".
     static QString CommandLine(const QString &aProgramDir, const QString &aMapPath,
                                const QString &aTitle);
 

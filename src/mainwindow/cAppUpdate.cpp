@@ -3,7 +3,6 @@
 #include "core/cAppWindow.h"
 #include "core/cTx.h"
 #include "documents/cAppMap.h"
-#include "execution/u_urlOpen.h"
 #include "localization/cLanguages.h"
 #include "toolkit/cTxBox.h"
 #include "toolkit/cTxCommand.h"
@@ -19,6 +18,7 @@ constexpr int MsgCaption = 53;
 constexpr int MsgNotStarted = 182;
 constexpr int MsgFailed = 183;
 constexpr int MsgDigestMismatch = 184;
+constexpr int MsgNotRun = 340;
 
 } // namespace
 
@@ -94,9 +94,10 @@ void TAppUpdate::downloadFinished(TUpdateDownload::Outcome aOutcome)
         break;
     }
     FProgressBar->setValue(FProgressBar->maximum());
-    if (!urlOpen(FDownload->PackagePath())) {
+    const QString package = FDownload->PackagePath();
+    if (!TUpdateDownload::StartPackage(package)) {
         CloseMe(QString());
-        Tx::boxAlert(App::msg(MsgFailed));
+        Tx::boxAlert(App::msg(MsgNotRun).replace(QStringLiteral("[p1]"), package.toHtmlEscaped()));
         return;
     }
     FRunSetup = true;

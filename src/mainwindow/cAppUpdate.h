@@ -8,8 +8,9 @@ class QProgressBar;
 class QScrollArea;
 
 // Downloads the new version the service announces, showing the bytes as they arrive; a
-// checked package is opened with the desktop's handler and Keyloft ends so that it can be
-// replaced. Closing the panel cancels the transfer.
+// checked package is started (an AppImage runs, another package opens with the desktop's
+// handler) and Keyloft ends so that it can be replaced, or says so and goes on when it did
+// not start. Closing the panel cancels the transfer.
 class TAppUpdate : public TModalBox
 {
     Q_OBJECT

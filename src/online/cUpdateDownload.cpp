@@ -2,9 +2,12 @@
 
 #include "core/cApp.h"
 #include "core/cTx.h"
+#include "execution/u_urlOpen.h"
 #include "online/cTxWEB.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <filesystem>
@@ -38,6 +41,26 @@ QString TUpdateDownload::PackageFileName(const QUrl &aUrl)
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9._-]*$"));
     const QString name = aUrl.fileName(QUrl::FullyEncoded);
     return plain.match(name).hasMatch() ? name : QStringLiteral("keyloft-update");
+}
+
+bool TUpdateDownload::StartPackage(const QString &aPath)
+{
+    if (QFileInfo(aPath).suffix().compare(QLatin1String("AppImage"), Qt::CaseInsensitive) != 0) {
+        if (urlOpen(aPath))
+            return true;
+        Tx::logadd(QStringLiteral("[DownloadSetup] Exception : not opened : ") + aPath);
+        return false;
+    }
+    // The desktop's handler would show an AppImage, not run it: it is its own installer.
+    if (!QFile::setPermissions(aPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
+        Tx::logadd(QStringLiteral("[DownloadSetup] Exception : cannot make executable : ") + aPath);
+        return false;
+    }
+    if (!QProcess::startDetached(aPath, {})) {
+        Tx::logadd(QStringLiteral("[DownloadSetup] Exception : did not start : ") + aPath);
+        return false;
+    }
+    return true;
 }
 
 void TUpdateDownload::start()

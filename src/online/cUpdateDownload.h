@@ -35,6 +35,10 @@ public:
     // The file name the package is stored under: the address's last part when it is a plain
     // name, else "keyloft-update".
     static QString PackageFileName(const QUrl &aUrl);
+    // Starts a checked package: an AppImage (by its extension, in any case) is made executable
+    // for its owner alone and started itself, with no shell; any other package goes to the
+    // desktop's handler. False, logged, when nothing started.
+    static bool StartPackage(const QString &aPath);
 
 signals:
     // The transfer began; total is the announced length.

@@ -1,5 +1,6 @@
 #include "platform/cInstanceChannel.h"
 
+#include <QDir>
 #include <QStandardPaths>
 #include <QtEndian>
 
@@ -15,8 +16,9 @@ QString socketPath()
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty())
         return QString();
-    return folder + QStringLiteral("/keyloft-") + QString::number(::getuid())
-        + QStringLiteral(".socket");
+    // XDG_RUNTIME_DIR may end with "/".
+    return QDir(folder).filePath(QStringLiteral("keyloft-") + QString::number(::getuid())
+                                 + QStringLiteral(".socket"));
 }
 
 QString lockPath()

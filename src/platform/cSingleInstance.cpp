@@ -63,15 +63,15 @@ bool claim(const QString &path)
 }
 
 // A run is refused here, before anything starts or is handed over, when it cannot run.
-std::optional<RunRequest> acceptedRun(const QStringList &arguments)
+std::optional<RunRequest> acceptedRun(const TCommandLine &line)
 {
-    if (arguments.size() != 3) {
-        say(QStringLiteral("usage: keyloft --run MAP TITLE"));
-        return std::nullopt;
-    }
-    std::optional<RunRequest> request = runRequest(arguments);
+    std::optional<RunRequest> request = runRequest(line);
     if (!request) {
-        say(QStringLiteral("no such file: ") + arguments.at(1));
+        const TExternalArgument argument =
+            TExternalArgument::read(line.FTarget, QDir::currentPath());
+        say(QStringLiteral("no such file: ")
+            + (argument.FKind == TExternalArgument::Kind::MissingFile ? argument.FData
+                                                                      : line.FTarget));
         return std::nullopt;
     }
     const TMap map(request->path);
@@ -104,24 +104,30 @@ std::optional<RunRequest> acceptedRun(const QStringList &arguments)
 
 } // namespace
 
-std::optional<RunRequest> runRequest(const QStringList &arguments)
+std::optional<RunRequest> runRequest(const TCommandLine &line)
 {
-    if (arguments.size() != 3 || arguments.first() != RunOption)
+    if (line.FKind != TCommandLine::Kind::Run)
         return std::nullopt;
-    const TExternalArgument argument =
-        TExternalArgument::read(arguments.at(1), QDir::currentPath());
+    const TExternalArgument argument = TExternalArgument::read(line.FTarget, QDir::currentPath());
     if (argument.FKind != TExternalArgument::Kind::OpenFile)
         return std::nullopt;
-    return RunRequest { argument.FData, arguments.at(2) };
+    return RunRequest { argument.FData, line.FTitle };
 }
 
-std::optional<int> handOver(const QStringList &arguments,
-                            const WindowActivation::LaunchTokens &tokens)
+std::optional<int> handOver(const TCommandLine &line, const WindowActivation::LaunchTokens &tokens)
 {
-    const bool run = !arguments.isEmpty() && arguments.first() == RunOption;
-    const std::optional<RunRequest> request = run ? acceptedRun(arguments) : std::nullopt;
+    const bool run = line.FKind == TCommandLine::Kind::Run;
+    const std::optional<RunRequest> request = run ? acceptedRun(line) : std::nullopt;
     if (run && !request)
         return 2;
+    // Refused whether or not a Keyloft runs: no window opens for a map that is not there.
+    TExternalArgument argument;
+    if (!run && !line.FTarget.isEmpty())
+        argument = TExternalArgument::read(line.FTarget, QDir::currentPath());
+    if (argument.FKind == TExternalArgument::Kind::MissingFile) {
+        say(QStringLiteral("no such file: ") + argument.FData);
+        return 2;
+    }
     const QString path = InstanceChannel::socketPath();
     if (path.isEmpty()) {
         say(QStringLiteral("no private runtime folder: this Keyloft runs on its own"));
@@ -144,22 +150,13 @@ std::optional<int> handOver(const QStringList &arguments,
         // Only a run that asks the user something shows the window.
         records.append({ nullptr, RunTokenEvent, token.value, token.name });
         records.append({ nullptr, RunEvent, request->path, request->title });
-    } else if (!arguments.isEmpty()) {
-        const TExternalArgument argument =
-            TExternalArgument::read(arguments.first(), QDir::currentPath());
-        switch (argument.FKind) {
-        case TExternalArgument::Kind::MissingFile:
-            say(QStringLiteral("no such file: ") + argument.FData);
-            return 2;
-        case TExternalArgument::Kind::Ignored:
-            return 0;
-        case TExternalArgument::Kind::OpenFile:
-            records.append({ nullptr, QStringLiteral("openFile"), argument.FData, QString() });
-            break;
-        case TExternalArgument::Kind::DeepLink:
-            records.append({ nullptr, QStringLiteral("deepLink"), argument.FData, QString() });
-            break;
-        }
+    } else if (argument.FKind == TExternalArgument::Kind::OpenFile) {
+        records.append({ nullptr, QStringLiteral("openFile"), argument.FData, QString() });
+    } else if (argument.FKind == TExternalArgument::Kind::DeepLink) {
+        records.append({ nullptr, QStringLiteral("deepLink"), argument.FData, QString() });
+    } else if (!line.FTarget.isEmpty()) {
+        // Other schemes and web links: nothing to hand over.
+        return 0;
     }
     // A map or a link handed over is shown too.
     if (!run)
@@ -180,14 +177,13 @@ std::optional<int> handOver(const QStringList &arguments,
     return 0;
 }
 
-QStringList startArguments(const QStringList &arguments)
+QStringList startArguments(const TCommandLine &line)
 {
-    if (const std::optional<RunRequest> request = runRequest(arguments))
+    if (const std::optional<RunRequest> request = runRequest(line))
         return { request->path };
-    if (arguments.isEmpty())
+    if (line.FKind != TCommandLine::Kind::Start || line.FTarget.isEmpty())
         return {};
-    const TExternalArgument argument =
-        TExternalArgument::read(arguments.first(), QDir::currentPath());
+    const TExternalArgument argument = TExternalArgument::read(line.FTarget, QDir::currentPath());
     return argument.FKind == TExternalArgument::Kind::OpenFile ? QStringList { argument.FData }
                                                                : QStringList();
 }

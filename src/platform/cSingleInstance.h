@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/cCommandLine.h"
 #include "platform/cWindowActivation.h"
 
 #include <QStringList>
@@ -16,7 +17,6 @@ inline const QString ActivateEvent = QStringLiteral("activate");
 inline const QString RunEvent = QStringLiteral("runShortcut");
 // The desktop's permission to come to the front, used only if the run asks the user.
 inline const QString RunTokenEvent = QStringLiteral("runToken");
-inline const QString RunOption = QStringLiteral("--run");
 
 // keyloft --run MAP TITLE: the map made absolute and the title.
 struct RunRequest
@@ -25,19 +25,18 @@ struct RunRequest
     QString title;
 };
 // The run the command line asks for, unchecked; none when it asks for none.
-std::optional<RunRequest> runRequest(const QStringList &arguments);
+std::optional<RunRequest> runRequest(const TCommandLine &line);
 
-// arguments: the command line without the program name, the first one counting. Hands
-// it (or, with none, a request to come to the front) to a Keyloft already running and
-// returns this process's exit code: 0 handed over or nothing to hand over, 1 the hand-over
-// failed or a folder that is not empty holds the socket's place, 2 a path to no file, or a run
-// of no single shortcut of a readable map. Otherwise claims the channel for this process and
-// returns nothing: this start goes on.
-std::optional<int> handOver(const QStringList &arguments,
-                            const WindowActivation::LaunchTokens &tokens);
+// line: a start or a run. Refuses a path to no file, or a run of no single shortcut of a
+// readable map, before anything else (exit code 2). Hands the rest (or, with nothing, a request
+// to come to the front) to a Keyloft already running and returns this process's exit code:
+// 0 handed over or nothing to hand over, 1 the hand-over failed or a folder that is not empty
+// holds the socket's place. Otherwise claims the channel for this process and returns nothing:
+// this start goes on.
+std::optional<int> handOver(const TCommandLine &line, const WindowActivation::LaunchTokens &tokens);
 
-// The map the first start opens: the first argument when it names an existing file, by
-// path or file:// URL, or the map of a run.
-QStringList startArguments(const QStringList &arguments);
+// The map the first start opens: the one the command line names when it is an existing file,
+// by path or file:// URL, or the map of a run.
+QStringList startArguments(const TCommandLine &line);
 
 } // namespace SingleInstance

@@ -18,6 +18,7 @@
 #include <utility>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -257,24 +258,29 @@ private slots:
     void listCommands()
     {
         const QString hostile = u"It's $HOME; \"x\" `id` \\ *"_s;
+        // Read as an option unless "--" comes before it.
+        const QString dashed = u"--help me"_s;
         m_path = m_home->file(u"maps/my maps/it's.keyloft"_s);
-        const QJsonObject hostileRecord { { u"id"_s, u"2"_s }, { u"title"_s, hostile } };
-        QVERIFY(writeBytes(
-            m_path,
-            mapBytes(
-                { mail, notes,
-                  QString::fromUtf8(QJsonDocument(hostileRecord).toJson(QJsonDocument::Compact)),
-                  uR"({"id":"3","title":"Notes"})"_s })));
+        const auto titled = [](const char *id, const QString &title) {
+            return QString::fromUtf8(
+                QJsonDocument(
+                    QJsonObject { { u"id"_s, QString::fromLatin1(id) }, { u"title"_s, title } })
+                    .toJson(QJsonDocument::Compact));
+        };
+        QVERIFY(writeBytes(m_path,
+                           mapBytes({ mail, notes, titled("2", hostile),
+                                      uR"({"id":"3","title":"Notes"})"_s, titled("4", dashed) })));
 
         const ToolRun run = runTool({ u"list"_s, u"--commands"_s, m_path });
         QVERIFY2(run.exitCode == 0, run.err.constData());
         const QStringList lines = QString::fromUtf8(run.out).split(u'\n', Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines.size(), 5);
         QCOMPARE(lines.at(1).section(u'\t', 3), QString());
         QCOMPARE(lines.at(3).section(u'\t', 3), QString());
         const QString program = u"'"_s + qEnvironmentVariable("KEYLOFT_BIN_DIR") + u"/keyloft'"_s;
         for (const auto &[line, title] :
-             { std::pair { lines.at(0), u"Mail"_s }, std::pair { lines.at(2), hostile } }) {
+             { std::pair { lines.at(0), u"Mail"_s }, std::pair { lines.at(2), hostile },
+               std::pair { lines.at(4), dashed } }) {
             const QString command = line.section(u'\t', 3);
             QVERIFY2(command.startsWith(program + u' '), qPrintable(command));
             QProcess shell;
@@ -283,8 +289,11 @@ private slots:
                 { u"-c"_s,
                   u"set -- "_s + command.mid(program.size() + 1) + uR"(; printf '%s\0' "$@")"_s });
             QVERIFY(shell.waitForFinished());
-            QCOMPARE(QString::fromUtf8(shell.readAllStandardOutput()).split(u'\0'),
-                     QStringList({ u"--run"_s, m_path, title, QString() }));
+            const QStringList end =
+                title.startsWith(u'-') ? QStringList { u"--"_s } : QStringList();
+            const QStringList expected =
+                QStringList { u"--run"_s, m_path } + end + QStringList { title, QString() };
+            QCOMPARE(QString::fromUtf8(shell.readAllStandardOutput()).split(u'\0'), expected);
         }
     }
 
@@ -708,8 +717,13 @@ private slots:
         QTest::newRow("export without id") << QStringList { u"export"_s, u"FILE"_s };
         QTest::newRow("export, extra argument")
             << QStringList { u"export"_s, u"FILE"_s, u"0"_s, u"1"_s };
+        QTest::newRow("unknown option") << QStringList { u"--force"_s, u"write"_s, u"FILE"_s };
+        QTest::newRow("unknown short option") << QStringList { u"write"_s, u"FILE"_s, u"-f"_s };
+        QTest::newRow("value given to an option")
+            << QStringList { u"--password-stdin=x"_s, u"write"_s, u"FILE"_s };
     }
 
+    // Refused in one line, and nothing is written.
     void usageErrors()
     {
         QFETCH(QStringList, arguments);
@@ -717,10 +731,23 @@ private slots:
         QVERIFY(writeBytes(m_path, before));
 
         const ToolRun run = runTool(withFile(arguments, m_path), R"({"title":"replaced"})");
-        QVERIFY2(run.exitCode > 0, qPrintable(u"exit code %1"_s.arg(run.exitCode)));
-        QCOMPARE(run.out, QByteArray());
-        QVERIFY(!run.err.trimmed().isEmpty());
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(refusalFault(run).isEmpty(), qPrintable(refusalFault(run)));
         QCOMPARE(readBytes(m_path), before);
+    }
+
+    // After "--" a file's name may begin with "-".
+    void optionsEnd()
+    {
+        const QString folder = QFileInfo(m_path).path();
+        QVERIFY(QDir().mkpath(folder));
+        const QByteArray before = mapBytes({ mail, notes });
+        QVERIFY(writeBytes(folder + u"/-v.keyloft"_s, before));
+        const QByteArray where = QFile::encodeName(folder);
+        const ToolRun run = runProgram(toolPath(), { u"list"_s, u"--"_s, u"-v.keyloft"_s }, {},
+                                       [&where] { (void)::chdir(where.constData()); });
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QCOMPARE(run.out, QByteArray("0\tMail\tCtrl+M\n1\tNotes\tMeta+N\n"));
     }
 
 private:

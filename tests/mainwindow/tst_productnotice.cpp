@@ -251,28 +251,70 @@ private slots:
         QCOMPARE(before->Details(), QStringLiteral("New version : 1.0.2"));
     }
 
-    // A 3 MB package from the service: the bar follows the bytes, then the package is opened
-    // and Keyloft ends so that it can be replaced.
+    // A 3 MB package from the service: the bar follows the bytes, then the package starts and
+    // Keyloft ends so that it can be replaced. An AppImage runs itself, executable for its owner
+    // alone; another package goes to the desktop's handler. One that does not start is named,
+    // and Keyloft goes on.
+    void updateInstalled_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("script"); // a shell script that leaves a mark; else no program
+        QTest::addColumn<QString>("outcome"); // "runs", "opened" or "not started"
+        const QString appImage = QStringLiteral("keyloft-1.0.2.AppImage");
+        const QString runs = QStringLiteral("runs");
+        QTest::newRow("AppImage") << appImage << true << runs;
+        QTest::newRow("AppImage, other case") << QStringLiteral("keyloft.appimage") << true << runs;
+        QTest::newRow("Debian package")
+            << QStringLiteral("keyloft_1.0.2_amd64.deb") << true << QStringLiteral("opened");
+        QTest::newRow("AppImage that is no program")
+            << appImage << false << QStringLiteral("not started");
+    }
     void updateInstalled()
     {
-        const QByteArray package = packageBytes(3 * 1024 * 1024);
+        QFETCH(QString, name);
+        QFETCH(bool, script);
+        QFETCH(QString, outcome);
+        const QString mark = m_home->file(QStringLiteral("installer ran"));
+        const QByteArray program = "#!/bin/sh\nprintf ran > '" + mark.toUtf8() + "'\nexit 0\n";
+        QByteArray package = packageBytes(3 * 1024 * 1024);
+        if (script)
+            package.replace(0, program.size(), program);
         const QString content = m_home->file(QStringLiteral("content"));
-        QVERIFY(writeBytes(content + QStringLiteral("/keyloft-1.0.2.AppImage"), package));
-        QVERIFY(writeBytes(content + QStringLiteral("/settings.json"),
-                           updateSettings(QStringLiteral("keyloft-1.0.2.AppImage"), package)));
-        TAppUpdate *panel = openUpdatePanel(content);
+        QVERIFY(writeBytes(content + QLatin1Char('/') + name, package));
+        QVERIFY(
+            writeBytes(content + QStringLiteral("/settings.json"), updateSettings(name, package)));
+        QPointer<TAppUpdate> panel = openUpdatePanel(content);
         QVERIFY(panel);
         QProgressBar *bar = panel->ProgressBar();
         QSignalSpy values(bar, &QProgressBar::valueChanged);
-        const QString target =
-            Tx::checkPath(App::TempPath()) + QStringLiteral("keyloft-1.0.2.AppImage");
-        QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(readBytes(m_opener->Opened())), target,
-                                  TransferWaitMs);
-        QCOMPARE(readBytes(target), package);
+        const QString target = Tx::checkPath(App::TempPath()) + name;
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target), TransferWaitMs);
         QCOMPARE(bar->maximum(), 3 * 1024);
-        QCOMPARE(bar->value(), bar->maximum());
+        QTRY_COMPARE_WITH_TIMEOUT(bar->value(), bar->maximum(), TransferWaitMs);
         QVERIFY(!values.isEmpty());
-        QTRY_COMPARE(m_quit.quits, 1);
+
+        if (outcome == QStringLiteral("not started")) {
+            QTRY_VERIFY(!panel);
+            QCOMPARE(TestKeys::openBoxText(),
+                     App::msg(340).replace(QStringLiteral("[p1]"), target.toHtmlEscaped()));
+            QVERIFY(m_window->isVisible());
+            QTest::qWait(100);
+            QCOMPARE(m_quit.quits, 0);
+        } else {
+            QTRY_COMPARE(m_quit.quits, 1);
+        }
+        if (outcome == QStringLiteral("opened")) {
+            QTRY_COMPARE(QString::fromUtf8(readBytes(m_opener->Opened())), target);
+            QCOMPARE(fileMode(target), 0600);
+        } else {
+            QCOMPARE(fileMode(target), 0700);
+        }
+        if (outcome == QStringLiteral("runs"))
+            QTRY_COMPARE_WITH_TIMEOUT(readBytes(mark), QByteArray("ran"), TransferWaitMs);
+        QCOMPARE(readBytes(target), package);
+        QTest::qWait(100);
+        QCOMPARE(QFile::exists(mark), outcome == QStringLiteral("runs"));
+        QCOMPARE(QFile::exists(m_opener->Opened()), outcome == QStringLiteral("opened"));
     }
 
     // Whatever goes wrong, the user is told and Keyloft goes on; nothing is opened.

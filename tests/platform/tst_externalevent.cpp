@@ -170,11 +170,14 @@ private slots:
         const QString map = home(QStringLiteral("maps/a b.keyloft"));
         writeMap(map, {});
         const QString url = QUrl::fromLocalFile(map).toString(QUrl::FullyEncoded);
-        QCOMPARE(SingleInstance::startArguments({ url, QStringLiteral("x") }), QStringList { map });
-        QCOMPARE(SingleInstance::startArguments({ map }), QStringList { map });
-        QCOMPARE(SingleInstance::startArguments({ QStringLiteral("keyloft://x") }), QStringList());
-        QCOMPARE(SingleInstance::startArguments({ home(QStringLiteral("gone")) }), QStringList());
-        QCOMPARE(SingleInstance::startArguments({}), QStringList());
+        const auto opens = [](const QStringList &arguments) {
+            return SingleInstance::startArguments(TCommandLine::read(arguments));
+        };
+        QCOMPARE(opens({ url }), QStringList { map });
+        QCOMPARE(opens({ map }), QStringList { map });
+        QCOMPARE(opens({ QStringLiteral("keyloft://x") }), QStringList());
+        QCOMPARE(opens({ home(QStringLiteral("gone")) }), QStringList());
+        QCOMPARE(opens({}), QStringList());
     }
 
     void peerCheck()

@@ -205,25 +205,37 @@ private slots:
     }
 
     // keyloft --run MAP TITLE runs that shortcut as a click would: in the running Keyloft
-    // with its map open, after opening its map there, or in a Keyloft it starts.
+    // with its map open, after opening its map there, or in a Keyloft it starts. After "--" a
+    // title may begin with "-", even one that is an option of Keyloft's or of Qt's.
     void runsAShortcut_data()
     {
         QTest::addColumn<QString>("firstOpens"); // "none": no Keyloft runs before
-        QTest::newRow("its map open") << QStringLiteral("runs.keyloft");
-        QTest::newRow("another map open") << QStringLiteral("my map.keyloft");
-        QTest::newRow("no Keyloft running") << QStringLiteral("none");
+        QTest::addColumn<QStringList>("title"); // the arguments after the map
+        QTest::addColumn<QByteArray>("opened");
+        const QStringList ship { QStringLiteral("Ship it") };
+        const QByteArray shipped("https://example.org/ship");
+        const QStringList version { QStringLiteral("--"), QStringLiteral("-v") };
+        const QStringList reverse { QStringLiteral("--"), QStringLiteral("-reverse") };
+        const QByteArray dashed("https://example.org/dash");
+        QTest::newRow("its map open") << QStringLiteral("runs.keyloft") << ship << shipped;
+        QTest::newRow("another map open") << QStringLiteral("my map.keyloft") << ship << shipped;
+        QTest::newRow("no Keyloft running") << QStringLiteral("none") << ship << shipped;
+        QTest::newRow("title -v after --") << QStringLiteral("runs.keyloft") << version << dashed;
+        QTest::newRow("title -reverse after --, no Keyloft running")
+            << QStringLiteral("none") << reverse << QByteArray("https://example.org/reverse");
     }
     void runsAShortcut()
     {
         QFETCH(QString, firstOpens);
+        QFETCH(QStringList, title);
+        QFETCH(QByteArray, opened);
         const RecordingOpener opener(*m_home);
         const QString map = writeRunMap();
-        const QStringList command { QStringLiteral("--run"), QStringLiteral("runs.keyloft"),
-                                    QStringLiteral("Ship it") };
+        const QStringList command =
+            QStringList { QStringLiteral("--run"), QStringLiteral("runs.keyloft") } + title;
         if (firstOpens == QStringLiteral("none")) {
             QProcess *first = start(command);
-            QTRY_COMPARE_WITH_TIMEOUT(readBytes(opener.Opened()),
-                                      QByteArray("https://example.org/ship"), ProcessMs);
+            QTRY_COMPARE_WITH_TIMEOUT(readBytes(opener.Opened()), opened, ProcessMs);
             QCOMPARE(first->state(), QProcess::Running);
             return;
         }
@@ -233,8 +245,7 @@ private slots:
         const Outcome second = run(command);
         QCOMPARE(second.exitCode, 0);
         QCOMPARE(second.errorLines, QStringList());
-        QTRY_COMPARE_WITH_TIMEOUT(readBytes(opener.Opened()),
-                                  QByteArray("https://example.org/ship"), ProcessMs);
+        QTRY_COMPARE_WITH_TIMEOUT(readBytes(opener.Opened()), opened, ProcessMs);
         QCOMPARE(App::LastFilesFirst(), map);
     }
 
@@ -319,12 +330,16 @@ private slots:
     void aFolderInTheSocketsPlace_data()
     {
         QTest::addColumn<bool>("empty");
-        QTest::newRow("empty") << true;
-        QTest::newRow("not empty") << false;
+        QTest::addColumn<bool>("slash"); // XDG_RUNTIME_DIR ends with "/"
+        QTest::newRow("empty") << true << false;
+        QTest::newRow("not empty") << false << false;
+        QTest::newRow("not empty, runtime folder ending with /") << false << true;
     }
     void aFolderInTheSocketsPlace()
     {
         QFETCH(bool, empty);
+        QFETCH(bool, slash);
+        const ScopedEnv runtime("XDG_RUNTIME_DIR", qgetenv("XDG_RUNTIME_DIR") + (slash ? "/" : ""));
         const QString path = InstanceChannel::socketPath();
         QVERIFY(QDir().mkpath(path));
         if (!empty)
@@ -334,6 +349,8 @@ private slots:
             QCOMPARE(refused.exitCode, 1);
             QCOMPARE(refused.errorLines.size(), 1);
             QVERIFY(refused.errorLines.first().contains(path));
+            QVERIFY2(!refused.errorLines.first().contains(QStringLiteral("//")),
+                     qPrintable(refused.errorLines.first()));
             QCOMPARE(readBytes(path + QStringLiteral("/kept")), QByteArray("mine"));
             return;
         }
@@ -414,8 +431,8 @@ private:
         process->start(keyloft(), arguments);
         return process;
     }
-    // A map whose shortcut "Ship it" opens an address, "Ask first" too after a question, and
-    // two shortcuts of one title.
+    // A map whose shortcut "Ship it" opens an address, "Ask first" too after a question, "-v"
+    // and "-reverse" other addresses, and two shortcuts of one title.
     QString writeRunMap() const
     {
         const QString path = m_maps + QStringLiteral("/runs.keyloft");
@@ -432,7 +449,15 @@ private:
                          { "title", QStringLiteral("Ask first") },
                          { "confirmationdialog", on },
                          { "opendo", on },
-                         { "open", QStringLiteral("https://example.org/asked") } }) });
+                         { "open", QStringLiteral("https://example.org/asked") } }),
+              recordOf({ { "id", QStringLiteral("4") },
+                         { "title", QStringLiteral("-v") },
+                         { "opendo", on },
+                         { "open", QStringLiteral("https://example.org/dash") } }),
+              recordOf({ { "id", QStringLiteral("5") },
+                         { "title", QStringLiteral("-reverse") },
+                         { "opendo", on },
+                         { "open", QStringLiteral("https://example.org/reverse") } }) });
         return path;
     }
     // The first Keyloft, listening.
