@@ -152,7 +152,7 @@ private slots:
         m_window->resize(840, 790);
         // Laid out again for the narrower window: the content as wide as the view.
         QTRY_COMPARE(m_window->ViewContent()->width(), m_window->View()->width());
-        QVERIFY(!m_window->View()->horizontalScrollBar()->isVisible());
+        QTRY_VERIFY(!m_window->View()->horizontalScrollBar()->isVisible());
         m_window->resize(700, 790);
         QTRY_VERIFY(m_window->View()->horizontalScrollBar()->isVisible());
     }
