@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -30,7 +31,8 @@ struct Run
 } // namespace
 
 // `cmake --install` of this build into a temporary prefix, checked with the desktop's own
-// tools: the files validate, and the desktop finds Keyloft for maps and keyloft:// links.
+// tools: the files validate, the desktop finds Keyloft for maps and keyloft:// links, and the
+// installed Keyloft starts. Also the Debian package of the same files.
 class TestInstall : public QObject
 {
     Q_OBJECT
@@ -38,18 +40,11 @@ class TestInstall : public QObject
 private slots:
     void initTestCase()
     {
-        // The build's install manifest belongs to the user's own installs (their uninstall
-        // reads it): the test's install leaves it as it was.
-        const QString manifest = QStringLiteral(KEYLOFT_BUILD_DIR "/install_manifest.txt");
-        const bool hadManifest = QFileInfo::exists(manifest);
-        const QByteArray kept = readBytes(manifest);
-        const Run install = run(QStringLiteral(KEYLOFT_CMAKE),
-                                { QStringLiteral("--install"), QStringLiteral(KEYLOFT_BUILD_DIR),
-                                  QStringLiteral("--prefix"), m_prefix.path() });
-        if (hadManifest)
-            QVERIFY(writeBytes(manifest, kept));
-        else
-            QFile::remove(manifest);
+        const Run install = keepingManifest([this] {
+            return run(QStringLiteral(KEYLOFT_CMAKE),
+                       { QStringLiteral("--install"), QStringLiteral(KEYLOFT_BUILD_DIR),
+                         QStringLiteral("--prefix"), m_prefix.path() });
+        });
         QVERIFY2(install.exitCode == 0, qPrintable(install.output));
     }
 
@@ -251,6 +246,40 @@ private slots:
         keyloft.waitForFinished(ToolMs);
     }
 
+    // `cpack -G DEB` of this build, the way the README makes the package, as lintian judges it.
+    void debianPackage()
+    {
+        for (const char *tool : { "lintian", "dpkg-shlibdeps" }) {
+            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+                QSKIP("lintian or dpkg-dev is missing: run scripts/setup-deps.sh");
+        }
+        const QTemporaryDir output;
+        const Run cpack = keepingManifest([&output] {
+            return run(QStringLiteral(KEYLOFT_CPACK),
+                       { QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("--config"),
+                         QStringLiteral(KEYLOFT_BUILD_DIR "/CPackConfig.cmake"),
+                         QStringLiteral("-B"), output.path() });
+        });
+        QVERIFY2(cpack.exitCode == 0, qPrintable(cpack.output));
+        const QStringList packages = QDir(output.path()).entryList({ QStringLiteral("*.deb") });
+        QCOMPARE(packages.size(), 1);
+        const QString package = output.filePath(packages.first());
+        QVERIFY(package.contains(QStringLiteral("/keyloft_" KEYLOFT_VERSION "-1_")));
+
+        const Run recommends = run(QStringLiteral("dpkg-deb"),
+                                   { QStringLiteral("-f"), package, QStringLiteral("Recommends") });
+        QCOMPARE(recommends.output.trimmed(),
+                 QStringLiteral("xdg-utils, libglib2.0-bin, qt6-wayland, qt6-translations-l10n"));
+        // Worked out from the programs' libraries.
+        const Run depends = run(QStringLiteral("dpkg-deb"),
+                                { QStringLiteral("-f"), package, QStringLiteral("Depends") });
+        QVERIFY2(depends.output.contains(QStringLiteral("libqt6widgets6")),
+                 qPrintable(depends.output));
+        const Run lintian = run(QStringLiteral("lintian"),
+                                { QStringLiteral("--fail-on"), QStringLiteral("error"), package });
+        QVERIFY2(lintian.exitCode == 0, qPrintable(lintian.output));
+    }
+
 private:
     QString installed(const QString &relative) const { return m_prefix.filePath(relative); }
 
@@ -279,6 +308,20 @@ private:
         }
         return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
                  QString::fromUtf8(process.readAll()) };
+    }
+
+    // The build's install manifest belongs to the user's own installs (their uninstall reads
+    // it): what the test installs or packages leaves it as it was.
+    static Run keepingManifest(const std::function<Run()> &work)
+    {
+        const QString manifest = QStringLiteral(KEYLOFT_BUILD_DIR "/install_manifest.txt");
+        const bool hadManifest = QFileInfo::exists(manifest);
+        const QByteArray kept = readBytes(manifest);
+        const Run done = work();
+        if (hadManifest ? !writeBytes(manifest, kept)
+                        : QFileInfo::exists(manifest) && !QFile::remove(manifest))
+            return { -1, QStringLiteral("the install manifest could not be put back") };
+        return done;
     }
 
     QTemporaryDir m_prefix;
