@@ -224,6 +224,7 @@ private slots:
     void installedKeyloftShowsItsWindow()
     {
         const TestHome home;
+        // Its texts come from the service for now: the program does not carry its own yet.
         const TestService service;
         QVERIFY(service.isRunning());
         service.makeCurrent();
