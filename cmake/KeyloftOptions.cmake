@@ -8,6 +8,8 @@ target_compile_definitions(keyloft_options INTERFACE
     QT_NO_CAST_TO_ASCII
     QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
     QT_NO_URL_CAST_FROM_STRING)
+# The version is project()'s alone.
+target_compile_definitions(keyloft_options INTERFACE KEYLOFT_VERSION="${PROJECT_VERSION}")
 
 if(KEYLOFT_WERROR)
     target_compile_options(keyloft_options INTERFACE -Werror)

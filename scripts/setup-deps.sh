@@ -12,6 +12,7 @@ packages=(
     xvfb xauth libxtst-dev libxfixes-dev x11-xkb-utils
     qt6-base-private-dev
     desktop-file-utils appstream shared-mime-info xdg-utils
+    dpkg-dev lintian man-db
 )
 
 missing=()

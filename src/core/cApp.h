@@ -11,7 +11,7 @@ class QObject;
 namespace App {
 
 inline const QString ProductName = QStringLiteral("Keyloft");
-inline const QString ProductVersion = QStringLiteral("1.0.1");
+inline const QString ProductVersion = QStringLiteral(KEYLOFT_VERSION);
 inline const QString IniExtension = QStringLiteral("ini");
 inline const QString MapExtension = QStringLiteral("keyloft");
 inline const QString MessageExtension = QStringLiteral("keyloft-gui");

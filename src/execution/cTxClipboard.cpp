@@ -4,6 +4,8 @@
 #include "core/cTx.h"
 
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryFile>
@@ -17,6 +19,19 @@ QClipboard *clipboard()
     return qobject_cast<QGuiApplication *>(QCoreApplication::instance())
         ? QGuiApplication::clipboard()
         : nullptr;
+}
+
+// Installed, the helper lies in Keyloft's libexec folder; in the build tree, beside Keyloft.
+QString helperPath()
+{
+    const QString chosen = qEnvironmentVariable("KEYLOFT_CLIPBOARD_HELPER");
+    if (!chosen.isEmpty())
+        return chosen;
+    const QString name = QStringLiteral("keyloft-clipboard");
+    const QString programs = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    const QString installed = QDir::cleanPath(
+        programs + QStringLiteral(KEYLOFT_HELPERS_FROM_PROGRAMS) + QLatin1Char('/') + name);
+    return QFileInfo(installed).isExecutable() ? installed : programs + name;
 }
 
 } // namespace
@@ -53,10 +68,7 @@ void ClipboardHandOver()
     const bool written = file.write(text) == text.size() && file.flush();
     file.close();
 
-    QString helper = qEnvironmentVariable("KEYLOFT_CLIPBOARD_HELPER");
-    if (helper.isEmpty())
-        helper = QCoreApplication::applicationDirPath() + QStringLiteral("/keyloft-clipboard");
-    if (!written || !QProcess::startDetached(helper, { file.fileName() }))
+    if (!written || !QProcess::startDetached(helperPath(), { file.fileName() }))
         file.remove();
 }
 

@@ -212,6 +212,39 @@ private slots:
         QCOMPARE(helpers(), keeper);
     }
 
+    // Installed, keyloft-clipboard lies in Keyloft's libexec folder; in the build tree,
+    // beside Keyloft. Here a copy of this program plays Keyloft in a prefix of the test's own.
+    void helperFoundWhereInstalled_data()
+    {
+        QTest::addColumn<QStringList>("helpers"); // where helpers lie, under the prefix
+        QTest::addColumn<QString>("started");
+        const QString installed = QStringLiteral("libexec/keyloft/keyloft-clipboard");
+        const QString beside = QStringLiteral("bin/keyloft-clipboard");
+        QTest::newRow("installed") << QStringList { installed } << installed;
+        QTest::newRow("build tree") << QStringList { beside } << beside;
+        QTest::newRow("both") << QStringList { beside, installed } << installed;
+    }
+    void helperFoundWhereInstalled()
+    {
+        QFETCH(QStringList, helpers);
+        QFETCH(QString, started);
+        m_helperVariable.reset();
+        const QString prefix = m_home->file(QStringLiteral("prefix/"));
+        const QString program = prefix + QStringLiteral("bin/keyloft");
+        QVERIFY(QDir().mkpath(prefix + QStringLiteral("bin")));
+        QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), program));
+        for (const QString &helper : std::as_const(helpers)) {
+            QVERIFY(writeBytes(prefix + helper,
+                               "#!/bin/sh\nprintf '%s' \"$0\" > \"$KEYLOFT_RECORD.tmp\"\n"
+                               "mv \"$KEYLOFT_RECORD.tmp\" \"$KEYLOFT_RECORD\"\n"));
+            QVERIFY(QFile::setPermissions(prefix + helper, QFile::ReadOwner | QFile::ExeOwner));
+        }
+        QVERIFY(runOnX(copyAndHandOver, "text", nullptr, program));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_record), 20000);
+        QCOMPARE(QFileInfo(QString::fromUtf8(readBytes(m_record))).canonicalFilePath(),
+                 QFileInfo(prefix + started).canonicalFilePath());
+    }
+
 private:
     QProcessEnvironment xEnvironment() const
     {
@@ -222,12 +255,13 @@ private:
         environment.remove(QStringLiteral("XAUTHORITY"));
         return environment;
     }
-    // Runs this program as a child on the X server; true when it ended well.
-    bool runOnX(const QString &mode, const QByteArray &input, QByteArray *output = nullptr) const
+    // Runs this program (or a copy of it) as a child on the X server; true when it ended well.
+    bool runOnX(const QString &mode, const QByteArray &input, QByteArray *output = nullptr,
+                const QString &program = QCoreApplication::applicationFilePath()) const
     {
         QProcess child;
         child.setProcessEnvironment(xEnvironment());
-        child.start(QCoreApplication::applicationFilePath(), { mode });
+        child.start(program, { mode });
         child.write(input);
         child.closeWriteChannel();
         if (!child.waitForFinished(10000) || child.exitStatus() != QProcess::NormalExit

@@ -386,7 +386,7 @@ private slots:
 
         TMenuMain *product = MenuProductTile(tiles);
         QCOMPARE(product, tiles[7]);
-        QCOMPARE(product->Title(), QStringLiteral("KEYLOFT 1.0.1"));
+        QCOMPARE(product->Title(), QStringLiteral("KEYLOFT " KEYLOFT_VERSION));
         QCOMPARE(product->Details(), QStringLiteral("KEYLOFT"));
         QCOMPARE(product->ImageName(), QStringLiteral("keyloft"));
         QVERIFY(!product->onSimpleClick);

@@ -94,8 +94,8 @@ private slots:
         QTest::newRow("version 1.0.2")
             << QStringList { QStringLiteral("--announce-version"), QStringLiteral("1.0.2") }
             << QString() << QStringLiteral("New version : 1.0.2") << uint(UpdateColor) << QString();
-        QTest::newRow("version 1.0.1")
-            << QStringList { QStringLiteral("--announce-version"), QStringLiteral("1.0.1") }
+        QTest::newRow("this version")
+            << QStringList { QStringLiteral("--announce-version"), App::ProductVersion }
             << QString() << product << uint(RestingColor) << QStringLiteral("%2help/en/about.html");
         QTest::newRow("version empty")
             << QStringList { QStringLiteral("--announce-version=") } << QString()
