@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what Keyloft needs, builds it and runs it with the local publisher service, started
 # when nothing listens on its port yet, so that its notices and updates can be tried.
 # Arguments go to keyloft.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what Keyloft needs, builds it with AddressSanitizer and UndefinedBehaviorSanitizer
 # and runs the whole test suite on Qt's offscreen platform.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Record store and map document costs on maps of 10, 1,000 and 10,000 shortcuts of
 // about 1 KB each. Run: build/bench/bench_documents
 #include "documents/cJson.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shortcut editor, opened from a tile's gear for a shortcut that uses every field, timed
 // until the window's look has settled, next to a floor: a panel over a plain Qt window with the
 // same controls, captions and values, built plainly (a scroll area of stock widgets in a

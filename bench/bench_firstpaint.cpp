@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Watches the X server in $DISPLAY for a program's first painted view: starts the program
 // (its output goes to standard error), reads an area of the screen until text-bright pixels
 // show there, and prints the milliseconds from just before the start to that moment and the

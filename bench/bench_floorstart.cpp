@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up floor: a bare window showing the shortcuts of a plain JSON file as plain tiles,
 // where Keyloft's window of that place and size shows its first ones. It runs until it is
 // ended; bench/startup.sh watches the screen for its first tile.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // keyloft-map show and list of a generated 5 MB map, each next to a floor that reads the
 // plain text of the same map with QJsonDocument and prints the same. Both run as child
 // processes, timed in alternating pairs, each with its own peak memory.

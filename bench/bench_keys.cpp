@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key press to effect on a map of 200 and 2,000 shortcuts, through an X server of the
 // benchmark's own: an XTest key press reaches Keyloft's window, whose shortcut for that key
 // starts an opener or sets the clipboard. The floor is a plain Qt window of as many plain tiles

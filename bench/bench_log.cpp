@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of one log line when the log holds 10 KB and when it holds close to its 1 MiB limit,
 // next to the floor of an empty log. Run: build-release/bench/bench_log
 //   BM_Log/line: what the logging thread pays (Tx::logadd).

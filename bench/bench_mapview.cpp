@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map view of 200, 2,000 and 10,000 shortcuts in a 1600 x 1000 window, timed from the start
 // of the work until the window's look has settled (the widgets the view retired deleted), next
 // to a floor: a plain Qt window that shows as many painted tiles the simplest way.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preview of a map from elsewhere whose first shortcut has a title of 5,000,000 zero-width
 // characters, next to a floor: a plain Qt window that reads the same records from a plain JSON
 // file and shows the same texts, cut the same way, in stock labels on a white panel. Each case

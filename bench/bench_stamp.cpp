@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in opener that only tells when it started: writes the monotonic clock's reading in
 // nanoseconds to the file it is handed, through a temporary name so that a reader never sees
 // half of it. bench_keys starts it as KEYLOFT_OPENER.

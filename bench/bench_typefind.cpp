@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Type to find on a map of 2,000 shortcuts in a 1600 x 1000 window: one key press timed from its
 // start until the window's look has settled, next to a floor: a plain Qt window of as many
 // painted tiles that, at each press, sets every tile shown or hidden by whether its title holds

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up of keyloft opening a 200-shortcut start map: from the process start to the first
 # painted view with its tiles, and the peak memory then, next to the floor program (a bare
 # window showing the same 200 shortcuts, read from a plain JSON file, as plain tiles), with the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What `cmake --install` lays out under the prefix, and the Debian package holds: the programs
 # (keyloft-clipboard, which only Keyloft starts, under libexec), the desktop file, the map file
 # type, the icons, the software-centre metadata, the manual pages, the copyright and changelog.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `cpack -G DEB` in a Release build: the Debian package of what the install lays out, to /usr,
 # its dependencies read from the programs' libraries (dpkg-shlibdeps, in dpkg-dev).
 # scripts/package.sh builds it and checks it with lintian.

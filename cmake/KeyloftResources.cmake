@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What Keyloft carries besides its code: the resource pack of its interface texts and its
 # help pages.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds every file of the folders (or the files) named on the command line to the target
 // once, without libFuzzer: the corpus stays a regression suite in ordinary builds.
 #include <QDir>

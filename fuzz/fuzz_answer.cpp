@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A service answer body as the web layer takes it: MIME Base64 of a JSON record whose
 // "settings" the product tile, the update and the resource pack read.
 #include "FuzzSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A tile colour as a map stores it.
 #include "FuzzSupport.h"
 

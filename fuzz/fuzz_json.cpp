@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The JSON reader: any text, valid or not, of the settings, records and answers.
 #include "FuzzSupport.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The name a key press gets, from any key, modifiers, scan code and typed text.
 #include "FuzzSupport.h"
 

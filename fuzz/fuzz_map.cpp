@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A map file as it lies on disk: the byte-order mark, the scrambled form, the records.
 #include "FuzzSupport.h"
 

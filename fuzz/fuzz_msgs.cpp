@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A message file, as a resource pack brings it.
 #include "FuzzSupport.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The service address check against what the network layer then requests: an address the
 // check lets through goes out over https, or to a loopback host, and to the host judged.
 #include "FuzzSupport.h"

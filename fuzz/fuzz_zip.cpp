@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A resource pack archive unpacked into a folder of its own.
 #include "FuzzSupport.h"
 

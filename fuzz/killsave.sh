@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A 5 MB map saved by keyloft-map write and killed (SIGKILL) at random moments: each time
 # the file must be the old map byte for byte or the new one, loadable, and the next save
 # must leave nothing beside it.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every fuzz target (or those named) for SECONDS each with libFuzzer, at most three at
 # once, and minimises fuzz/corpus/<target>/ with the inputs that reach new code. A crash is
 # copied into the corpus as well, so that ./test.sh replays it until it is mended.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Keyloft's Debian package in build-package/ (Release, with the hardening flags Debian's
 # own packages get) and checks it with lintian, which must report no error. Prints the package.
 set -euo pipefail

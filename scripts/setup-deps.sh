@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages Keyloft builds, runs and tests with, when any is missing.
 # Shared by run.sh and test.sh; nothing else may rely on hand-installed packages.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // An object released later through the deferred-release queue (App::GCAdd). Holding a

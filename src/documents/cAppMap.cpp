@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "documents/cAppMap.h"
 
 #include "core/cFileUTF8.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "execution/u_displayText.h"
 
 #include "localization/cLanguages.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "execution/u_localFile.h"
 
 #include "core/cTx.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "execution/u_urlOpen.h"
 
 #include "core/cTx.h"

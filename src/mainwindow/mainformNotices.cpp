@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The product tile's notices: a new version, news, else the publisher's page.
 #include "mainwindow/mainform.h"
 

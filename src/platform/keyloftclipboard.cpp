@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // keyloft-clipboard: keeps a text on the clipboard after Keyloft has quit, since X11 and
 // Wayland serve a clipboard only while the program that set it runs. Its one argument is a
 // file holding the text in UTF-8; it deletes the file, owns the clipboard and exits as soon

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // keyloft-icons SVG FOLDER NAME SIZE...: draws the picture as FOLDER/SIZExSIZE/apps/NAME.png
 // for each size, the layout of an icon theme. Run by the build.
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/QuitWatcher.h"
 #include "common/ScopedHook.h"
 #include "common/TestUiHome.h"

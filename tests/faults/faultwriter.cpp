@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One write of Keyloft's in a process of its own, so that a test can run it under limits it
 // would not put on itself:
 //   fault_writer settings KEY VALUE   the settings file

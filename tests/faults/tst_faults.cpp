@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes that fail half-way, in a child process: a full disk (the file-size limit) and folders
 // the user may not write. The old file stays as it was, nothing is left beside it, and the
 // failure is told.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/MsgBoxRecorder.h"
 #include "common/TestFiles.h"
 #include "common/TestHome.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/TestClock.h"
 #include "toolkit/cMyButton.h"
 #include "toolkit/cMyButtonStd.h"
