@@ -61,8 +61,7 @@ using Prepare = std::function<void(TMap &)>;
 
 QString param(const QString &name, const QString &value)
 {
-    return TJson::FromPairs(
-        { { QStringLiteral("name"), name }, { QStringLiteral("value"), value } });
+    return TJson::FromPairs({ { ParamKey::Name, name }, { ParamKey::Value, value } });
 }
 
 // Adds the parameters to the map, name and value by turns.
@@ -1031,9 +1030,9 @@ private:
     {
         const TMap map(mapPath());
         QStringList stored;
-        const int count = Tx::intValue(map.DataGet(QStringLiteral("paramcount")), 0);
+        const int count = Tx::intValue(map.DataGet(MapKey::ParamCount), 0);
         for (int i = 0; i < count; ++i)
-            stored.append(map.DataGet(QStringLiteral("p") + QString::number(i)));
+            stored.append(map.DataGet(MapKey::Param(i)));
         return stored;
     }
 
