@@ -6,6 +6,7 @@
 #include "core/cTx.h"
 #include "documents/cJson.h"
 #include "documents/cMap.h"
+#include "documents/cRecordKeys.h"
 #include "documents/cRunCommand.h"
 
 #include <QCommandLineParser>
@@ -199,9 +200,9 @@ int TMapTool::list(const QString &path, bool commands)
         if (text.trimmed().isEmpty())
             continue;
         const TJson record(text);
-        const QString title = record.DataGet(QStringLiteral("title"));
+        const QString title = record.DataGet(ShortcutKey::Title);
         m_out << i << '\t' << oneLine(title) << '\t'
-              << oneLine(record.DataGet(QStringLiteral("shortcut")));
+              << oneLine(record.DataGet(ShortcutKey::Shortcut));
         if (commands) {
             m_out << '\t';
             if (TRunCommand::Find(*map, title).match == TRunCommand::Match::One)
@@ -226,7 +227,7 @@ int TMapTool::exportShortcut(const QString &path, const QString &id)
     if (text.trimmed().isEmpty())
         return fail(path + QStringLiteral(": no shortcut ") + id);
     TJson record(text);
-    record.DataSet(QStringLiteral("id"), QString());
+    record.DataSet(ShortcutKey::Id, QString());
     m_out << QString::fromLatin1(record.JSonString().toUtf8().toBase64()) << Qt::endl;
     return 0;
 }
@@ -244,7 +245,7 @@ int TMapTool::importShortcut(const QString &path)
     TJson record;
     if (!record.LoadFromStringChecked(QString::fromUtf8(*decoded)))
         return fail(QStringLiteral("the Base64 line does not hold a shortcut record"));
-    record.DataSet(QStringLiteral("id"), QStringLiteral("-1"));
+    record.DataSet(ShortcutKey::Id, QStringLiteral("-1"));
     const int position = map->UpdateShortcut(record.JSonString());
     if (map->LastSaveResult() != FileUTF8::WriteToFile_OK)
         return fail(path

@@ -5,6 +5,7 @@
 #include "core/cFileUTF8.h"
 #include "core/cTx.h"
 #include "documents/cPasswordHash.h"
+#include "documents/cRecordKeys.h"
 
 #include <utility>
 
@@ -15,12 +16,12 @@ const QString mapOptions = QStringLiteral("crypted");
 // The map-wide settings: what a change of the map settings may leave unsaved in memory.
 const QStringList &settingKeys()
 {
-    static const QStringList keys { QStringLiteral("version"),
-                                    QStringLiteral("password"),
-                                    QStringLiteral("passwordcreator"),
-                                    QStringLiteral("creatoremail"),
-                                    QStringLiteral("securitymessagesshow"),
-                                    QStringLiteral("readonly") };
+    static const QStringList keys { MapKey::Version,
+                                    MapKey::Password,
+                                    MapKey::PasswordCreator,
+                                    MapKey::CreatorEmail,
+                                    MapKey::SecurityMessagesShow,
+                                    MapKey::ReadOnly };
     return keys;
 }
 
@@ -36,17 +37,13 @@ QStringList settingsOf(const TJson &map)
 QString withoutId(const QString &aText)
 {
     TJson record(aText);
-    record.DataRemove(QStringLiteral("id"));
+    record.DataRemove(ShortcutKey::Id);
     return record.JSonString();
 }
 
-QString key(int position) { return QString::number(position); }
-
-QString paramKey(int position) { return QLatin1Char('p') + QString::number(position); }
-
 QString nameOf(const QString &aParamJsonString)
 {
-    return TJson(aParamJsonString).DataGet(QStringLiteral("name"));
+    return TJson(aParamJsonString).DataGet(ParamKey::Name);
 }
 
 } // namespace
@@ -80,22 +77,22 @@ TMap::TMap(const QString &aFullFilePath)
     FFileSettings = settingsOf(*this);
 }
 
-QString TMap::Password() const { return DataGet(QStringLiteral("password")); }
+QString TMap::Password() const { return DataGet(MapKey::Password); }
 
-QString TMap::PasswordCreator() const { return DataGet(QStringLiteral("passwordcreator")); }
+QString TMap::PasswordCreator() const { return DataGet(MapKey::PasswordCreator); }
 
 bool TMap::SecurityMessagesShow() const
 {
-    return DataGet(QStringLiteral("securitymessagesshow")) == QStringLiteral("-1");
+    return DataGet(MapKey::SecurityMessagesShow) == RecordFlag::On;
 }
 
-bool TMap::ReadOnly() const { return DataGet(QStringLiteral("readonly")) == QStringLiteral("-1"); }
+bool TMap::ReadOnly() const { return DataGet(MapKey::ReadOnly) == RecordFlag::On; }
 
-QString TMap::Creator() const { return DataGet(QStringLiteral("creatoremail")); }
+QString TMap::Creator() const { return DataGet(MapKey::CreatorEmail); }
 
 void TMap::setCreator(const QString &aCreator)
 {
-    DataSet(QStringLiteral("creatoremail"), aCreator.trimmed());
+    DataSet(MapKey::CreatorEmail, aCreator.trimmed());
 }
 
 bool TMap::SetPassword(const QString &aPassword)
@@ -107,7 +104,7 @@ bool TMap::SetPassword(const QString &aPassword)
     return true;
 }
 
-void TMap::SetPasswordHash(const QString &aStored) { DataSet(QStringLiteral("password"), aStored); }
+void TMap::SetPasswordHash(const QString &aStored) { DataSet(MapKey::Password, aStored); }
 
 bool TMap::PasswordMatches(const QString &aTyped) const
 {
@@ -226,8 +223,8 @@ void TMap::cleanupfileandsave(const TJson *aJsonToInsert)
 void TMap::rebuildAndSave(const TJson *aJsonToInsert)
 {
     TJson rebuilt;
-    rebuilt.DataSet(QStringLiteral("version"), DataGet(QStringLiteral("version")));
-    for (const QString &name : { QStringLiteral("password"), QStringLiteral("passwordcreator") }) {
+    rebuilt.DataSet(MapKey::Version, DataGet(MapKey::Version));
+    for (const QString &name : { MapKey::Password, MapKey::PasswordCreator }) {
         const QString value = DataGet(name);
         if (!value.isEmpty())
             rebuilt.DataSet(name, value);
@@ -236,32 +233,30 @@ void TMap::rebuildAndSave(const TJson *aJsonToInsert)
     if (creator.isEmpty())
         creator = App::UserEmail();
     if (!creator.isEmpty())
-        rebuilt.DataSet(QStringLiteral("creatoremail"), creator);
-    rebuilt.DataSet(QStringLiteral("securitymessagesshow"),
-                    DataGet(QStringLiteral("securitymessagesshow")) == QStringLiteral("0")
-                        ? QStringLiteral("0")
-                        : QStringLiteral("-1"));
-    rebuilt.DataSet(QStringLiteral("readonly"),
-                    ReadOnly() ? QStringLiteral("-1") : QStringLiteral("0"));
+        rebuilt.DataSet(MapKey::CreatorEmail, creator);
+    rebuilt.DataSet(MapKey::SecurityMessagesShow,
+                    DataGet(MapKey::SecurityMessagesShow) == RecordFlag::Off ? RecordFlag::Off
+                                                                             : RecordFlag::On);
+    rebuilt.DataSet(MapKey::ReadOnly, ReadOnly() ? RecordFlag::On : RecordFlag::Off);
 
     const TJson &source = aJsonToInsert ? *aJsonToInsert : *this;
-    const int n = Tx::intValue(source.DataGet(QStringLiteral("listcount")), 0);
+    const int n = Tx::intValue(source.DataGet(MapKey::ListCount), 0);
     int count = 0;
     for (int i = 0; i < n; ++i) {
-        const QString text = source.DataGet(key(i));
+        const QString text = source.DataGet(MapKey::Shortcut(i));
         if (text.trimmed().isEmpty())
             continue;
         TJson record(text);
-        record.DataSet(QStringLiteral("id"), key(count));
-        rebuilt.DataSet(key(count), record.JSonString());
+        record.DataSet(ShortcutKey::Id, MapKey::Shortcut(count));
+        rebuilt.DataSet(MapKey::Shortcut(count), record.JSonString());
         ++count;
     }
-    rebuilt.DataSet(QStringLiteral("listcount"), key(count));
+    rebuilt.DataSet(MapKey::ListCount, MapKey::Shortcut(count));
 
-    const int m = Tx::intValue(DataGet(QStringLiteral("paramcount")), 0);
-    rebuilt.DataSet(QStringLiteral("paramcount"), QString::number(m));
+    const int m = Tx::intValue(DataGet(MapKey::ParamCount), 0);
+    rebuilt.DataSet(MapKey::ParamCount, QString::number(m));
     for (int i = 0; i < m; ++i)
-        rebuilt.DataSet(paramKey(i), DataGet(paramKey(i)));
+        rebuilt.DataSet(MapKey::Param(i), DataGet(MapKey::Param(i)));
 
     FData = std::make_unique<TJsonObject>(*rebuilt.JSONOBJECT());
     save();
@@ -270,10 +265,10 @@ void TMap::rebuildAndSave(const TJson *aJsonToInsert)
 int TMap::UpdateShortcut(const QString &aShortcutJsonString)
 {
     TJson record(aShortcutJsonString);
-    const QString id = record.DataGet(QStringLiteral("id"));
+    const QString id = record.DataGet(ShortcutKey::Id);
     int position = Tx::intValue(id, -1);
     // An id that names no position would be dropped by the save: the record is new here.
-    if (position < 0 || position >= ShortcutCount() || id != key(position))
+    if (position < 0 || position >= ShortcutCount() || id != MapKey::Shortcut(position))
         position = -1;
     const QString stored = position >= 0 ? ShortcutText(position) : QString();
     if (!catchUp())
@@ -283,9 +278,9 @@ int TMap::UpdateShortcut(const QString &aShortcutJsonString)
         position = findAgain(stored, position);
     if (position < 0) {
         const int count = ShortcutCount();
-        record.DataSet(QStringLiteral("id"), key(count));
-        DataSet(key(count), record.JSonString());
-        DataSet(QStringLiteral("listcount"), key(count + 1));
+        record.DataSet(ShortcutKey::Id, MapKey::Shortcut(count));
+        DataSet(MapKey::Shortcut(count), record.JSonString());
+        DataSet(MapKey::ListCount, MapKey::Shortcut(count + 1));
         rebuildAndSave(nullptr);
         // The new record is the last one once the save has closed any gaps.
         return ShortcutCount() - 1;
@@ -294,20 +289,20 @@ int TMap::UpdateShortcut(const QString &aShortcutJsonString)
     // Where the record lands when the save closes the gaps before it.
     int finalPosition = 0;
     for (int i = 0; i < position; ++i) {
-        if (!DataGet(key(i)).trimmed().isEmpty())
+        if (!DataGet(MapKey::Shortcut(i)).trimmed().isEmpty())
             ++finalPosition;
     }
     // The save gives it its id.
-    DataSet(key(position), aShortcutJsonString);
+    DataSet(MapKey::Shortcut(position), aShortcutJsonString);
     rebuildAndSave(nullptr);
     return finalPosition;
 }
 
 void TMap::DeleteShortcut(const QString &aShortcutJsonString)
 {
-    const QString id = TJson(aShortcutJsonString).DataGet(QStringLiteral("id"));
+    const QString id = TJson(aShortcutJsonString).DataGet(ShortcutKey::Id);
     int position = Tx::intValue(id, -1);
-    if (position < 0 || position >= ShortcutCount() || id != key(position))
+    if (position < 0 || position >= ShortcutCount() || id != MapKey::Shortcut(position))
         position = -1;
     const QString stored = position >= 0 ? ShortcutText(position) : QString();
     if (!catchUp())
@@ -316,7 +311,7 @@ void TMap::DeleteShortcut(const QString &aShortcutJsonString)
     if (position >= 0 && FFileCheck == FileCheck::Merged)
         position = findAgain(stored, position);
     if (position >= 0)
-        DataSet(key(position), QString());
+        DataSet(MapKey::Shortcut(position), QString());
     rebuildAndSave(nullptr);
 }
 
@@ -336,12 +331,11 @@ void TMap::MoveShortcut(int aSource, int aTarget)
     TJson list;
     int count = 0;
     // The full save gives every record its new position as id.
-    const auto append = [&](const QString &text) { list.DataSet(key(count++), text); };
+    const auto append = [&](const QString &text) { list.DataSet(MapKey::Shortcut(count++), text); };
     const int n = ShortcutCount();
     for (int i = 0; i < n; ++i) {
         const QString text = ShortcutText(i);
-        if (text.trimmed().isEmpty()
-            || Tx::intValue(TJson(text).DataGet(QStringLiteral("id")), -1) < 0)
+        if (text.trimmed().isEmpty() || Tx::intValue(TJson(text).DataGet(ShortcutKey::Id), -1) < 0)
             continue;
         if (moves && i == aSource)
             continue;
@@ -349,13 +343,13 @@ void TMap::MoveShortcut(int aSource, int aTarget)
         if (moves && i == aTarget)
             append(ShortcutText(aSource));
     }
-    list.DataSet(QStringLiteral("listcount"), key(count));
+    list.DataSet(MapKey::ListCount, MapKey::Shortcut(count));
     rebuildAndSave(&list);
 }
 
-int TMap::ShortcutCount() const { return Tx::intValue(DataGet(QStringLiteral("listcount")), 0); }
+int TMap::ShortcutCount() const { return Tx::intValue(DataGet(MapKey::ListCount), 0); }
 
-QString TMap::ShortcutText(int aPosition) const { return DataGet(key(aPosition)); }
+QString TMap::ShortcutText(int aPosition) const { return DataGet(MapKey::Shortcut(aPosition)); }
 
 QString TMap::KeyOwner(const QString &aKey, int aExceptId) const
 {
@@ -367,11 +361,9 @@ QString TMap::KeyOwner(const QString &aKey, int aExceptId) const
         if (i == aExceptId)
             continue;
         const TJson record(ShortcutText(i));
-        if (record.DataGet(QStringLiteral("shortcut"))
-                .trimmed()
-                .compare(wanted, Qt::CaseInsensitive)
+        if (record.DataGet(ShortcutKey::Shortcut).trimmed().compare(wanted, Qt::CaseInsensitive)
             == 0)
-            return record.DataGet(QStringLiteral("title"));
+            return record.DataGet(ShortcutKey::Title);
     }
     return QString();
 }
@@ -380,19 +372,19 @@ void TMap::UpdateParams(const QString &aKeyCur, const QString &aParamJsonString)
 {
     if (!catchUp())
         return;
-    const int m = Tx::intValue(DataGet(QStringLiteral("paramcount")), 0);
+    const int m = Tx::intValue(DataGet(MapKey::ParamCount), 0);
     bool replaced = false;
     if (!aKeyCur.isEmpty()) {
         for (int i = 0; i < m && !replaced; ++i) {
-            if (nameOf(DataGet(paramKey(i))) == aKeyCur) {
-                DataSet(paramKey(i), aParamJsonString);
+            if (nameOf(DataGet(MapKey::Param(i))) == aKeyCur) {
+                DataSet(MapKey::Param(i), aParamJsonString);
                 replaced = true;
             }
         }
     }
     if (!replaced) {
-        DataSet(paramKey(m), aParamJsonString);
-        DataSet(QStringLiteral("paramcount"), QString::number(m + 1));
+        DataSet(MapKey::Param(m), aParamJsonString);
+        DataSet(MapKey::ParamCount, QString::number(m + 1));
     }
     save();
 }
@@ -402,16 +394,16 @@ void TMap::DeleteParam(const QString &aParamJsonString)
     if (!catchUp())
         return;
     const QString name = nameOf(aParamJsonString);
-    const int m = Tx::intValue(DataGet(QStringLiteral("paramcount")), 0);
+    const int m = Tx::intValue(DataGet(MapKey::ParamCount), 0);
     QStringList kept;
     for (int i = 0; i < m; ++i) {
-        const QString text = DataGet(paramKey(i));
+        const QString text = DataGet(MapKey::Param(i));
         if (nameOf(text) != name)
             kept.append(text);
-        DataRemove(paramKey(i));
+        DataRemove(MapKey::Param(i));
     }
     for (int i = 0; i < kept.size(); ++i)
-        DataSet(paramKey(i), kept.at(i));
-    DataSet(QStringLiteral("paramcount"), QString::number(kept.size()));
+        DataSet(MapKey::Param(i), kept.at(i));
+    DataSet(MapKey::ParamCount, QString::number(kept.size()));
     save();
 }

@@ -3,6 +3,7 @@
 
 #include "core/cTx.h"
 #include "documents/cMap.h"
+#include "documents/cRecordKeys.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,7 +16,7 @@ TRunCommand::Found TRunCommand::Find(const TMap &aMap, const QString &aTitle)
     const int count = aMap.ShortcutCount();
     for (int i = 0; i < count; ++i) {
         const QString text = aMap.ShortcutText(i);
-        if (text.trimmed().isEmpty() || TJson(text).DataGet(QStringLiteral("title")) != aTitle)
+        if (text.trimmed().isEmpty() || TJson(text).DataGet(ShortcutKey::Title) != aTitle)
             continue;
         if (found.match == Match::One)
             return { Match::Several, -1 };

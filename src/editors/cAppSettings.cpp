@@ -6,9 +6,11 @@
 #include "core/cTx.h"
 #include "documents/cAppMap.h"
 #include "documents/cJson.h"
+#include "execution/cTxKeyName.h"
 #include "execution/u_urlOpen.h"
 #include "localization/cChooseLanguage.h"
 #include "localization/cLanguages.h"
+#include "localization/cMessageIds.h"
 #include "mainwindow/mainform.h"
 #include "platform/cChoosers.h"
 #include "toolkit/cMyButtonStd.h"
@@ -25,21 +27,6 @@
 
 namespace {
 
-constexpr int MsgCaption = 40;
-constexpr int MsgNotSaved = 211;
-constexpr int MsgDefaultPath = 37;
-constexpr int MsgChooseFolder = 38;
-constexpr int MsgBoot = 45;
-constexpr int MsgBootNothing = 46;
-constexpr int MsgBootLast = 47;
-constexpr int MsgBootSpecific = 48;
-constexpr int MsgChooseMap = 49;
-constexpr int MsgMaps = 50;
-constexpr int MsgTransparent = 44;
-constexpr int MsgLanguage = 52;
-constexpr int MsgDataFolder = 51;
-constexpr int MsgUserEmail = 180;
-constexpr int MsgUserEmailHint = 181;
 constexpr int PathHeight = 22;
 constexpr int SectionSpacing = 30;
 
@@ -58,7 +45,7 @@ TAppSettings::TAppSettings(QWidget *AOwner)
 {
     NameAs(QStringLiteral("TAppSettings"));
     onBeforeHide = [](TModal *) { App::MapViewRefresh(); };
-    setCaption(App::msg(MsgCaption));
+    setCaption(App::msg(Msg::AppSettings));
 
     const auto addPath = [this](const QString &name) {
         auto *path = new QLabel(Form());
@@ -69,36 +56,37 @@ TAppSettings::TAppSettings(QWidget *AOwner)
     };
 
     addSpacing(SectionSpacing);
-    addLabel(MsgDefaultPath);
+    addLabel(Msg::DefaultMapFolder);
     FDefaultpath = addPath(QStringLiteral("FDefaultpath"));
-    addButton(QStringLiteral("FPathChoose"), MsgChooseFolder, [this](QObject *) { pathchoose(); });
+    addButton(QStringLiteral("FPathChoose"), Msg::ChooseFolder,
+              [this](QObject *) { pathchoose(); });
 
     addSpacing(SectionSpacing);
-    addLabel(MsgBoot);
+    addLabel(Msg::Boot);
     FBootGroup = new QButtonGroup(this);
     FBootGroup->setObjectName(QStringLiteral("boot"));
-    FBootNothing = addRadioButton(QStringLiteral("FBootNothing"), MsgBootNothing, FBootGroup);
+    FBootNothing = addRadioButton(QStringLiteral("FBootNothing"), Msg::BootNothing, FBootGroup);
     FBootLoadLastFile =
-        addRadioButton(QStringLiteral("FBootLoadLastFile"), MsgBootLast, FBootGroup);
+        addRadioButton(QStringLiteral("FBootLoadLastFile"), Msg::BootLast, FBootGroup);
     FBootLoadSpecificFile =
-        addRadioButton(QStringLiteral("FBootLoadSpecificFile"), MsgBootSpecific, FBootGroup);
+        addRadioButton(QStringLiteral("FBootLoadSpecificFile"), Msg::BootSpecific, FBootGroup);
     FBootFileFullFilePath = addPath(QStringLiteral("FBootFileFullFilePath"));
-    addButton(QStringLiteral("FBootFileChoose"), MsgChooseMap,
+    addButton(QStringLiteral("FBootFileChoose"), Msg::ChooseMap,
               [this](QObject *) { bootfilechoose(); });
 
-    FTransparent = addCheckBox(QStringLiteral("FTransparent"), MsgTransparent);
+    FTransparent = addCheckBox(QStringLiteral("FTransparent"), Msg::Transparent);
 
     addSpacing(SectionSpacing / 2);
-    addLabel(MsgUserEmail);
+    addLabel(Msg::UserEmail);
     FUserEmail = addLineEdit(QStringLiteral("FUserEmail"));
-    QLabel *hint = addLabel(MsgUserEmailHint);
+    QLabel *hint = addLabel(Msg::UserEmailHint);
     QFont small = hint->font();
     small.setPointSizeF(small.pointSizeF() * 0.9);
     hint->setFont(small);
 
     addSpacing(SectionSpacing / 2);
-    addButton(QStringLiteral("FAppLanguage"), MsgLanguage, [this](QObject *) { applanguage(); });
-    addButton(QStringLiteral("FAppSystemFolder"), MsgDataFolder,
+    addButton(QStringLiteral("FAppLanguage"), Msg::Language, [this](QObject *) { applanguage(); });
+    addButton(QStringLiteral("FAppSystemFolder"), Msg::DataFolder,
               [this](QObject *) { openappsystemfolder(); });
 
     addRecordStrip(Quit | Save | Cancel, 20);
@@ -117,7 +105,7 @@ TAppSettings::~TAppSettings() = default;
 void TAppSettings::CommandExecute(const QString &, const QString &aProcName, const QString &aParam)
 {
     // The menu's Quit answers with no language.
-    if (aProcName != Proc::ChooseLanguage || aParam.isEmpty() || aParam == QStringLiteral("ESCAPE"))
+    if (aProcName != Proc::ChooseLanguage || aParam.isEmpty() || aParam == KeyName::Escape)
         return;
     App::IniWrite(App::Setting::LanguageId, aParam);
     Tx::LanguageManagement();
@@ -139,7 +127,7 @@ bool TAppSettings::RecordSave(const QString &)
     pairs.append({ App::SettingKey(Setting::UserEmail), FUserEmail->text().trimmed() });
     // The form keeps the changes, so that saving can be tried again.
     if (!App::IniWrite(pairs)) {
-        Tx::boxAlert(App::msg(MsgNotSaved));
+        Tx::boxAlert(App::msg(Msg::AppSettingsNotSaved));
         return false;
     }
     setDataChange(false);
@@ -184,7 +172,7 @@ QString TAppSettings::chooserFolder() { return keyloftFolderIn(Tx::getStdPath_::
 
 void TAppSettings::pathchoose()
 {
-    const QString folder = Choosers::folder(this, App::msg(MsgChooseFolder), chooserFolder());
+    const QString folder = Choosers::folder(this, App::msg(Msg::ChooseFolder), chooserFolder());
     if (folder.isEmpty())
         return;
     FDefaultpath->setText(folder);
@@ -194,9 +182,9 @@ void TAppSettings::pathchoose()
 void TAppSettings::bootfilechoose()
 {
     const QString filter =
-        App::msg(MsgMaps) + QStringLiteral(" (*.") + App::MapExtension + QLatin1Char(')');
+        App::msg(Msg::MapFiles) + QStringLiteral(" (*.") + App::MapExtension + QLatin1Char(')');
     const QString file =
-        Choosers::openFile(this, App::msg(MsgChooseMap), chooserFolder(), filter).trimmed();
+        Choosers::openFile(this, App::msg(Msg::ChooseMap), chooserFolder(), filter).trimmed();
     if (file.isEmpty())
         return;
     FBootFileFullFilePath->setText(file);

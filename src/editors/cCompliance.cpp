@@ -5,7 +5,9 @@
 #include "core/cAppSettings.h"
 #include "core/cTx.h"
 #include "documents/cAppMap.h"
+#include "execution/cTxKeyName.h"
 #include "localization/cLanguages.h"
+#include "localization/cMessageIds.h"
 #include "toolkit/cMyButtonStd.h"
 
 #include <QCoreApplication>
@@ -52,9 +54,9 @@ TCompliance::TCompliance(QWidget *AOwner)
         button->setShortcut(key);
         return button;
     };
-    FRecordQuit = addButton(QStringLiteral("FRecordQuit"), 95, QStringLiteral("ESCAPE"));
+    FRecordQuit = addButton(QStringLiteral("FRecordQuit"), Msg::Decline, KeyName::Escape);
     FRecordQuit->onSimpleClick = [this](QObject *) { Decline(); };
-    FRecordSave = addButton(QStringLiteral("FRecordSave"), 94, QStringLiteral("RETURN"));
+    FRecordSave = addButton(QStringLiteral("FRecordSave"), Msg::Accept, KeyName::Return);
     FRecordSave->onSimpleClick = [this](QObject *) { RecordSave(); };
 
     auto *strip = new QHBoxLayout(bar);
@@ -82,7 +84,8 @@ void TCompliance::ShowMe(const QString &) { }
 void TCompliance::RecordShow()
 {
     FCompliance->clear();
-    FCompliance->setPlainText(App::msg(96).replace(QStringLiteral("<br>"), QStringLiteral("\r")));
+    FCompliance->setPlainText(
+        App::msg(Msg::ComplianceText).replace(QStringLiteral("<br>"), QStringLiteral("\r")));
 }
 
 bool TCompliance::RecordSave()

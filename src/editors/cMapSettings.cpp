@@ -6,12 +6,14 @@
 #include "documents/cAppMap.h"
 #include "documents/cJson.h"
 #include "documents/cMap.h"
+#include "documents/cRecordKeys.h"
 #include "editors/cParameter.h"
 #include "editors/cParametersManagement.h"
 #include "editors/cPasswordGet.h"
 #include "editors/cPasswordKeys.h"
 #include "editors/cPasswordSet.h"
 #include "execution/cParameters.h"
+#include "execution/cTxKeyName.h"
 #include "localization/cLanguages.h"
 #include "localization/cMessageIds.h"
 #include "online/cPages.h"
@@ -29,7 +31,7 @@ const QString SecurityMessagesHide = QStringLiteral("mapsecuritymessageshide");
 const QString SecurityMessagesShow = QStringLiteral("mapsecuritymessagesshow");
 
 // Flags are stored as the map document writes its others.
-QString flag(bool aValue) { return aValue ? QStringLiteral("-1") : QStringLiteral("0"); }
+QString flag(bool aValue) { return aValue ? RecordFlag::On : RecordFlag::Off; }
 
 } // namespace
 
@@ -38,29 +40,31 @@ TMapSettings::TMapSettings(QWidget *AOwner)
 {
     NameAs(QStringLiteral("TMapSettings"));
     onBeforeHide = [this](TModal *) { beforeHide(); };
-    setCaption(App::msg(200));
+    setCaption(App::msg(Msg::MapSettings));
     // Rows 50 narrower than the form, a little left of the middle, clear of the scroll bar.
     setFormIndent(18, 22);
     const TMap *map = App::CurrentMap();
 
     addSpacing(15);
-    FBtnHelp = addWideButton(QStringLiteral("FBtnHelp"), 84, [this] { ShowHelp(); });
+    FBtnHelp = addWideButton(QStringLiteral("FBtnHelp"), Msg::Help, [this] { ShowHelp(); });
     // Each pair shares one place: exactly one of them shows.
-    FBtnSecurityMessagesShow = addWideButton(QStringLiteral("FBtnSecurityMessagesShow"), 64,
-                                             [this] { MapSecurityMessagesShow(); });
-    FBtnSecurityMessagesHide = addWideButton(QStringLiteral("FBtnSecurityMessagesHide"), 60,
-                                             [this] { MapSecurityMessagesHide(); });
+    FBtnSecurityMessagesShow =
+        addWideButton(QStringLiteral("FBtnSecurityMessagesShow"), Msg::SecurityMessagesShow,
+                      [this] { MapSecurityMessagesShow(); });
+    FBtnSecurityMessagesHide =
+        addWideButton(QStringLiteral("FBtnSecurityMessagesHide"), Msg::SecurityMessagesHide,
+                      [this] { MapSecurityMessagesHide(); });
     const bool securityMessages = map && map->SecurityMessagesShow();
     FBtnSecurityMessagesShow->setVisible(!securityMessages);
     FBtnSecurityMessagesHide->setVisible(securityMessages);
-    addLabel(222);
-    FPasswordCurSet =
-        addWideButton(QStringLiteral("FPasswordCurSet"), 223, [this] { PasswordCurSet(); });
-    FPasswordCurCancel =
-        addWideButton(QStringLiteral("FPasswordCurCancel"), 224, [this] { PasswordCurCancel(); });
+    addLabel(Msg::MapPassword);
+    FPasswordCurSet = addWideButton(QStringLiteral("FPasswordCurSet"), Msg::PasswordSet,
+                                    [this] { PasswordCurSet(); });
+    FPasswordCurCancel = addWideButton(QStringLiteral("FPasswordCurCancel"), Msg::PasswordRemove,
+                                       [this] { PasswordCurCancel(); });
     showPasswordButtons();
-    addLabel(220);
-    FReadOnly = new TCheckBox(App::msg(221), Form());
+    addLabel(Msg::ReadOnly);
+    FReadOnly = new TCheckBox(App::msg(Msg::ReadOnlyProtect), Form());
     FReadOnly->setObjectName(QStringLiteral("FReadOnly"));
     addRow(FReadOnly);
     connect(FReadOnly, &QCheckBox::toggled, this, [this] { ReadOnlyChange(); });
@@ -75,13 +79,14 @@ TMapSettings::TMapSettings(QWidget *AOwner)
         nameByCaption(list);
         return list;
     };
-    FContainerParametersGlobal = addList(201);
+    FContainerParametersGlobal = addList(Msg::GlobalPlaceholders);
     for (const QString &name : App::ParametersGlobalNameList())
         TParameter::Append(FContainerParametersGlobal, name,
                            App::ParametersGlobalGetValueFromName(name, QString()));
-    FContainerParametersMap = addList(202);
-    FParametersManagement = addWideButton(QStringLiteral("FParametersManagement"), 203,
-                                          [this] { new TParametersManagement(this); });
+    FContainerParametersMap = addList(Msg::MapParameters);
+    FParametersManagement =
+        addWideButton(QStringLiteral("FParametersManagement"), Msg::MapParametersEdit,
+                      [this] { new TParametersManagement(this); });
     addSpacing(15);
     addRecordStrip(Quit);
     showNewContent();
@@ -135,7 +140,7 @@ void TMapSettings::PasswordCurCancel()
 {
     const TMap *map = App::CurrentMap();
     if (!map || map->Password().isEmpty()) {
-        Tx::boxInfo(App::msg(67));
+        Tx::boxInfo(App::msg(Msg::NoPasswordToRemove));
         return;
     }
     new TPasswordGet(this, passwordCommand(Proc::PasswordCurCancel, map->Password()));
@@ -168,7 +173,7 @@ void TMapSettings::removePassword(const QString &aChecked, bool aMatches)
     // The verdict is for the stored form the prompt was given: the map's own, unless the map
     // changed meanwhile.
     if (!aMatches || aChecked != map->Password()) {
-        Tx::boxInfo(App::msg(68));
+        Tx::boxInfo(App::msg(Msg::WrongPasswordNotRemoved));
         return;
     }
     if (changeMap(
@@ -194,17 +199,17 @@ void TMapSettings::MapSecurityMessagesHide()
 {
     TJson commands;
     Tx::addcommand(commands, objectName(), SecurityMessagesHide, App::msg(Msg::Yes), QString(),
-                   QStringLiteral("RETURN"));
+                   KeyName::Return);
     Tx::addcommand(commands, objectName(), QString(), App::msg(Msg::No), QString(),
-                   QStringLiteral("ESCAPE"));
-    Tx::boxQuestion(App::msg(66), commands.JSonString());
+                   KeyName::Escape);
+    Tx::boxQuestion(App::msg(Msg::SecurityMessagesHideAsk), commands.JSonString());
 }
 
 void TMapSettings::MapSecurityMessagesShow()
 {
     const TMap *map = App::CurrentMap();
     if (map && map->SecurityMessagesShow()) {
-        Tx::boxInfo(App::msg(62));
+        Tx::boxInfo(App::msg(Msg::SecurityMessagesAlreadyOn));
         return;
     }
     Tx::CommandExecute(objectName(), SecurityMessagesShow, QString(), QString());
@@ -218,7 +223,7 @@ void TMapSettings::setSecurityMessages(bool aShow)
         && !changeMap(
             *map,
             [map, aShow] {
-                map->DataSet(QStringLiteral("securitymessagesshow"), flag(aShow));
+                map->DataSet(MapKey::SecurityMessagesShow, flag(aShow));
                 map->cleanupfileandsave();
                 return true;
             },
@@ -246,12 +251,12 @@ void TMapSettings::ReadOnlyProcess()
         // Only its creator lifts the flag of a map that has one.
         if (!readOnly && !map->Creator().isEmpty() && map->Creator() != user) {
             FReadOnly->setChecked(true);
-            Tx::boxAlert(App::msg(230));
+            Tx::boxAlert(App::msg(Msg::ReadOnlyByOther));
         } else if (!changeMap(
                        *map,
                        [map, &user, readOnly] {
                            map->setCreator(user);
-                           map->DataSet(QStringLiteral("readonly"), flag(readOnly));
+                           map->DataSet(MapKey::ReadOnly, flag(readOnly));
                            map->cleanupfileandsave();
                            return true;
                        },

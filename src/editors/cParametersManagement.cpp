@@ -5,7 +5,9 @@
 #include "documents/cAppMap.h"
 #include "documents/cJson.h"
 #include "documents/cMap.h"
+#include "documents/cRecordKeys.h"
 #include "editors/cParameter.h"
+#include "execution/cTxKeyName.h"
 #include "localization/cLanguages.h"
 #include "localization/cMessageIds.h"
 #include "toolkit/cProcNames.h"
@@ -22,8 +24,7 @@ const QString DeleteNow = QStringLiteral("deletecurparamnow");
 
 QString parameterRecord(const QString &aName, const QString &aValue)
 {
-    return TJson::FromPairs(
-        { { QStringLiteral("name"), aName }, { QStringLiteral("value"), aValue } });
+    return TJson::FromPairs({ { ParamKey::Name, aName }, { ParamKey::Value, aValue } });
 }
 
 } // namespace
@@ -33,15 +34,15 @@ TParametersManagement::TParametersManagement(QWidget *AOwner)
 {
     NameAs(QStringLiteral("TParametersManagement"));
     onBeforeHide = [this](TModal *) { beforeHide(); };
-    setCaption(App::msg(206));
+    setCaption(App::msg(Msg::Parameters));
     setFormIndent(5, 0);
-    addLabel(202);
+    addLabel(Msg::MapParameters);
     FContainerParametersMap = TParameter::CreateList(Form(), 200);
     addRow(FContainerParametersMap, 5);
     nameByCaption(FContainerParametersMap);
-    FName = addLabel(204);
+    FName = addLabel(Msg::ParameterName);
     FNameText = addLineEdit(QStringLiteral("FNameText"), 5);
-    FValue = addLabel(205);
+    FValue = addLabel(Msg::ParameterValue);
     FValueText = addLineEdit(QStringLiteral("FValueText"), 5);
     addRecordStrip(Quit | New | Delete | Save | Cancel);
     showNewContent();
@@ -91,7 +92,8 @@ void TParametersManagement::RecordShow()
 
 bool TParametersManagement::DataOK()
 {
-    for (const auto &[field, message] : { std::pair { FNameText, 208 }, { FValueText, 209 } }) {
+    for (const auto &[field, message] : { std::pair { FNameText, Msg::ParameterNameMissing },
+                                          { FValueText, Msg::ParameterValueMissing } }) {
         if (field->text().trimmed().isEmpty()) {
             Tx::boxAlert(App::msg(message));
             field->setFocus();
@@ -149,11 +151,11 @@ void TParametersManagement::RecordDelete()
     if (!FParameterCur)
         return;
     TJson commands;
-    Tx::addcommand(commands, objectName(), DeleteNow, App::msg(172), QString(),
-                   QStringLiteral("ESCAPE"));
-    Tx::addcommand(commands, objectName(), QString(), App::msg(173), QString(),
-                   QStringLiteral("RETURN"));
-    Tx::boxQuestion(App::msg(210), commands.JSonString());
+    Tx::addcommand(commands, objectName(), DeleteNow, App::msg(Msg::ParameterDelete), QString(),
+                   KeyName::Escape);
+    Tx::addcommand(commands, objectName(), QString(), App::msg(Msg::ParameterKeep), QString(),
+                   KeyName::Return);
+    Tx::boxQuestion(App::msg(Msg::ParameterDeleteAsk), commands.JSonString());
 }
 
 void TParametersManagement::CommandExecute(const QString &, const QString &aProcName,

@@ -5,6 +5,7 @@
 #include "documents/cJson.h"
 #include "documents/cPasswordHash.h"
 #include "editors/cPasswordKeys.h"
+#include "execution/cTxKeyName.h"
 #include "localization/cLanguages.h"
 #include "localization/cMessageIds.h"
 #include "toolkit/cMyButton.h"
@@ -27,19 +28,19 @@ TPasswordGet::TPasswordGet(QWidget *AOwner, const QString &ajsonstr)
     const QString path = CommandCur->DataGet(PasswordKey::FullFilePath);
     QLabel *map = nullptr;
     if (!path.isEmpty()) {
-        map = addLabel(161);
+        map = addLabel(Msg::PasswordForMap);
         map->setText(map->text().replace(QStringLiteral("[p1]"),
                                          QFileInfo(path).fileName().toHtmlEscaped()));
     }
-    addLabel(227);
+    addLabel(Msg::PasswordTyped);
     FPassword = addLineEdit(QStringLiteral("FPassword"));
     FPassword->setEchoMode(QLineEdit::Password);
     FPassword->setFixedHeight(21);
 
     // The only button confirms; dismissing is left to the close button.
     QWidget *strip = addButtonStrip();
-    FRecordQuit = addStripButton(strip, QStringLiteral("FRecordQuit"), Msg::Ok,
-                                 QStringLiteral("RETURN"), [this] { RecordSave(QString()); });
+    FRecordQuit = addStripButton(strip, QStringLiteral("FRecordQuit"), Msg::Ok, KeyName::Return,
+                                 [this] { RecordSave(QString()); });
     auto *place = new QHBoxLayout(strip);
     place->setContentsMargins(0, 9, 10, 10);
     place->addStretch();
@@ -87,7 +88,7 @@ void TPasswordGet::answer(const QString &aTyped, const QString &aStored, bool aM
 
 void TPasswordGet::Shortcut(const QString &aShortcutStr)
 {
-    if (aShortcutStr == QStringLiteral("ESCAPE"))
+    if (aShortcutStr == KeyName::Escape)
         BtnCloseClick(GetBtnClose());
     else
         TRecordEditor::Shortcut(aShortcutStr);

@@ -19,10 +19,10 @@ TPasswordSet::TPasswordSet(QWidget *AOwner, const QString &ajsonstr)
     NameAs(QStringLiteral("TPasswordSet"));
     setCaption(App::msg(Msg::Password));
     setFormIndent(IndentRight);
-    addLabel(227);
+    addLabel(Msg::PasswordTyped);
     FPassword = addLineEdit(QStringLiteral("FPassword"));
     FPassword->setEchoMode(QLineEdit::Password);
-    addLabel(228);
+    addLabel(Msg::PasswordConfirm);
     FPasswordConfirm = addLineEdit(QStringLiteral("FPasswordConfirm"));
     FPasswordConfirm->setEchoMode(QLineEdit::Password);
     addRecordStrip(Quit | Save | Cancel, 20);
@@ -39,7 +39,7 @@ bool TPasswordSet::RecordSave(const QString &)
 {
     // Untrimmed: a stray blank in only one entry is a typing slip worth catching.
     if (FPassword->text() != FPasswordConfirm->text()) {
-        Tx::boxAlert(App::msg(229));
+        Tx::boxAlert(App::msg(Msg::PasswordsDiffer));
         FPassword->setFocus();
         return false;
     }

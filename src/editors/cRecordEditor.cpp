@@ -3,6 +3,7 @@
 
 #include "core/cFileUTF8.h"
 #include "documents/cMap.h"
+#include "execution/cTxKeyName.h"
 #include "localization/cLanguages.h"
 #include "localization/cMessageIds.h"
 #include "mainwindow/cMapNotice.h"
@@ -198,14 +199,14 @@ void TRecordEditor::addRecordStrip(int aButtons, int aGap)
             FRecordButtonList.append(
                 { which, addStripButton(strip, name, caption, key, std::move(action)) });
     };
-    add(Quit, QStringLiteral("FRecordQuit"), Msg::Quit, QStringLiteral("ESCAPE"),
+    add(Quit, QStringLiteral("FRecordQuit"), Msg::Quit, KeyName::Escape,
         [this] { CloseMe(QString()); });
     add(New, QStringLiteral("FRecordNew"), Msg::New, QString(), [this] { RecordNew(); });
     add(Delete, QStringLiteral("FRecordDelete"), Msg::Delete, QString(),
         [this] { RecordDelete(); });
-    add(Save, QStringLiteral("FRecordSave"), Msg::Save, QStringLiteral("RETURN"),
+    add(Save, QStringLiteral("FRecordSave"), Msg::Save, KeyName::Return,
         [this] { RecordSave(QString()); });
-    add(Cancel, QStringLiteral("FRecordCancel"), Msg::Cancel, QStringLiteral("ESCAPE"),
+    add(Cancel, QStringLiteral("FRecordCancel"), Msg::Cancel, KeyName::Escape,
         [this] { RecordCancel(); });
 
     // From the right: Quit or Save, then New or Cancel aGap further, then Delete 15 further.
@@ -261,11 +262,11 @@ void TRecordEditor::setWorking(TMyButtonStd *aButton, int aCaption)
 void TRecordEditor::Shortcut(const QString &aShortcutStr)
 {
     if (FWorking) {
-        if (aShortcutStr == QStringLiteral("ESCAPE"))
+        if (aShortcutStr == KeyName::Escape)
             CloseMe(QString());
         return;
     }
-    if (aShortcutStr == QStringLiteral("RETURN")
+    if (aShortcutStr == KeyName::Return
         && qobject_cast<QPlainTextEdit *>(QApplication::focusWidget()))
         return;
     TModalBox::Shortcut(aShortcutStr);

@@ -5,9 +5,12 @@
 #include "core/cTx.h"
 #include "documents/cAppMap.h"
 #include "documents/cMap.h"
+#include "documents/cRecordKeys.h"
 #include "execution/cShareRisks.h"
+#include "execution/cTxKeyName.h"
 #include "execution/u_displayText.h"
 #include "localization/cLanguages.h"
+#include "localization/cMessageIds.h"
 #include "toolkit/cLabelPlain.h"
 #include "toolkit/cMyButtonStd.h"
 
@@ -28,36 +31,36 @@ int caption(Kind aKind)
 {
     switch (aKind) {
     case Kind::Title:
-        return 101;
+        return Msg::Title;
     case Kind::Details:
-        return 102;
+        return Msg::Details;
     case Kind::Info:
-        return 133;
+        return Msg::ShowInfo;
     case Kind::Clipboard:
-        return 110;
+        return Msg::ClipboardPaste;
     case Kind::Open:
-        return 207;
+        return Msg::OpenTargets;
     case Kind::OpenWith:
-        return 113;
+        return Msg::OpenWithApp;
     case Kind::LocalFile:
-        return 122;
+        return Msg::LocalFile;
     case Kind::LocalFileContent:
-        return 129;
+        return Msg::LocalFileContent;
     case Kind::LocalFileWith:
-        return 130;
+        return Msg::LocalFileWithApp;
     case Kind::Minimise:
-        return 118;
+        return Msg::AfterActionMinimise;
     case Kind::Quit:
-        return 119;
+        return Msg::AfterActionClose;
     }
     return 0;
 }
 
 constexpr std::pair<TShareRisks::Risk, int> riskMessages[] = {
-    { TShareRisks::RunsCode, 196 },
-    { TShareRisks::OutsideHome, 197 },
-    { TShareRisks::UnusualScheme, 198 },
-    { TShareRisks::HiddenCharacters, 199 },
+    { TShareRisks::RunsCode, Msg::RiskRunsCode },
+    { TShareRisks::OutsideHome, Msg::RiskOutsideHome },
+    { TShareRisks::UnusualScheme, Msg::RiskUnusualScheme },
+    { TShareRisks::HiddenCharacters, Msg::RiskHiddenCharacters },
 };
 
 const QColor riskColor(0xB0, 0x00, 0x00);
@@ -77,8 +80,8 @@ TSharePreview::TSharePreview(QWidget *AOwner)
 TSharePreview::TSharePreview(QWidget *AOwner, const QString &aRecord)
     : TSharePreview(AOwner)
 {
-    setCaption(App::msg(89));
-    addIntro(190, QString());
+    setCaption(App::msg(Msg::Import));
+    addIntro(Msg::PreviewIntro, QString());
     addSteps(TShareRisks(aRecord), false);
     finish();
 }
@@ -87,8 +90,8 @@ TSharePreview::TSharePreview(QWidget *AOwner, TMap &aMap, const QStringList &aRe
     : TSharePreview(AOwner)
 {
     FMap = &aMap;
-    setCaption(App::msg(30));
-    addIntro(191, QFileInfo(aMap.FullFilePath()).fileName());
+    setCaption(App::msg(Msg::OpenMap));
+    addIntro(Msg::PreviewMapIntro, QFileInfo(aMap.FullFilePath()).fileName());
     // Placeholders as they will be once the map is open.
     TMap *before = App::setCurrentMap(&aMap);
     for (const QString &record : aRecords) {
@@ -100,7 +103,8 @@ TSharePreview::TSharePreview(QWidget *AOwner, TMap &aMap, const QStringList &aRe
     }
     App::setCurrentMap(before);
     addSpacing(8);
-    FSecurityMessages = addCheckBox(QStringLiteral("FSecurityMessages"), 193);
+    FSecurityMessages =
+        addCheckBox(QStringLiteral("FSecurityMessages"), Msg::PreviewSecurityMessages);
     FSecurityMessages->setChecked(aMap.SecurityMessagesShow());
     finish();
     FSecurityMessages->setFocus();
@@ -193,9 +197,9 @@ void TSharePreview::finish()
         return button;
     };
     TMyButtonStd *decline =
-        add(QStringLiteral("FDecline"), 95, QStringLiteral("ESCAPE"), [this] { answer(false); });
+        add(QStringLiteral("FDecline"), Msg::Decline, KeyName::Escape, [this] { answer(false); });
     TMyButtonStd *accept =
-        add(QStringLiteral("FAccept"), 94, QStringLiteral("RETURN"), [this] { answer(true); });
+        add(QStringLiteral("FAccept"), Msg::Accept, KeyName::Return, [this] { answer(true); });
     auto *places = new QHBoxLayout(strip);
     places->setContentsMargins(0, 9, 10, 10);
     places->setSpacing(10);
@@ -238,10 +242,9 @@ void TSharePreview::securityMessagesSave()
         [this, wanted] {
             if (FMap->ReadOnly())
                 return false;
-            FMap->DataSet(QStringLiteral("securitymessagesshow"),
-                          wanted ? QStringLiteral("-1") : QStringLiteral("0"));
+            FMap->DataSet(MapKey::SecurityMessagesShow, wanted ? RecordFlag::On : RecordFlag::Off);
             FMap->cleanupfileandsave();
             return true;
         },
-        194);
+        Msg::PreviewSecurityMessagesNotChanged);
 }

@@ -8,6 +8,7 @@
 #include "documents/cAppMap.h"
 #include "documents/cJson.h"
 #include "documents/cMap.h"
+#include "documents/cRecordKeys.h"
 #include "documents/cRunCommand.h"
 #include "editors/cSharePreview.h"
 #include "execution/cParameters.h"
@@ -78,7 +79,7 @@ TShortcutSettings::TShortcutSettings(QWidget *AOwner, TShortcut *aShortcut)
     NameAs(QStringLiteral("TFormSettings"));
     onBeforeHide = [this](TModal *) { beforeHide(); };
     FMyHeight = qRound(AOwner->height() * 0.95);
-    setCaption(App::msg(100));
+    setCaption(App::msg(Msg::ShortcutEditor));
     buildForm();
     addRecordStrip(Quit | New | Delete | Save | Cancel);
     // Sized before its controls show, the form is laid out once, at its final width.
@@ -99,21 +100,21 @@ void TShortcutSettings::buildForm()
         memo->installEventFilter(this);
         memo->setProperty("grows", true);
     };
-    FBtnHelp = addButton(QStringLiteral("FBtnHelp"), 84, [this](QObject *) { ShowHelp(); });
-    FBtnDuplicate =
-        addButton(QStringLiteral("FBtnDuplicate"), 90, [this](QObject *) { ShortcutDuplicate(); });
-    FBtnExport =
-        addButton(QStringLiteral("FBtnExport"), 88, [this](QObject *) { ShortcutExport(); });
-    FBtnCopyCommand = addButton(QStringLiteral("FBtnCopyCommand"), 250,
+    FBtnHelp = addButton(QStringLiteral("FBtnHelp"), Msg::Help, [this](QObject *) { ShowHelp(); });
+    FBtnDuplicate = addButton(QStringLiteral("FBtnDuplicate"), Msg::Duplicate,
+                              [this](QObject *) { ShortcutDuplicate(); });
+    FBtnExport = addButton(QStringLiteral("FBtnExport"), Msg::Export,
+                           [this](QObject *) { ShortcutExport(); });
+    FBtnCopyCommand = addButton(QStringLiteral("FBtnCopyCommand"), Msg::CopyCommandLine,
                                 [this](QObject *) { ShortcutCopyCommand(); });
-    FBtnImport =
-        addButton(QStringLiteral("FBtnImport"), 89, [this](QObject *) { ShortcutImport(); });
-    addLabel(101);
+    FBtnImport = addButton(QStringLiteral("FBtnImport"), Msg::Import,
+                           [this](QObject *) { ShortcutImport(); });
+    addLabel(Msg::Title);
     FTitle = addLineEdit(QStringLiteral("FTitle"));
-    addLabel(102);
+    addLabel(Msg::Details);
     FDetails = addLineEdit(QStringLiteral("FDetails"));
-    QLabel *keyCaption = addLabel(78);
-    QLabel *keyHint = addLabel(79);
+    QLabel *keyCaption = addLabel(Msg::KeyCombination);
+    QLabel *keyHint = addLabel(Msg::KeyCombinationHint);
     FShortcut = addLineEdit(QStringLiteral("FShortcut"), 320);
     // The caption names the key field; the hint between them describes it.
     keyCaption->setBuddy(FShortcut);
@@ -133,14 +134,15 @@ void TShortcutSettings::buildForm()
     FShortcutConflict->hide();
     addRow(FShortcutConflict, 320);
     connect(FShortcut, &QLineEdit::textChanged, this, [this] { keyConflictShow(); });
-    FIsSeparator = addCheckBox(QStringLiteral("FIsSeparator"), 103);
-    FWithSeparator = addCheckBox(QStringLiteral("FWithSeparator"), 124);
-    FNewColumn = addCheckBox(QStringLiteral("FNewColumn"), 104);
-    FConfirmationDialog = addCheckBox(QStringLiteral("FConfirmationDialog"), 80);
-    addLabel(105);
+    FIsSeparator = addCheckBox(QStringLiteral("FIsSeparator"), Msg::IsSeparator);
+    FWithSeparator = addCheckBox(QStringLiteral("FWithSeparator"), Msg::WithSeparator);
+    FNewColumn = addCheckBox(QStringLiteral("FNewColumn"), Msg::NewColumn);
+    FConfirmationDialog =
+        addCheckBox(QStringLiteral("FConfirmationDialog"), Msg::ConfirmationDialog);
+    addLabel(Msg::Colour);
     FColorGroup = new QButtonGroup(this);
-    FColorAuto = addRadioButton(QStringLiteral("FColorAuto"), 106, FColorGroup);
-    FColorManual = addRadioButton(QStringLiteral("FColorManual"), 107, FColorGroup);
+    FColorAuto = addRadioButton(QStringLiteral("FColorAuto"), Msg::ColourAuto, FColorGroup);
+    FColorManual = addRadioButton(QStringLiteral("FColorManual"), Msg::ColourManual, FColorGroup);
     FColorChoose = new TColorPicker(Form());
     FColorChoose->setObjectName(QStringLiteral("FColorChoose"));
     addRow(FColorChoose);
@@ -148,56 +150,61 @@ void TShortcutSettings::buildForm()
     connect(FColorChoose, &QComboBox::currentIndexChanged, this, [this] { selfColorClick(); });
 
     const auto switchButton = [this](const QString &name) {
-        return addButton(name, 125, [this](QObject *sender) { SwitchParameters(sender); });
+        return addButton(name, Msg::SwitchPlaceholders,
+                         [this](QObject *sender) { SwitchParameters(sender); });
     };
-    addHeading(109);
-    FClipboardPasteDo = addCheckBox(QStringLiteral("FClipboardPasteDo"), 110);
+    addHeading(Msg::Actions);
+    FClipboardPasteDo = addCheckBox(QStringLiteral("FClipboardPasteDo"), Msg::ClipboardPaste);
     FClipboardPasteText = addMemo(QStringLiteral("FClipboardPasteText"), 80);
     memoGrows(FClipboardPasteText);
-    FClipboardPastePasteText = addButton(QStringLiteral("FClipboardPastePasteText"), 127,
-                                         [this](QObject *sender) { TextPaste(sender); });
+    FClipboardPastePasteText =
+        addButton(QStringLiteral("FClipboardPastePasteText"), Msg::PasteFromClipboard,
+                  [this](QObject *sender) { TextPaste(sender); });
     FClipboardPasteSwitchParameters =
         switchButton(QStringLiteral("FClipboardPasteSwitchParameters"));
-    FOpenDo = addCheckBox(QStringLiteral("FOpenDo"), 111);
+    FOpenDo = addCheckBox(QStringLiteral("FOpenDo"), Msg::OpenTargetsSeparated);
     FOpen = addMemo(QStringLiteral("FOpen"), 80);
     FOpen->installEventFilter(this);
-    FOpenFileChoose =
-        addButton(QStringLiteral("FOpenFileChoose"), 115, [this](QObject *) { filechoose(); });
-    FOpenFolderChoose =
-        addButton(QStringLiteral("FOpenFolderChoose"), 123, [this](QObject *) { folderchoose(); });
+    FOpenFileChoose = addButton(QStringLiteral("FOpenFileChoose"), Msg::AddFiles,
+                                [this](QObject *) { filechoose(); });
+    FOpenFolderChoose = addButton(QStringLiteral("FOpenFolderChoose"), Msg::AddFolder,
+                                  [this](QObject *) { folderchoose(); });
     FOpenSwitchParameters = switchButton(QStringLiteral("FOpenSwitchParameters"));
-    FOpenAppOpening = addCheckBox(QStringLiteral("FOpenAppOpening"), 113);
+    FOpenAppOpening = addCheckBox(QStringLiteral("FOpenAppOpening"), Msg::OpenWithApp);
     FOpenAppFullFilePath = addMemo(QStringLiteral("FOpenAppFullFilePath"), 50);
-    FOpenAppChoose = addButton(QStringLiteral("FOpenAppChoose"), 114,
+    FOpenAppChoose = addButton(QStringLiteral("FOpenAppChoose"), Msg::ChooseApp,
                                [this](QObject *sender) { appchoose(sender); });
     FOpenAppSwitchParameters = switchButton(QStringLiteral("FOpenAppSwitchParameters"));
-    FLocalFileExecuteInBash = addCheckBox(QStringLiteral("FLocalFileExecuteInBash"), 122);
-    addLabel(129);
+    FLocalFileExecuteInBash =
+        addCheckBox(QStringLiteral("FLocalFileExecuteInBash"), Msg::LocalFile);
+    addLabel(Msg::LocalFileContent);
     FLocalFileContent = addMemo(QStringLiteral("FLocalFileContent"), 80);
     memoGrows(FLocalFileContent);
-    addLabel(126);
+    addLabel(Msg::LocalFileExtension);
     FLocalFileExtension = addLineEdit(QStringLiteral("FLocalFileExtension"), 300);
-    FLocalFileNoBom = addCheckBox(QStringLiteral("FLocalFileNoBom"), 128);
-    FLocalFilePasteText = addButton(QStringLiteral("FLocalFilePasteText"), 127,
+    FLocalFileNoBom = addCheckBox(QStringLiteral("FLocalFileNoBom"), Msg::LocalFileNoBom);
+    FLocalFilePasteText = addButton(QStringLiteral("FLocalFilePasteText"), Msg::PasteFromClipboard,
                                     [this](QObject *sender) { TextPaste(sender); });
     FLocalFileContentSwitchParameters =
         switchButton(QStringLiteral("FLocalFileContentSwitchParameters"));
-    FLocalFileAppOpening = addCheckBox(QStringLiteral("FLocalFileAppOpening"), 130);
+    FLocalFileAppOpening =
+        addCheckBox(QStringLiteral("FLocalFileAppOpening"), Msg::LocalFileWithApp);
     FLocalFileAppFullFilePath = addMemo(QStringLiteral("FLocalFileAppFullFilePath"), 50);
-    FLocalFileAppChoose = addButton(QStringLiteral("FLocalFileAppChoose"), 114,
+    FLocalFileAppChoose = addButton(QStringLiteral("FLocalFileAppChoose"), Msg::ChooseApp,
                                     [this](QObject *sender) { appchoose(sender); });
     FLocalFileAppSwitchParameters = switchButton(QStringLiteral("FLocalFileAppSwitchParameters"));
-    addHeading(132);
-    FShowInfo = addCheckBox(QStringLiteral("FShowInfo"), 133);
+    addHeading(Msg::Information);
+    FShowInfo = addCheckBox(QStringLiteral("FShowInfo"), Msg::ShowInfo);
     FShowInfoContent = addMemo(QStringLiteral("FShowInfoContent"), 70);
     FShowInfoContent->setMaxLength(InfoMaxLength);
-    addHeading(116);
+    addHeading(Msg::AfterActions);
     FAfterActionGroup = new QButtonGroup(this);
-    FAfterActionNothing =
-        addRadioButton(QStringLiteral("FAfterActionNothing"), 117, FAfterActionGroup);
-    FAfterActionMinimize =
-        addRadioButton(QStringLiteral("FAfterActionMinimize"), 118, FAfterActionGroup);
-    FAfterActionClose = addRadioButton(QStringLiteral("FAfterActionClose"), 119, FAfterActionGroup);
+    FAfterActionNothing = addRadioButton(QStringLiteral("FAfterActionNothing"),
+                                         Msg::AfterActionNothing, FAfterActionGroup);
+    FAfterActionMinimize = addRadioButton(QStringLiteral("FAfterActionMinimize"),
+                                          Msg::AfterActionMinimise, FAfterActionGroup);
+    FAfterActionClose = addRadioButton(QStringLiteral("FAfterActionClose"), Msg::AfterActionClose,
+                                       FAfterActionGroup);
     addSpacing(10);
 }
 
@@ -232,7 +239,7 @@ void TShortcutSettings::keyConflictShow()
         map ? map->KeyOwner(FShortcut->text(), FCurShortcut ? FCurShortcut->Id() : -1) : QString();
     // A title from elsewhere may hide characters that turn it round.
     FShortcutConflict->setText(
-        App::msg(195).replace(QStringLiteral("[p1]"), TShareRisks::Visible(owner)));
+        App::msg(Msg::KeyTaken).replace(QStringLiteral("[p1]"), TShareRisks::Visible(owner)));
     FShortcutConflict->setVisible(!owner.isEmpty());
     FShortcut->setAccessibleDescription(owner.isEmpty() ? FShortcutHint
                                                         : FShortcutHint + QLatin1Char('\n')
@@ -281,7 +288,7 @@ void TShortcutSettings::RecordShow(const QString &aJsonStr)
             FColorFinal = value;
         } else if (auto *box = qobject_cast<QAbstractButton *>(control)) {
             // Only "-1" checks; anything else leaves the control as the clearing left it.
-            if (value == QStringLiteral("-1"))
+            if (value == RecordFlag::On)
                 box->setChecked(true);
         } else if (auto *memo = qobject_cast<TMemo *>(control)) {
             memo->setText(value);
@@ -316,17 +323,19 @@ bool TShortcutSettings::DataOK()
         return true;
     };
     const auto blank = [](const TMemo *memo) { return memo->Text().trimmed().isEmpty(); };
-    if (fails(FTitle->text().trimmed().isEmpty(), 150, FTitle)
-        || fails(!FColorAuto->isChecked() && !FColorManual->isChecked(), 151, FColorAuto)
-        || fails(FColorManual->isChecked() && FColorFinal.isEmpty(), 151, FColorAuto)
-        || fails(FClipboardPasteDo->isChecked() && blank(FClipboardPasteText), 153,
-                 FClipboardPasteDo)
-        || fails(FOpenDo->isChecked() && blank(FOpen), 154, FOpen)
-        || fails(FOpenAppOpening->isChecked() && blank(FOpenAppFullFilePath), 155,
+    if (fails(FTitle->text().trimmed().isEmpty(), Msg::TitleMissing, FTitle)
+        || fails(!FColorAuto->isChecked() && !FColorManual->isChecked(), Msg::ColourMissing,
+                 FColorAuto)
+        || fails(FColorManual->isChecked() && FColorFinal.isEmpty(), Msg::ColourMissing, FColorAuto)
+        || fails(FClipboardPasteDo->isChecked() && blank(FClipboardPasteText),
+                 Msg::ClipboardTextMissing, FClipboardPasteDo)
+        || fails(FOpenDo->isChecked() && blank(FOpen), Msg::OpenTargetsMissing, FOpen)
+        || fails(FOpenAppOpening->isChecked() && blank(FOpenAppFullFilePath), Msg::OpenAppMissing,
                  FOpenAppFullFilePath)
-        || fails(FLocalFileAppOpening->isChecked() && blank(FLocalFileAppFullFilePath), 157,
-                 FLocalFileAppFullFilePath)
-        || fails(FAfterActionGroup->checkedButton() == nullptr, 156, FAfterActionNothing))
+        || fails(FLocalFileAppOpening->isChecked() && blank(FLocalFileAppFullFilePath),
+                 Msg::LocalFileAppMissing, FLocalFileAppFullFilePath)
+        || fails(FAfterActionGroup->checkedButton() == nullptr, Msg::AfterActionMissing,
+                 FAfterActionNothing))
         return false;
 
     const QString info = FShowInfoContent->Text().trimmed();
@@ -339,47 +348,47 @@ bool TShortcutSettings::DataOK()
 QList<std::pair<QString, QWidget *>> TShortcutSettings::Bindings() const
 {
     return {
-        { QStringLiteral("title"), FTitle },
-        { QStringLiteral("details"), FDetails },
-        { QStringLiteral("withseparator"), FWithSeparator },
-        { QStringLiteral("isseparator"), FIsSeparator },
-        { QStringLiteral("newcolumn"), FNewColumn },
-        { QStringLiteral("confirmationdialog"), FConfirmationDialog },
-        { QStringLiteral("colorauto"), FColorAuto },
-        { QStringLiteral("colormanual"), FColorManual },
-        { QStringLiteral("colorfinal"), FColorChoose },
-        { QStringLiteral("clipboardpastedo"), FClipboardPasteDo },
-        { QStringLiteral("clipboardpastetext"), FClipboardPasteText },
-        { QStringLiteral("opendo"), FOpenDo },
-        { QStringLiteral("open"), FOpen },
-        { QStringLiteral("openappopening"), FOpenAppOpening },
-        { QStringLiteral("openappfullfilepath"), FOpenAppFullFilePath },
-        { QStringLiteral("localfileexecuteinbash"), FLocalFileExecuteInBash },
-        { QStringLiteral("localfilecontent"), FLocalFileContent },
-        { QStringLiteral("localfileextension"), FLocalFileExtension },
-        { QStringLiteral("localfilenobom"), FLocalFileNoBom },
-        { QStringLiteral("localfileappopening"), FLocalFileAppOpening },
-        { QStringLiteral("localfileappfullfilepath"), FLocalFileAppFullFilePath },
-        { QStringLiteral("showinfo"), FShowInfo },
-        { QStringLiteral("showinfocontent"), FShowInfoContent },
-        { QStringLiteral("afteractionnothing"), FAfterActionNothing },
+        { ShortcutKey::Title, FTitle },
+        { ShortcutKey::Details, FDetails },
+        { ShortcutKey::WithSeparator, FWithSeparator },
+        { ShortcutKey::IsSeparator, FIsSeparator },
+        { ShortcutKey::NewColumn, FNewColumn },
+        { ShortcutKey::ConfirmationDialog, FConfirmationDialog },
+        { ShortcutKey::ColorAuto, FColorAuto },
+        { ShortcutKey::ColorManual, FColorManual },
+        { ShortcutKey::ColorFinal, FColorChoose },
+        { ShortcutKey::ClipboardPasteDo, FClipboardPasteDo },
+        { ShortcutKey::ClipboardPasteText, FClipboardPasteText },
+        { ShortcutKey::OpenDo, FOpenDo },
+        { ShortcutKey::Open, FOpen },
+        { ShortcutKey::OpenAppOpening, FOpenAppOpening },
+        { ShortcutKey::OpenAppFullFilePath, FOpenAppFullFilePath },
+        { ShortcutKey::LocalFileExecuteInBash, FLocalFileExecuteInBash },
+        { ShortcutKey::LocalFileContent, FLocalFileContent },
+        { ShortcutKey::LocalFileExtension, FLocalFileExtension },
+        { ShortcutKey::LocalFileNoBom, FLocalFileNoBom },
+        { ShortcutKey::LocalFileAppOpening, FLocalFileAppOpening },
+        { ShortcutKey::LocalFileAppFullFilePath, FLocalFileAppFullFilePath },
+        { ShortcutKey::ShowInfo, FShowInfo },
+        { ShortcutKey::ShowInfoContent, FShowInfoContent },
+        { ShortcutKey::AfterActionNothing, FAfterActionNothing },
         // The key is spelled so in every stored map.
-        { QStringLiteral("afteractioninimize"), FAfterActionMinimize },
-        { QStringLiteral("afteractionclose"), FAfterActionClose },
-        { QStringLiteral("shortcut"), FShortcut },
+        { ShortcutKey::AfterActionMinimize, FAfterActionMinimize },
+        { ShortcutKey::AfterActionClose, FAfterActionClose },
+        { ShortcutKey::Shortcut, FShortcut },
     };
 }
 
 QString TShortcutSettings::formRecord(const QString &aId) const
 {
     TJson record;
-    record.DataSet(QStringLiteral("id"), aId);
+    record.DataSet(ShortcutKey::Id, aId);
     for (const auto &[key, control] : Bindings()) {
         QString value;
         if (control == FColorChoose)
             value = FColorFinal;
         else if (auto *box = qobject_cast<QAbstractButton *>(control))
-            value = box->isChecked() ? QStringLiteral("-1") : QStringLiteral("0");
+            value = box->isChecked() ? RecordFlag::On : RecordFlag::Off;
         else if (auto *memo = qobject_cast<TMemo *>(control))
             value = memo->Text().trimmed();
         else if (auto *field = qobject_cast<QLineEdit *>(control))
@@ -411,7 +420,7 @@ bool TShortcutSettings::RecordSave(const QString &aOptions)
                     id = map->UpdateShortcut(record);
                     return true;
                 },
-                158)) {
+                Msg::ShortcutNotStored)) {
             setDataChange(true);
             return false;
         }
@@ -451,8 +460,8 @@ void TShortcutSettings::RecordDelete()
     Tx::addcommand(commands, objectName(), QStringLiteral("deleteshortcutnow"), App::msg(Msg::Yes),
                    QString(), QString());
     Tx::addcommand(commands, objectName(), QString(), App::msg(Msg::No), QString(),
-                   QStringLiteral("RETURN"));
-    Tx::boxQuestion(App::msg(18), commands.JSonString());
+                   KeyName::Return);
+    Tx::boxQuestion(App::msg(Msg::ShortcutDeleteAsk), commands.JSonString());
 }
 
 void TShortcutSettings::CommandExecute(const QString &, const QString &aProcName, const QString &)
@@ -504,16 +513,15 @@ void TShortcutSettings::ShortcutCopyCommand()
     if (!map || !FCurShortcut)
         return;
     // The title as stored: the command finds the shortcut in the file.
-    const QString title =
-        TJson(map->ShortcutText(FCurShortcut->Id())).DataGet(QStringLiteral("title"));
+    const QString title = TJson(map->ShortcutText(FCurShortcut->Id())).DataGet(ShortcutKey::Title);
     const TRunCommand::Found found = TRunCommand::Find(*map, title);
     if (found.match != TRunCommand::Match::One || found.position != FCurShortcut->Id()) {
-        Tx::boxAlert(App::msg(251));
+        Tx::boxAlert(App::msg(Msg::CommandLineNeedsTitle));
         return;
     }
     Tx::copyString(TRunCommand::CommandLine(QCoreApplication::applicationDirPath(),
                                             map->FullFilePath(), title));
-    Tx::boxInfo(App::msg(252));
+    Tx::boxInfo(App::msg(Msg::CommandLineCopied));
 }
 
 void TShortcutSettings::ShortcutImport()
@@ -545,13 +553,14 @@ void TShortcutSettings::ShortcutDuplicate()
         setDataChange(true);
     }
     RecordSave(QStringLiteral("duplicate"));
-    Tx::boxInfo(App::msg(91));
+    Tx::boxInfo(App::msg(Msg::Duplicated));
 }
 
 void TShortcutSettings::appchoose(QObject *Sender)
 {
     // No start folder: the chooser opens where the desktop last left it.
-    const QString chosen = Choosers::openFile(this, App::msg(120), QString(), QString()).trimmed();
+    const QString chosen =
+        Choosers::openFile(this, App::msg(Msg::ChooseAppCaption), QString(), QString()).trimmed();
     if (chosen.isEmpty())
         return;
     if (Sender == FLocalFileAppChoose)
@@ -562,8 +571,9 @@ void TShortcutSettings::appchoose(QObject *Sender)
 
 void TShortcutSettings::filechoose()
 {
-    const QStringList chosen = Choosers::openFiles(
-        this, App::msg(121), App::IniRead(App::Setting::LastOpenPath), QString());
+    const QStringList chosen =
+        Choosers::openFiles(this, App::msg(Msg::ChooseFilesCaption),
+                            App::IniRead(App::Setting::LastOpenPath), QString());
     if (chosen.isEmpty())
         return;
     for (const QString &path : chosen) {
@@ -582,7 +592,7 @@ void TShortcutSettings::folderchoose()
         const QString own = Tx::checkPath(documents + App::ProductName);
         start = Tx::dirExists(own) ? own : documents;
     }
-    const QString chosen = Choosers::folder(this, App::msg(38), start).trimmed();
+    const QString chosen = Choosers::folder(this, App::msg(Msg::ChooseFolder), start).trimmed();
     if (chosen.isEmpty())
         return;
     const QString targets = FOpen->Text().trimmed();

@@ -4,10 +4,14 @@
 #include "core/cTx.h"
 #include "documents/cAppMap.h"
 #include "documents/cMap.h"
+#include "documents/cRecordKeys.h"
 #include "localization/cLanguages.h"
+#include "localization/cMessageIds.h"
 
 #include <QDir>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -28,11 +32,10 @@ QList<MapParameter> mapParameters()
     const TMap *map = CurrentMap();
     if (!map)
         return parameters;
-    const int count = Tx::intValue(map->DataGet(QStringLiteral("paramcount")), 0);
+    const int count = Tx::intValue(map->DataGet(MapKey::ParamCount), 0);
     for (int i = 0; i < count; ++i) {
-        const TJson record(map->DataGet(QLatin1Char('p') + QString::number(i)));
-        parameters.append(
-            { record.DataGet(QStringLiteral("name")), record.DataGet(QStringLiteral("value")) });
+        const TJson record(map->DataGet(MapKey::Param(i)));
+        parameters.append({ record.DataGet(ParamKey::Name), record.DataGet(ParamKey::Value) });
     }
     return parameters;
 }
@@ -77,63 +80,79 @@ QString userFolderName()
     return parts.size() > 2 ? parts.at(2) : QString();
 }
 
-// The placeholders whose values ParametersInsert turns back into names, in that order.
-const QStringList insertOrder = {
-    QStringLiteral("{DOWNLOADSPATH}"),
-    QStringLiteral("{SHAREDDOWNLOADSPATH}"),
-    QStringLiteral("{TEMPPATH}"),
-    QStringLiteral("{CACHEPATH}"),
-    QStringLiteral("{HOMEPATH}"),
-    QStringLiteral("{DESKTOPPATH}"),
-    QStringLiteral("{PICTURESPATH}"),
-    QStringLiteral("{SHAREDPICTURESPATH}"),
-    QStringLiteral("{CAMERAPATH}"),
-    QStringLiteral("{SHAREDCAMERAPATH}"),
-    QStringLiteral("{MUSICPATH}"),
-    QStringLiteral("{SHAREDMUSICPATH}"),
-    QStringLiteral("{MOVIESPATH}"),
-    QStringLiteral("{SHAREDMOVIESPATH}"),
-    QStringLiteral("{ALARMSPATH}"),
-    QStringLiteral("{SHAREDALARMSPATH}"),
-    QStringLiteral("{RINGTONESPATH}"),
-    QStringLiteral("{SHAREDRINGTONESPATH}"),
-    QStringLiteral("{DOCUMENTSPATH}"),
-    QStringLiteral("{SHAREDDOCUMENTSPATH}"),
-    QStringLiteral("{PUBLICPATH}"),
-    QStringLiteral("{PATHSEPARATOR}"),
-    QStringLiteral("{OS}"),
+QString publicShare() { return standard(QStandardPaths::PublicShareLocation); }
+
+struct GlobalPlaceholder
+{
+    QString name;
+    QString (*value)();
+    // Where ParametersInsert turns the value back into the name, from 1; 0: never. A value
+    // that begins another one (the home folder begins the downloads folder) comes after it,
+    // and the separator and the system's name come last, once every path is a name.
+    int insertRank;
 };
+
+// In the order the map settings show them and ParametersApply applies them.
+const QList<GlobalPlaceholder> &globalPlaceholders()
+{
+    using L = QStandardPaths;
+    static const QList<GlobalPlaceholder> placeholders = {
+        { QStringLiteral("{OS}"), [] { return Tx::OSName(); }, 23 },
+        { QStringLiteral("{LANG}"), [] { return msg(Msg::LanguageCode); }, 0 },
+        { QStringLiteral("{PATHSEPARATOR}"), [] { return QStringLiteral("/"); }, 22 },
+        { QStringLiteral("{HOMEPATH}"), homeFolder, 5 },
+        { QStringLiteral("{DESKTOPPATH}"), [] { return standard(L::DesktopLocation); }, 6 },
+        { QStringLiteral("{TEMPPATH}"), tempFolder, 3 },
+        { QStringLiteral("{CACHEPATH}"), [] { return standard(L::GenericCacheLocation); }, 4 },
+        { QStringLiteral("{DOCUMENTSPATH}"), [] { return standard(L::DocumentsLocation); }, 19 },
+        { QStringLiteral("{SHAREDDOCUMENTSPATH}"), publicShare, 20 },
+        { QStringLiteral("{PUBLICPATH}"), publicShare, 21 },
+        { QStringLiteral("{DOWNLOADSPATH}"), [] { return standard(L::DownloadLocation); }, 1 },
+        { QStringLiteral("{SHAREDDOWNLOADSPATH}"), publicShare, 2 },
+        { QStringLiteral("{PICTURESPATH}"), [] { return standard(L::PicturesLocation); }, 7 },
+        { QStringLiteral("{SHAREDPICTURESPATH}"), publicShare, 8 },
+        { QStringLiteral("{CAMERAPATH}"), [] { return standard(L::PicturesLocation); }, 9 },
+        { QStringLiteral("{SHAREDCAMERAPATH}"), publicShare, 10 },
+        { QStringLiteral("{MUSICPATH}"), [] { return standard(L::MusicLocation); }, 11 },
+        { QStringLiteral("{SHAREDMUSICPATH}"), publicShare, 12 },
+        { QStringLiteral("{MOVIESPATH}"), [] { return standard(L::MoviesLocation); }, 13 },
+        { QStringLiteral("{SHAREDMOVIESPATH}"), publicShare, 14 },
+        { QStringLiteral("{ALARMSPATH}"), [] { return standard(L::MusicLocation); }, 15 },
+        { QStringLiteral("{SHAREDALARMSPATH}"), publicShare, 16 },
+        { QStringLiteral("{RINGTONESPATH}"), [] { return standard(L::MusicLocation); }, 17 },
+        { QStringLiteral("{SHAREDRINGTONESPATH}"), publicShare, 18 },
+        { QStringLiteral("{USERFOLDERNAME}"), userFolderName, 0 },
+    };
+    return placeholders;
+}
+
+// The placeholders ParametersInsert turns back into names, in that order.
+const QList<GlobalPlaceholder> &insertOrder()
+{
+    static const QList<GlobalPlaceholder> inserted = [] {
+        QList<GlobalPlaceholder> list;
+        for (const GlobalPlaceholder &placeholder : globalPlaceholders()) {
+            if (placeholder.insertRank > 0)
+                list.append(placeholder);
+        }
+        std::sort(list.begin(), list.end(),
+                  [](const auto &a, const auto &b) { return a.insertRank < b.insertRank; });
+        return list;
+    }();
+    return inserted;
+}
 
 } // namespace
 
 QStringList ParametersGlobalNameList()
 {
     // Built once: tiles check their title and details against it.
-    static const QStringList names = { QStringLiteral("{OS}"),
-                                       QStringLiteral("{LANG}"),
-                                       QStringLiteral("{PATHSEPARATOR}"),
-                                       QStringLiteral("{HOMEPATH}"),
-                                       QStringLiteral("{DESKTOPPATH}"),
-                                       QStringLiteral("{TEMPPATH}"),
-                                       QStringLiteral("{CACHEPATH}"),
-                                       QStringLiteral("{DOCUMENTSPATH}"),
-                                       QStringLiteral("{SHAREDDOCUMENTSPATH}"),
-                                       QStringLiteral("{PUBLICPATH}"),
-                                       QStringLiteral("{DOWNLOADSPATH}"),
-                                       QStringLiteral("{SHAREDDOWNLOADSPATH}"),
-                                       QStringLiteral("{PICTURESPATH}"),
-                                       QStringLiteral("{SHAREDPICTURESPATH}"),
-                                       QStringLiteral("{CAMERAPATH}"),
-                                       QStringLiteral("{SHAREDCAMERAPATH}"),
-                                       QStringLiteral("{MUSICPATH}"),
-                                       QStringLiteral("{SHAREDMUSICPATH}"),
-                                       QStringLiteral("{MOVIESPATH}"),
-                                       QStringLiteral("{SHAREDMOVIESPATH}"),
-                                       QStringLiteral("{ALARMSPATH}"),
-                                       QStringLiteral("{SHAREDALARMSPATH}"),
-                                       QStringLiteral("{RINGTONESPATH}"),
-                                       QStringLiteral("{SHAREDRINGTONESPATH}"),
-                                       QStringLiteral("{USERFOLDERNAME}") };
+    static const QStringList names = [] {
+        QStringList list;
+        for (const GlobalPlaceholder &placeholder : globalPlaceholders())
+            list.append(placeholder.name);
+        return list;
+    }();
     return names;
 }
 
@@ -161,36 +180,9 @@ QString ParametersMapGetValueFromName(const QString &aName)
 QString ParametersGlobalGetValueFromName(const QString &aKey, const QString &)
 {
     const QString key = aKey.trimmed().toUpper();
-    if (key == QStringLiteral("{OS}"))
-        return Tx::OSName();
-    if (key == QStringLiteral("{LANG}"))
-        return msg(4);
-    if (key == QStringLiteral("{PATHSEPARATOR}"))
-        return QStringLiteral("/");
-    if (key == QStringLiteral("{HOMEPATH}"))
-        return homeFolder();
-    if (key == QStringLiteral("{DESKTOPPATH}"))
-        return standard(QStandardPaths::DesktopLocation);
-    if (key == QStringLiteral("{TEMPPATH}"))
-        return tempFolder();
-    if (key == QStringLiteral("{CACHEPATH}"))
-        return standard(QStandardPaths::GenericCacheLocation);
-    if (key == QStringLiteral("{DOCUMENTSPATH}"))
-        return standard(QStandardPaths::DocumentsLocation);
-    if (key == QStringLiteral("{DOWNLOADSPATH}"))
-        return standard(QStandardPaths::DownloadLocation);
-    if (key == QStringLiteral("{PICTURESPATH}") || key == QStringLiteral("{CAMERAPATH}"))
-        return standard(QStandardPaths::PicturesLocation);
-    if (key == QStringLiteral("{MUSICPATH}") || key == QStringLiteral("{ALARMSPATH}")
-        || key == QStringLiteral("{RINGTONESPATH}"))
-        return standard(QStandardPaths::MusicLocation);
-    if (key == QStringLiteral("{MOVIESPATH}"))
-        return standard(QStandardPaths::MoviesLocation);
-    if (key == QStringLiteral("{USERFOLDERNAME}"))
-        return userFolderName();
-    if (key.startsWith(QStringLiteral("{SHARED")) || key == QStringLiteral("{PUBLICPATH}")) {
-        if (ParametersGlobalNameList().contains(key))
-            return standard(QStandardPaths::PublicShareLocation);
+    for (const GlobalPlaceholder &placeholder : globalPlaceholders()) {
+        if (placeholder.name == key)
+            return placeholder.value();
     }
     return QString();
 }
@@ -221,9 +213,9 @@ QString ParametersApply(const QString &aText)
         if (!parameter.name.isEmpty() && aText.contains(parameter.name))
             result.replace(parameter.name, firstValue(parameters, parameter.name));
     }
-    for (const QString &name : ParametersGlobalNameList()) {
-        if (aText.contains(name))
-            result.replace(name, ParametersGlobalGetValueFromName(name, QString()));
+    for (const GlobalPlaceholder &placeholder : globalPlaceholders()) {
+        if (aText.contains(placeholder.name))
+            result.replace(placeholder.name, placeholder.value());
     }
     return result;
 }
@@ -237,10 +229,10 @@ QString ParametersInsert(const QString &aText)
         if (!value.isEmpty() && result.contains(value))
             result.replace(value, parameter.name);
     }
-    for (const QString &name : insertOrder) {
-        const QString value = ParametersGlobalGetValueFromName(name, QString());
+    for (const GlobalPlaceholder &placeholder : insertOrder()) {
+        const QString value = placeholder.value();
         if (!value.isEmpty())
-            result.replace(value, name);
+            result.replace(value, placeholder.name);
     }
     return result;
 }

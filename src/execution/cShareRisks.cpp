@@ -3,6 +3,7 @@
 
 #include "core/cApp.h"
 #include "documents/cJson.h"
+#include "documents/cRecordKeys.h"
 #include "execution/cParameters.h"
 #include "execution/u_displayText.h"
 #include "execution/u_shortcutRecord.h"
@@ -81,48 +82,50 @@ TShareRisks::TShareRisks(const QString &aRecord)
     TJson record;
     if (!record.LoadFromStringChecked(aRecord))
         return;
-    const auto applied = [&record](const char *key) {
+    const auto applied = [&record](const QString &key) {
         return App::ParametersApply(text(record, key));
     };
-    FTitle = applied("title");
+    FTitle = applied(ShortcutKey::Title);
     add(Kind::Title, FTitle);
-    const QString details = applied("details");
+    const QString details = applied(ShortcutKey::Details);
     if (!details.isEmpty())
         add(Kind::Details, details);
-    if (flag(record, "showinfo"))
-        add(Kind::Info, applied("showinfocontent"));
-    if (flag(record, "clipboardpastedo"))
-        add(Kind::Clipboard, applied("clipboardpastetext"));
-    if (flag(record, "opendo")) {
+    if (flag(record, ShortcutKey::ShowInfo))
+        add(Kind::Info, applied(ShortcutKey::ShowInfoContent));
+    if (flag(record, ShortcutKey::ClipboardPasteDo))
+        add(Kind::Clipboard, applied(ShortcutKey::ClipboardPasteText));
+    if (flag(record, ShortcutKey::OpenDo)) {
         for (const QString &target : ShortcutRecord::openTargets(record)) {
             if (!target.trimmed().isEmpty())
                 add(Kind::Open, target, targetRisks(target));
         }
         // Left empty, the desktop's opener opens them.
-        const QString app =
-            flag(record, "openappopening") ? applied("openappfullfilepath") : QString();
+        const QString app = flag(record, ShortcutKey::OpenAppOpening)
+            ? applied(ShortcutKey::OpenAppFullFilePath)
+            : QString();
         if (!app.isEmpty())
             add(Kind::OpenWith, app, RunsCode);
     }
-    if (flag(record, "localfileexecuteinbash")) {
-        const QString extension = text(record, "localfileextension").trimmed();
+    if (flag(record, ShortcutKey::LocalFileExecuteInBash)) {
+        const QString extension = text(record, ShortcutKey::LocalFileExtension).trimmed();
         add(Kind::LocalFile,
             App::TempPath() + ShortcutRecord::localFileStem() + ellipsis
                 + (extension.isEmpty() || extension.startsWith(QLatin1Char('.'))
                        ? extension
                        : QLatin1Char('.') + extension),
             RunsCode);
-        const QString content = applied("localfilecontent");
+        const QString content = applied(ShortcutKey::LocalFileContent);
         add(Kind::LocalFileContent, Shown(content, DisplayText::ContentChars, DisplayText::Lines),
             {}, content);
-        const QString app =
-            flag(record, "localfileappopening") ? applied("localfileappfullfilepath") : QString();
+        const QString app = flag(record, ShortcutKey::LocalFileAppOpening)
+            ? applied(ShortcutKey::LocalFileAppFullFilePath)
+            : QString();
         if (!app.isEmpty())
             add(Kind::LocalFileWith, app, RunsCode);
     }
-    if (flag(record, "afteractioninimize"))
+    if (flag(record, ShortcutKey::AfterActionMinimize))
         add(Kind::Minimise, QString());
-    if (flag(record, "afteractionclose"))
+    if (flag(record, ShortcutKey::AfterActionClose))
         add(Kind::Quit, QString());
 }
 

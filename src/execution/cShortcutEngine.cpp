@@ -7,9 +7,11 @@
 #include "documents/cAppMap.h"
 #include "documents/cJson.h"
 #include "documents/cMap.h"
+#include "documents/cRecordKeys.h"
 #include "execution/IShortcutEffects.h"
 #include "execution/cParameters.h"
 #include "execution/cShareRisks.h"
+#include "execution/cTxKeyName.h"
 #include "execution/u_displayText.h"
 #include "execution/u_localFile.h"
 #include "execution/u_shortcutRecord.h"
@@ -74,7 +76,7 @@ QString targetList(QStringList targets)
     return shown.join(QStringLiteral("<br>"));
 }
 
-QString chosenApp(const TJson &record, const char *flagKey, const char *appKey)
+QString chosenApp(const TJson &record, const QString &flagKey, const QString &appKey)
 {
     return flag(record, flagKey) ? App::ParametersApply(text(record, appKey)) : QString();
 }
@@ -82,18 +84,21 @@ QString chosenApp(const TJson &record, const char *flagKey, const char *appKey)
 // Names the shortcut, then what it opens and what it runs, then asks.
 QString securityQuestion(const TJson &record)
 {
-    QStringList parts = { withValue(App::msg(Msg::RunAsk), text(record, "title")) };
-    if (flag(record, "opendo")) {
+    QStringList parts = { withValue(App::msg(Msg::RunAsk), text(record, ShortcutKey::Title)) };
+    if (flag(record, ShortcutKey::OpenDo)) {
         const QString targets = targetList(openTargets(record));
-        const QString app = chosenApp(record, "openappopening", "openappfullfilepath");
+        const QString app =
+            chosenApp(record, ShortcutKey::OpenAppOpening, ShortcutKey::OpenAppFullFilePath);
         parts.append(app.isEmpty()
                          ? withValues(App::msg(Msg::RunOpens), { targets })
                          : withValues(App::msg(Msg::RunOpensWith), { shownValue(app), targets }));
     }
-    if (flag(record, "localfileexecuteinbash")) {
-        const QString content = shownValue(App::ParametersApply(text(record, "localfilecontent")),
-                                           DisplayText::ContentChars);
-        const QString app = chosenApp(record, "localfileappopening", "localfileappfullfilepath");
+    if (flag(record, ShortcutKey::LocalFileExecuteInBash)) {
+        const QString content =
+            shownValue(App::ParametersApply(text(record, ShortcutKey::LocalFileContent)),
+                       DisplayText::ContentChars);
+        const QString app = chosenApp(record, ShortcutKey::LocalFileAppOpening,
+                                      ShortcutKey::LocalFileAppFullFilePath);
         parts.append(app.isEmpty()
                          ? withValues(App::msg(Msg::RunFile), { content })
                          : withValues(App::msg(Msg::RunFileWith), { shownValue(app), content }));
@@ -119,13 +124,12 @@ TShortcutEngine::TShortcutEngine(TiShortcutEffects &aEffects, const QString &aAn
 
 void TShortcutEngine::Click() const
 {
-    if (FRecord.isEmpty() || !seen(QStringLiteral("click")))
+    if (FRecord.isEmpty() || !seen(Step::Click))
         return;
     const TJson record(FRecord);
     // Return cancels here: a stray key must not confirm running a script.
-    if (flag(record, "executeinbash") && securityMessagesOn())
-        question(securityQuestion(record), QStringLiteral("clickfinal"), QString(),
-                 QStringLiteral("RETURN"));
+    if (flag(record, ShortcutKey::ExecuteInBash) && securityMessagesOn())
+        question(securityQuestion(record), Step::ClickFinal, QString(), KeyName::Return);
     else
         confirmationShow(record);
 }
@@ -134,7 +138,7 @@ bool TShortcutEngine::Key(const QString &aKeyName, const QString &aBoundKey) con
 {
     if (!KeyMatches(aKeyName, aBoundKey))
         return false;
-    Run(QStringLiteral("clickfinal"));
+    Run(Step::ClickFinal);
     return true;
 }
 
@@ -144,61 +148,97 @@ bool TShortcutEngine::KeyMatches(const QString &aKeyName, const QString &aBoundK
     return aKeyName.compare(aBoundKey, Qt::CaseInsensitive) == 0;
 }
 
+QString TShortcutEngine::StepName(Step aStep)
+{
+    switch (aStep) {
+    case Step::Click:
+        return QStringLiteral("click");
+    case Step::ClickFinal:
+        return QStringLiteral("clickfinal");
+    case Step::Execute:
+        return QStringLiteral("execute");
+    case Step::ExecuteShowInfo:
+        return QStringLiteral("executeshowinfo");
+    case Step::ExecuteNow:
+        return QStringLiteral("executenow");
+    }
+    return QString();
+}
+
+std::optional<TShortcutEngine::Step> TShortcutEngine::StepFrom(const QString &aName)
+{
+    for (const Step step : { Step::Click, Step::ClickFinal, Step::Execute, Step::ExecuteShowInfo,
+                             Step::ExecuteNow }) {
+        if (aName == StepName(step))
+            return step;
+    }
+    return std::nullopt;
+}
+
 void TShortcutEngine::Run(const QString &aStep) const
+{
+    if (const std::optional<Step> step = StepFrom(aStep))
+        Run(*step);
+}
+
+void TShortcutEngine::Run(Step aStep) const
 {
     if (FRecord.isEmpty() || !seen(aStep))
         return;
     const TJson record(FRecord);
-    if (aStep == QStringLiteral("clickfinal"))
-        confirmationShow(record);
-    else if (aStep == QStringLiteral("execute"))
-        execute(record);
-    else if (aStep == QStringLiteral("executeshowinfo"))
-        executeShowInfo(record);
-    else if (aStep == QStringLiteral("executenow"))
-        actionsExecute(record);
-    else if (aStep == QStringLiteral("click"))
+    switch (aStep) {
+    case Step::Click:
         Click();
+        break;
+    case Step::ClickFinal:
+        confirmationShow(record);
+        break;
+    case Step::Execute:
+        execute(record);
+        break;
+    case Step::ExecuteShowInfo:
+        executeShowInfo(record);
+        break;
+    case Step::ExecuteNow:
+        actionsExecute(record);
+        break;
+    }
 }
 
-bool TShortcutEngine::seen(const QString &aStep) const
+bool TShortcutEngine::seen(Step aStep) const
 {
-    static const QStringList steps = { QStringLiteral("click"), QStringLiteral("clickfinal"),
-                                       QStringLiteral("execute"), QStringLiteral("executeshowinfo"),
-                                       QStringLiteral("executenow") };
     const TMap *map = App::CurrentMap();
-    if (!steps.contains(aStep) || !map || ShortcutTrust::Seen(map->FullFilePath(), FRecord))
+    if (!map || ShortcutTrust::Seen(map->FullFilePath(), FRecord))
         return true;
     TJson accepted;
-    Tx::addcommand(accepted, FAnswerTarget, aStep, QString(), QString(), QString());
+    Tx::addcommand(accepted, FAnswerTarget, StepName(aStep), QString(), QString(), QString());
     FEffects.PreviewShow(FRecord, accepted.JSonString());
     return false;
 }
 
 void TShortcutEngine::confirmationShow(const TJson &record) const
 {
-    if (!flag(record, "confirmationdialog")) {
+    if (!flag(record, ShortcutKey::ConfirmationDialog)) {
         execute(record);
         return;
     }
     // A shared map's title is text: markup in it must not become a link in the question.
-    question(withValue(App::msg(81), text(record, "title")), QStringLiteral("execute"),
-             QStringLiteral("RETURN"), QStringLiteral("ESCAPE"));
+    question(withValue(App::msg(Msg::RunConfirm), text(record, ShortcutKey::Title)), Step::Execute,
+             KeyName::Return, KeyName::Escape);
 }
 
 void TShortcutEngine::execute(const TJson &record) const
 {
     if (runsCode(record) && securityMessagesOn())
-        question(securityQuestion(record), QStringLiteral("executeshowinfo"),
-                 QStringLiteral("RETURN"), QStringLiteral("ESCAPE"));
+        question(securityQuestion(record), Step::ExecuteShowInfo, KeyName::Return, KeyName::Escape);
     else
         executeShowInfo(record);
 }
 
 void TShortcutEngine::executeShowInfo(const TJson &record) const
 {
-    if (flag(record, "showinfo"))
-        FEffects.InfoShow(App::ParametersApply(text(record, "showinfocontent")));
+    if (flag(record, ShortcutKey::ShowInfo))
+        FEffects.InfoShow(App::ParametersApply(text(record, ShortcutKey::ShowInfoContent)));
     actionsExecute(record);
 }
 
@@ -207,31 +247,32 @@ void TShortcutEngine::actionsExecute(const TJson &record) const
     // The map's targets and extension are checked before anything at all is done; the
     // effects get each target as the argument it may be passed as.
     QStringList arguments;
-    if (flag(record, "opendo")) {
+    if (flag(record, ShortcutKey::OpenDo)) {
         for (const QString &target : openTargets(record)) {
             const std::optional<QString> argument = urlTargetArgument(target);
             if (!argument) {
-                FEffects.AlertShow(withValue(App::msg(165), target));
+                FEffects.AlertShow(withValue(App::msg(Msg::TargetLooksLikeOption), target));
                 return;
             }
             arguments.append(*argument);
         }
     }
-    const bool localFile = flag(record, "localfileexecuteinbash");
-    const QString extension = text(record, "localfileextension");
+    const bool localFile = flag(record, ShortcutKey::LocalFileExecuteInBash);
+    const QString extension = text(record, ShortcutKey::LocalFileExtension);
     const std::optional<QString> suffix = localFileSuffix(extension);
     if (localFile && !suffix) {
-        FEffects.AlertShow(withValue(App::msg(164), extension.trimmed()));
+        FEffects.AlertShow(withValue(App::msg(Msg::ExtensionRefused), extension.trimmed()));
         return;
     }
 
-    if (flag(record, "clipboardpastedo"))
-        FEffects.ClipboardSet(App::ParametersApply(text(record, "clipboardpastetext")));
+    if (flag(record, ShortcutKey::ClipboardPasteDo))
+        FEffects.ClipboardSet(App::ParametersApply(text(record, ShortcutKey::ClipboardPasteText)));
 
     // An application that does not start, or a local file that cannot be written, drops the
     // rest of the shortcut.
-    if (flag(record, "opendo")) {
-        const QString app = chosenApp(record, "openappopening", "openappfullfilepath");
+    if (flag(record, ShortcutKey::OpenDo)) {
+        const QString app =
+            chosenApp(record, ShortcutKey::OpenAppOpening, ShortcutKey::OpenAppFullFilePath);
         for (const QString &argument : std::as_const(arguments)) {
             if (!open(app, argument))
                 return;
@@ -241,24 +282,26 @@ void TShortcutEngine::actionsExecute(const TJson &record) const
     if (localFile && !localFileRun(record, *suffix))
         return;
 
-    if (flag(record, "afteractioninimize"))
+    if (flag(record, ShortcutKey::AfterActionMinimize))
         FEffects.Minimise();
-    if (flag(record, "afteractionclose"))
+    if (flag(record, ShortcutKey::AfterActionClose))
         FEffects.Quit();
 }
 
 bool TShortcutEngine::localFileRun(const TJson &record, const QString &suffix) const
 {
-    const QByteArray content = App::ParametersApply(text(record, "localfilecontent")).toUtf8();
-    const QString app = chosenApp(record, "localfileappopening", "localfileappfullfilepath");
+    const QByteArray content =
+        App::ParametersApply(text(record, ShortcutKey::LocalFileContent)).toUtf8();
+    const QString app =
+        chosenApp(record, ShortcutKey::LocalFileAppOpening, ShortcutKey::LocalFileAppFullFilePath);
     // A script the terminal runs must start with its first line, not with a byte-order mark.
-    const bool withMark = !flag(record, "localfilenobom")
+    const bool withMark = !flag(record, ShortcutKey::LocalFileNoBom)
         && !(app.isEmpty() && urlRunsInTerminal(suffix.mid(1), true, content));
     const QString path =
         FEffects.LocalFileWrite(App::TempPath(), ShortcutRecord::localFileStem(), suffix,
                                 withMark ? FileUTF8::ByteOrderMark + content : content);
     if (path.isEmpty()) {
-        FEffects.AlertShow(withValue(App::msg(166), App::TempPath()));
+        FEffects.AlertShow(withValue(App::msg(Msg::LocalFileNotWritten), App::TempPath()));
         return false;
     }
     return open(app, path);
@@ -276,11 +319,12 @@ bool TShortcutEngine::open(const QString &app, const QString &argument) const
     return false;
 }
 
-void TShortcutEngine::question(const QString &message, const QString &confirmStep,
-                               const QString &confirmKey, const QString &cancelKey) const
+void TShortcutEngine::question(const QString &message, Step confirmStep, const QString &confirmKey,
+                               const QString &cancelKey) const
 {
     TJson buttons;
-    Tx::addcommand(buttons, FAnswerTarget, confirmStep, App::msg(Msg::Yes), QString(), confirmKey);
+    Tx::addcommand(buttons, FAnswerTarget, StepName(confirmStep), App::msg(Msg::Yes), QString(),
+                   confirmKey);
     Tx::addcommand(buttons, FAnswerTarget, QString(), App::msg(Msg::No), QString(), cancelKey);
     FEffects.QuestionAsk(message, buttons.JSonString());
 }

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class TJson;
 class TiShortcutEffects;
 
@@ -14,6 +16,12 @@ class TiShortcutEffects;
 class TShortcutEngine
 {
 public:
+    // The steps of a run, in their order; an answer's command names its step by StepName.
+    enum class Step { Click, ClickFinal, Execute, ExecuteShowInfo, ExecuteNow };
+    static QString StepName(Step aStep);
+    // The step a name names; none for any other name.
+    static std::optional<Step> StepFrom(const QString &aName);
+
     TShortcutEngine(TiShortcutEffects &aEffects, const QString &aAnswerTarget,
                     const QString &aRecord);
 
@@ -25,14 +33,14 @@ public:
     bool Key(const QString &aKeyName, const QString &aBoundKey) const;
     // Whether the named combination is aBoundKey, whatever the letters' case.
     static bool KeyMatches(const QString &aKeyName, const QString &aBoundKey);
-    // The step an answer carries: "clickfinal", "execute", "executeshowinfo",
-    // "executenow", or "click" for Click; any other name does nothing.
+    // The step an answer carries, by its name; any other name does nothing.
     void Run(const QString &aStep) const;
+    void Run(Step aStep) const;
 
 private:
     // Whether the record may take aStep: a risky shortcut the user has not seen in the open
     // map is shown first instead, and accepting it takes the step up again.
-    bool seen(const QString &aStep) const;
+    bool seen(Step aStep) const;
     void confirmationShow(const TJson &record) const;
     void execute(const TJson &record) const;
     void executeShowInfo(const TJson &record) const;
@@ -42,7 +50,7 @@ private:
     bool localFileRun(const TJson &record, const QString &suffix) const;
     // With the desktop's opener when app is empty. False, said so, when app did not start.
     bool open(const QString &app, const QString &argument) const;
-    void question(const QString &message, const QString &confirmStep, const QString &confirmKey,
+    void question(const QString &message, Step confirmStep, const QString &confirmKey,
                   const QString &cancelKey) const;
 
     TiShortcutEffects &FEffects;

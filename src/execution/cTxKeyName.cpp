@@ -31,9 +31,9 @@ QString ShorcutStrFromKeyDown(int Key, QChar KeyChar, unsigned Shift)
         else if ((Key >= 65 && Key <= 90) || (Key >= 97 && Key <= 122))
             part = QChar(char16_t(Key));
     } else if (Key == 13) {
-        part = QStringLiteral("RETURN");
+        part = KeyName::Return;
     } else if (Key == 27 || Key == 137) {
-        part = QStringLiteral("ESCAPE");
+        part = KeyName::Escape;
     } else if (Key == 37) {
         part = QStringLiteral("LEFT");
     } else if (Key == 39) {

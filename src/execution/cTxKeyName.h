@@ -6,6 +6,14 @@
 
 class QKeyEvent;
 
+// The names of the keys Keyloft itself answers, as ShorcutStrFromKeyDown spells them.
+namespace KeyName {
+
+inline const QString Return = QStringLiteral("RETURN");
+inline const QString Escape = QStringLiteral("ESCAPE");
+
+} // namespace KeyName
+
 namespace Tx {
 
 // The modifier keys held during a key press.

@@ -3,6 +3,7 @@
 
 #include "core/cTx.h"
 #include "documents/cJson.h"
+#include "documents/cRecordKeys.h"
 #include "execution/cParameters.h"
 
 #include <QDateTime>
@@ -60,19 +61,13 @@ bool startsWithInterpreterLine(const QString &path)
 
 } // namespace
 
-bool flag(const TJson &record, const char *key)
-{
-    return record.DataGet(QString::fromLatin1(key)) == QStringLiteral("-1");
-}
+bool flag(const TJson &record, const QString &key) { return record.DataGet(key) == RecordFlag::On; }
 
-QString text(const TJson &record, const char *key)
-{
-    return record.DataGet(QString::fromLatin1(key));
-}
+QString text(const TJson &record, const QString &key) { return record.DataGet(key); }
 
 QStringList openTargets(const TJson &record)
 {
-    QString list = text(record, "open").trimmed();
+    QString list = text(record, ShortcutKey::Open).trimmed();
     while (list.endsWith(QLatin1Char(';')))
         list.chop(1);
     QStringList targets;
@@ -84,11 +79,11 @@ QStringList openTargets(const TJson &record)
 
 bool runsCode(const TJson &record)
 {
-    if (flag(record, "localfileexecuteinbash"))
+    if (flag(record, ShortcutKey::LocalFileExecuteInBash))
         return true;
-    if (!flag(record, "opendo"))
+    if (!flag(record, ShortcutKey::OpenDo))
         return false;
-    if (flag(record, "openappopening"))
+    if (flag(record, ShortcutKey::OpenAppOpening))
         return true;
     const QStringList targets = openTargets(record);
     return std::any_of(targets.cbegin(), targets.cend(), targetIsProgram);

@@ -11,8 +11,8 @@ class TJson;
 namespace ShortcutRecord {
 
 // Flags are on when stored as "-1".
-bool flag(const TJson &record, const char *key);
-QString text(const TJson &record, const char *key);
+bool flag(const TJson &record, const QString &key);
+QString text(const TJson &record, const QString &key);
 // The targets of the open action, line breaks dropped and placeholders replaced.
 QStringList openTargets(const TJson &record);
 // A local file runs what the map wrote, a program of the map's choosing may run what it is

@@ -6,6 +6,7 @@
 #include "documents/cAppMap.h"
 #include "documents/cJson.h"
 #include "documents/cMap.h"
+#include "documents/cRecordKeys.h"
 #include "execution/cShareRisks.h"
 
 #include <QCryptographicHash>
@@ -131,7 +132,7 @@ QString FilePath()
 QString Fingerprint(const QString &aRecord)
 {
     TJson record(aRecord);
-    record.DataRemove(QStringLiteral("id"));
+    record.DataRemove(ShortcutKey::Id);
     return QString::fromLatin1(
         QCryptographicHash::hash(record.JSonString().toUtf8(), QCryptographicHash::Sha256).toHex());
 }

@@ -5,6 +5,7 @@
 #include "core/cAppWindow.h"
 #include "core/cTx.h"
 #include "documents/cJson.h"
+#include "execution/cTxKeyName.h"
 #include "localization/cLanguages.h"
 #include "localization/cMessageIds.h"
 #include "toolkit/cMenuCombo.h"
@@ -39,10 +40,10 @@ TMenuCombo *ChooseLanguage(const QString &aCommand, const QString &aOptions)
     QString quit = App::msg(Msg::Quit);
     if (quit.isEmpty())
         quit = QStringLiteral("Quit");
-    addcommand(list, receiver, procName, quit, QString(), QStringLiteral("ESCAPE"));
+    addcommand(list, receiver, procName, quit, QString(), KeyName::Escape);
 
     auto *menu = new TMenuCombo(owner, list.JSonString(), false, aOptions);
-    menu->setAccessibleName(App::msg(52));
+    menu->setAccessibleName(App::msg(Msg::Language));
     return menu;
 }
 

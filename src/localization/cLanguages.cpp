@@ -5,6 +5,7 @@
 #include "core/cAppSettings.h"
 #include "core/cTx.h"
 #include "core/cTxMsgBox.h"
+#include "localization/cMessageIds.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -80,7 +81,7 @@ int LanguageManagement()
         msgBox(error);
         return 1;
     }
-    loadQtTranslation(msgs->Msg(4));
+    loadQtTranslation(msgs->Msg(Msg::LanguageCode));
     table.push_back(std::move(msgs));
     return 0;
 }

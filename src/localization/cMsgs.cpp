@@ -4,6 +4,7 @@
 #include "core/cFileUTF8.h"
 #include "core/cTx.h"
 #include "core/cTxMsgBox.h"
+#include "localization/cMessageIds.h"
 
 #include <optional>
 
@@ -98,7 +99,7 @@ TMsgs::LoadFromFile_ TMsgs::LoadFromFile(const QString &fullFilePath, QString *a
         if (entry.number >= 0)
             FMsgs[entry.number] = entry.text;
     }
-    FLanguageId = Msg(3);
+    FLanguageId = Msg(Msg::LanguageId);
     FFullFilePath = fullFilePath;
     return LoadFromFile_OK;
 }

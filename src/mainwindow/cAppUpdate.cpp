@@ -5,6 +5,7 @@
 #include "core/cTx.h"
 #include "documents/cAppMap.h"
 #include "localization/cLanguages.h"
+#include "localization/cMessageIds.h"
 #include "toolkit/cTxBox.h"
 #include "toolkit/cTxCommand.h"
 
@@ -15,11 +16,6 @@
 
 namespace {
 
-constexpr int MsgCaption = 53;
-constexpr int MsgNotStarted = 182;
-constexpr int MsgFailed = 183;
-constexpr int MsgDigestMismatch = 184;
-constexpr int MsgNotRun = 340;
 
 } // namespace
 
@@ -28,7 +24,7 @@ TAppUpdate::TAppUpdate(QWidget *AOwner)
 {
     NameAs(QStringLiteral("TAppUpdate"));
     onBeforeHide = [this](TModal *) { beforeHide(); };
-    setCaption(App::msg(MsgCaption));
+    setCaption(App::msg(Msg::UpdateDownloading));
 
     auto *area = new QVBoxLayout(WorkingArea());
     area->setContentsMargins(0, 0, 0, 0);
@@ -40,7 +36,7 @@ TAppUpdate::TAppUpdate(QWidget *AOwner)
     column->setContentsMargins(20, 50, 20, 10);
     FProgressBar = new QProgressBar(form);
     FProgressBar->setObjectName(QStringLiteral("FProgressBar"));
-    FProgressBar->setAccessibleName(App::msg(MsgCaption));
+    FProgressBar->setAccessibleName(App::msg(Msg::UpdateDownloading));
     FProgressBar->setRange(0, 1);
     FProgressBar->setValue(0);
     FProgressBar->setTextVisible(false);
@@ -81,15 +77,15 @@ void TAppUpdate::downloadFinished(TUpdateDownload::Outcome aOutcome)
 {
     switch (aOutcome) {
     case TUpdateDownload::Outcome::NotStarted:
-        FStatus->setText(App::msg(MsgNotStarted));
+        FStatus->setText(App::msg(Msg::UpdateNotFetched));
         return;
     case TUpdateDownload::Outcome::Failed:
         CloseMe(QString());
-        Tx::boxAlert(App::msg(MsgFailed));
+        Tx::boxAlert(App::msg(Msg::UpdateFailed));
         return;
     case TUpdateDownload::Outcome::DigestMismatch:
         CloseMe(QString());
-        Tx::boxAlert(App::msg(MsgDigestMismatch));
+        Tx::boxAlert(App::msg(Msg::UpdateDigestMismatch));
         return;
     case TUpdateDownload::Outcome::Ready:
         break;
@@ -98,7 +94,8 @@ void TAppUpdate::downloadFinished(TUpdateDownload::Outcome aOutcome)
     const QString package = FDownload->PackagePath();
     if (!TUpdateDownload::StartPackage(package)) {
         CloseMe(QString());
-        Tx::boxAlert(App::msg(MsgNotRun).replace(QStringLiteral("[p1]"), package.toHtmlEscaped()));
+        Tx::boxAlert(App::msg(Msg::UpdateNotStarted)
+                         .replace(QStringLiteral("[p1]"), package.toHtmlEscaped()));
         return;
     }
     FRunSetup = true;

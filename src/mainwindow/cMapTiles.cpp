@@ -3,6 +3,7 @@
 
 #include "core/cTx.h"
 #include "core/cTxColor.h"
+#include "documents/cRecordKeys.h"
 #include "mainwindow/cMapColumn.h"
 #include "mainwindow/cMenuSeparator.h"
 #include "mainwindow/cShortcut.h"
@@ -22,19 +23,19 @@ uint32_t colorFromText(const QString &text)
     return Tx::ColorFromText(text, &color) ? color : 0;
 }
 
-bool flagOn(const TJson &record, const char *key)
+bool flagOn(const TJson &record, const QString &key)
 {
-    return record.DataGet(QString::fromLatin1(key)) == QStringLiteral("-1");
+    return record.DataGet(key) == RecordFlag::On;
 }
 
 TMapLayout::Record layoutRecord(const TJson &record)
 {
     TMapLayout::Record fields;
-    fields.newColumn = flagOn(record, "newcolumn");
-    fields.withSeparator = flagOn(record, "withseparator");
-    fields.isSeparator = flagOn(record, "isseparator");
-    fields.colorManual = flagOn(record, "colormanual");
-    const QString colorText = record.DataGet(QStringLiteral("colorfinal"));
+    fields.newColumn = flagOn(record, ShortcutKey::NewColumn);
+    fields.withSeparator = flagOn(record, ShortcutKey::WithSeparator);
+    fields.isSeparator = flagOn(record, ShortcutKey::IsSeparator);
+    fields.colorManual = flagOn(record, ShortcutKey::ColorManual);
+    const QString colorText = record.DataGet(ShortcutKey::ColorFinal);
     if (!colorText.isEmpty())
         fields.color = colorFromText(colorText);
     return fields;
@@ -55,10 +56,10 @@ TMapTiles::Entry::Entry(const QString &aText)
         return;
     record = std::make_unique<TJson>(text);
     fields = layoutRecord(*record);
-    id = Tx::intValue(record->DataGet(QStringLiteral("id")), 0);
+    id = Tx::intValue(record->DataGet(ShortcutKey::Id), 0);
     // Global placeholders are braced; the map's own are part of the context.
-    placeholders = record->DataGet(QStringLiteral("title")).contains(QLatin1Char('{'))
-        || record->DataGet(QStringLiteral("details")).contains(QLatin1Char('{'));
+    placeholders = record->DataGet(ShortcutKey::Title).contains(QLatin1Char('{'))
+        || record->DataGet(ShortcutKey::Details).contains(QLatin1Char('{'));
 }
 
 TMapTiles::TMapTiles(QWidget *aContent, QWidget *aWindow)
@@ -193,12 +194,12 @@ void TMapTiles::newTile(QWidget *aColumn, Entry &aEntry, const TMapLayout::Tile 
         aEntry.record = std::make_unique<TJson>(aEntry.text);
     const TJson &record = *aEntry.record;
     auto *tile = new TShortcut(aColumn);
-    tile->setShortcutStr(record.DataGet(QStringLiteral("shortcut")));
+    tile->setShortcutStr(record.DataGet(ShortcutKey::Shortcut));
     tile->resize(aPlaced.rect.size());
     tile->setReadOnly(FReadOnly);
     tile->setJsonString(aEntry.text);
-    tile->setTitle(record.DataGet(QStringLiteral("title")));
-    tile->setDetails(record.DataGet(QStringLiteral("details")));
+    tile->setTitle(record.DataGet(ShortcutKey::Title));
+    tile->setDetails(record.DataGet(ShortcutKey::Details));
     tile->setBackgroundColor(TileColor);
     tile->setGlyphColor(aPlaced.glyphColor);
     if (FWithIds)

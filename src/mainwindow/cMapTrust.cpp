@@ -5,12 +5,11 @@
 #include "core/cAppSettings.h"
 #include "documents/cAppMap.h"
 #include "documents/cMap.h"
+#include "documents/cRecordKeys.h"
 #include "editors/cSharePreview.h"
 #include "execution/u_shortcutTrust.h"
 
 namespace {
-
-const QString securityMessagesKey = QStringLiteral("securitymessagesshow");
 
 // The shortcuts of aMap to show before it opens.
 QStringList unseen(TMap &aMap)
@@ -67,7 +66,8 @@ void TMapTrust::Run(QWidget *aOwner, const QString &aRecord, std::function<void(
         // The open map asks as the preview's box now says, not only once it is read again.
         TMap *current = App::CurrentMap();
         if (current && current->FullFilePath() == map->FullFilePath())
-            current->DataSet(securityMessagesKey, map->DataGet(securityMessagesKey));
+            current->DataSet(MapKey::SecurityMessagesShow,
+                             map->DataGet(MapKey::SecurityMessagesShow));
         accepted();
     };
 }

@@ -5,6 +5,7 @@
 #include "core/cTx.h"
 #include "documents/cMap.h"
 #include "localization/cLanguages.h"
+#include "localization/cMessageIds.h"
 #include "mainwindow/cMapView.h"
 #include "mainwindow/mainform.h"
 #include "toolkit/cAppModal.h"
@@ -132,6 +133,6 @@ void TMapWatcher::reportConflicts()
         }
     }
     if (!found.isEmpty())
-        Tx::boxAlert(
-            App::msg(257).replace(QStringLiteral("[p1]"), found.join(QStringLiteral("<br>"))));
+        Tx::boxAlert(App::msg(Msg::ConflictingCopy)
+                         .replace(QStringLiteral("[p1]"), found.join(QStringLiteral("<br>"))));
 }

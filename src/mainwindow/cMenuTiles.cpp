@@ -3,6 +3,7 @@
 
 #include "core/cApp.h"
 #include "localization/cLanguages.h"
+#include "localization/cMessageIds.h"
 #include "mainwindow/cMenuMain.h"
 #include "mainwindow/cMenuSeparator.h"
 
@@ -22,18 +23,18 @@ struct Entry
 };
 
 constexpr Entry Entries[] = {
-    { Kind::Command, "shortcutnew", 33, 34 },
+    { Kind::Command, "shortcutnew", Msg::MenuShortcutNew, Msg::MenuShortcutNewHint },
     { Kind::Separator, "", 0, 0 },
-    { Kind::Command, "open", 24, 25 },
-    { Kind::Command, "new", 22, 23 },
-    { Kind::Command, "save", 35, 36 },
-    { Kind::Command, "close", 26, 27 },
+    { Kind::Command, "open", Msg::MenuOpen, Msg::MenuOpenHint },
+    { Kind::Command, "new", Msg::MenuNew, Msg::MenuNewHint },
+    { Kind::Command, "save", Msg::MenuSaveAs, Msg::MenuSaveAsHint },
+    { Kind::Command, "close", Msg::MenuClose, Msg::MenuCloseHint },
     { Kind::Separator, "", 0, 0 },
     { Kind::Product, "", 0, 0 },
     { Kind::Separator, "", 0, 0 },
-    { Kind::Command, "settings", 28, 29 },
-    { Kind::Command, "reduce", 41, 0 },
-    { Kind::Command, "exitapp", 20, 21 },
+    { Kind::Command, "settings", Msg::MenuSettings, Msg::MenuSettingsHint },
+    { Kind::Command, "reduce", Msg::MenuMinimise, 0 },
+    { Kind::Command, "exitapp", Msg::MenuQuit, Msg::MenuQuitHint },
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "core/cApp.h"
 #include "localization/cLanguages.h"
+#include "localization/cMessageIds.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -28,7 +29,7 @@ void TMyButtonLastFile::Resize()
     if (!FSettings) {
         FSettings = new TMyButton(this);
         FSettings->setObjectName(QStringLiteral("Settings"));
-        FSettings->setAccessibleName(App::msg(200));
+        FSettings->setAccessibleName(App::msg(Msg::MapSettings));
         FSettings->onSimpleClick = [this](QObject *) {
             if (onSettings)
                 onSettings(this);

@@ -76,7 +76,10 @@ void TShortcut::setReadOnly(bool aReadOnly)
 
 void TShortcut::Resize() { update(); }
 
-QString TShortcut::InnerActionName() const { return SettingsVisible() ? App::msg(28) : QString(); }
+QString TShortcut::InnerActionName() const
+{
+    return SettingsVisible() ? App::msg(Msg::MenuSettings) : QString();
+}
 
 void TShortcut::InnerAction()
 {

@@ -2,6 +2,7 @@
 #include "mainwindow/cTypeFind.h"
 
 #include "localization/cLanguages.h"
+#include "localization/cMessageIds.h"
 #include "mainwindow/cMapColumn.h"
 #include "mainwindow/cMapTiles.h"
 #include "mainwindow/cShortcut.h"
@@ -65,13 +66,13 @@ TTypeFind::TTypeFind(QWidget *aWindow, const TMapTiles &aTiles)
     , FTiles(aTiles)
     , FBox(new QWidget(aWindow))
     , FField(new QLineEdit(FBox))
-    , FNoMatch(new QLabel(App::msg(254), FBox))
+    , FNoMatch(new QLabel(App::msg(Msg::NoShortcutMatches), FBox))
 {
     FField->setReadOnly(true);
     // The window keeps the keyboard: the field only shows what it was given.
     FField->setFocusPolicy(Qt::NoFocus);
     FField->setFixedWidth(FieldWidth);
-    FField->setAccessibleName(App::msg(253));
+    FField->setAccessibleName(App::msg(Msg::FindShortcut));
     auto *row = new QHBoxLayout(FBox);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(FNoMatch);

@@ -334,8 +334,9 @@ void TFmainform::CommandExecute(const QString &, const QString &aProcName, const
         } else {
             // Say so, rather than leave the user wondering where the map went.
             if (!map->FullFilePath().isEmpty())
-                Tx::boxAlert(App::msg(160).replace(QStringLiteral("[p1]"),
-                                                   QFileInfo(path).fileName().toHtmlEscaped()));
+                Tx::boxAlert(App::msg(Msg::WrongPasswordNotOpened)
+                                 .replace(QStringLiteral("[p1]"),
+                                          QFileInfo(path).fileName().toHtmlEscaped()));
             setMapCur(nullptr);
             MapLoadDeferred(QString());
         }
@@ -483,7 +484,7 @@ void TFmainform::ViewBuild()
     } else {
         EnableManager();
         input.content = TMapLayout::Content::Demonstration;
-        for (int k = 500;; ++k) {
+        for (int k = Msg::FirstDemonstration;; ++k) {
             const QString message = App::msg(k).trimmed();
             if (message.isEmpty())
                 break;
@@ -514,7 +515,7 @@ void TFmainform::ViewBuild()
     }
     FTiles->place(layout.tiles, readOnly, withFile);
     if (!withFile && input.records.isEmpty())
-        Tx::boxInfo(App::msg(92));
+        Tx::boxInfo(App::msg(Msg::NoMapOpen));
 
     if (layout.window) {
         resize(layout.window->size());
@@ -591,8 +592,8 @@ void TFmainform::onNewShortcut() { App::ShortcutSettingsShow(nullptr); }
 
 void TFmainform::onOpen()
 {
-    const QString chosen = Choosers::openFile(this, App::msg(30), chooserFolder(false),
-                                              App::msg(50) + QStringLiteral(" (*.")
+    const QString chosen = Choosers::openFile(this, App::msg(Msg::OpenMap), chooserFolder(false),
+                                              App::msg(Msg::MapFiles) + QStringLiteral(" (*.")
                                                   + App::MapExtension + QLatin1Char(')'))
                                .trimmed();
     if (!chosen.isEmpty() && QFileInfo::exists(chosen))
@@ -601,9 +602,9 @@ void TFmainform::onOpen()
 
 void TFmainform::onNew()
 {
-    QString chosen = Choosers::saveFile(this, App::msg(31), chooserFolder(false),
-                                        App::msg(32) + QStringLiteral(" (*.") + App::MapExtension
-                                            + QLatin1Char(')'));
+    QString chosen = Choosers::saveFile(this, App::msg(Msg::SaveMapAs), chooserFolder(false),
+                                        App::msg(Msg::MapFileType) + QStringLiteral(" (*.")
+                                            + App::MapExtension + QLatin1Char(')'));
     if (chosen.trimmed().isEmpty())
         return;
     chosen = withExtension(chosen);
@@ -621,9 +622,9 @@ void TFmainform::onSave()
 {
     if (!FMapCur)
         return;
-    QString chosen = Choosers::saveFile(this, App::msg(31), chooserFolder(true),
-                                        App::msg(32) + QStringLiteral(" (*.") + App::MapExtension
-                                            + QLatin1Char(')'));
+    QString chosen = Choosers::saveFile(this, App::msg(Msg::SaveMapAs), chooserFolder(true),
+                                        App::msg(Msg::MapFileType) + QStringLiteral(" (*.")
+                                            + App::MapExtension + QLatin1Char(')'));
     if (chosen.trimmed().isEmpty())
         return;
     chosen = withExtension(chosen);

@@ -18,8 +18,6 @@ namespace {
 
 constexpr uint32_t UpdateColor = 0xffdeb887;
 constexpr uint32_t NewsColor = 0xffd2691e;
-constexpr int MsgUpdate = 43;
-constexpr int MsgNews = 97;
 
 } // namespace
 
@@ -30,12 +28,13 @@ void TFmainform::commsetup()
     TMenuMain *tile = FCommMenu;
     switch (App::ProductNoticeCur()) {
     case App::ProductNotice::Update:
-        tile->setDetails(App::msg(MsgUpdate) + QStringLiteral(" : ") + App::LastVersionAvailable());
+        tile->setDetails(App::msg(Msg::NewVersion) + QStringLiteral(" : ")
+                         + App::LastVersionAvailable());
         tile->setBackgroundColor(UpdateColor);
         tile->onSimpleClick = [this](QObject *sender) { AppUpdateNow(sender); };
         break;
     case App::ProductNotice::News:
-        tile->setDetails(App::msg(MsgNews));
+        tile->setDetails(App::msg(Msg::News));
         tile->setBackgroundColor(NewsColor);
         tile->onSimpleClick = [this](QObject *sender) { NewsShow(sender); };
         break;

@@ -5,6 +5,7 @@
 #include "core/cAppSettings.h"
 #include "core/cTx.h"
 #include "localization/cLanguages.h"
+#include "localization/cMessageIds.h"
 #include "online/cTxWEB.h"
 
 #include <QUrl>
@@ -12,8 +13,6 @@
 namespace App {
 
 namespace {
-
-constexpr int MsgNewsSuffix = 4;
 
 QString serviceValue(const char *key)
 {
@@ -35,7 +34,7 @@ QString ServiceNewsUrl() { return serviceValue("newsurl").trimmed(); }
 
 QString NewsPageUrl()
 {
-    const QString page = ServiceNewsUrl() + msg(MsgNewsSuffix).trimmed();
+    const QString page = ServiceNewsUrl() + msg(Msg::LanguageCode).trimmed();
     const QUrl url(page, QUrl::StrictMode);
     const QString scheme = url.scheme();
     const bool web = scheme == QStringLiteral("https") || scheme == QStringLiteral("http");

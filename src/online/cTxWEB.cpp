@@ -7,6 +7,7 @@
 #include "core/cTx.h"
 #include "core/cTxMsgBox.h"
 #include "localization/cLanguages.h"
+#include "localization/cMessageIds.h"
 
 #include <QFile>
 #include <QHostAddress>
@@ -23,9 +24,6 @@ constexpr THttp::Limits SettingsLimits { 5000, 1024 * 1024 };
 constexpr int MimeLineLength = 76;
 
 // Transport failure, failed request or service error, answer without status.
-constexpr int MsgTransportError = 140;
-constexpr int MsgRequestFailed = 141;
-constexpr int MsgNoStatus = 142;
 
 bool reachable = false;
 std::unique_ptr<TJson> settings;
@@ -49,8 +47,8 @@ QString refusedUrlMessage(const QString &url)
 // A failed request, with what the service said about it: text from the network, shown as text.
 QString requestFailedText(const QString &aDetail)
 {
-    return App::msg(MsgRequestFailed) + QStringLiteral("<br><br><b>") + aDetail.toHtmlEscaped()
-        + QStringLiteral("</b>");
+    return App::msg(Msg::ServiceRequestFailed) + QStringLiteral("<br><br><b>")
+        + aDetail.toHtmlEscaped() + QStringLiteral("</b>");
 }
 
 // A failure the service answered: shown in a box when asked for, else handed to the hook.
@@ -183,7 +181,7 @@ std::unique_ptr<TJson> ApplyAnswer(const THttp::Result &result, bool LocalFeedba
         Tx::logadd(QStringLiteral("[cTxWeb] Sync - StatusCode is wrong - JSON : ")
                    + answer->JSonString());
         answer->DataSet(QStringLiteral("err"), QStringLiteral("3"));
-        answer->DataSet(QStringLiteral("errmsgid"), QString::number(MsgRequestFailed));
+        answer->DataSet(QStringLiteral("errmsgid"), QString::number(Msg::ServiceRequestFailed));
         feedback(LocalFeedback,
                  requestFailedText(QString::number(result.status) + QStringLiteral(" : ")
                                    + result.statusText));
@@ -205,14 +203,14 @@ std::unique_ptr<TJson> ApplyAnswer(const THttp::Result &result, bool LocalFeedba
     const int status = err.isEmpty() ? -1 : Tx::intValue(err, 0);
     if (status == -1) {
         answer->DataSet(QStringLiteral("err"), QStringLiteral("2"));
-        answer->DataSet(QStringLiteral("errmsgid"), QString::number(MsgNoStatus));
-        feedback(LocalFeedback, App::msg(MsgNoStatus));
+        answer->DataSet(QStringLiteral("errmsgid"), QString::number(Msg::ServiceAnswerIncomplete));
+        feedback(LocalFeedback, App::msg(Msg::ServiceAnswerIncomplete));
     } else if (status == 0) {
         answer->DataSet(QStringLiteral("err"), QStringLiteral("0"));
     } else {
         answer->DataSet(QStringLiteral("err"), QStringLiteral("4"));
         answer->DataSet(QStringLiteral("backerr"), QString::number(status));
-        answer->DataSet(QStringLiteral("errmsgid"), QString::number(MsgRequestFailed));
+        answer->DataSet(QStringLiteral("errmsgid"), QString::number(Msg::ServiceRequestFailed));
         feedback(LocalFeedback, requestFailedText(answer->DataGet(QStringLiteral("errtext"))));
     }
     return answer;
@@ -233,7 +231,7 @@ std::unique_ptr<TJson> transportFailure(Procs Proc, const TransportError &error)
         return nullptr;
     auto answer = std::make_unique<TJson>();
     answer->DataSet(QStringLiteral("err"), QStringLiteral("1"));
-    answer->DataSet(QStringLiteral("errmsgid"), QString::number(MsgTransportError));
+    answer->DataSet(QStringLiteral("errmsgid"), QString::number(Msg::ServiceUnreachable));
     return answer;
 }
 

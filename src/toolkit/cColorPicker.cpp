@@ -3,6 +3,7 @@
 
 #include "core/cTxColor.h"
 #include "localization/cLanguages.h"
+#include "localization/cMessageIds.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -33,7 +34,7 @@ TColorPicker::TColorPicker(QWidget *AOwner)
     setMaxVisibleItems(16);
     setFocusPolicy(Qt::StrongFocus);
     // Stored as "Null", shown in the user's language.
-    const QString none = App::msg(163);
+    const QString none = App::msg(Msg::ColourNone);
     addItem(swatch(0), none.isEmpty() ? Tx::ColorToText(0) : none, 0u);
     for (const auto &[name, value] : Tx::NamedColors())
         addItem(swatch(value), name, value);

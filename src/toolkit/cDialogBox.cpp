@@ -4,6 +4,7 @@
 #include "core/cApp.h"
 #include "core/cTx.h"
 #include "documents/cJson.h"
+#include "execution/cTxKeyName.h"
 #include "execution/u_urlOpen.h"
 #include "toolkit/cLabelHTML.h"
 #include "toolkit/cMyButtonStd.h"
@@ -148,7 +149,7 @@ void TDialogBox::Shortcut(const QString &aShortcutStr)
 {
     const QList<TMyButtonStd *> buttons =
         RecordButtons()->findChildren<TMyButtonStd *>(Qt::FindDirectChildrenOnly);
-    if (aShortcutStr == QStringLiteral("ESCAPE") && buttons.size() == 1) {
+    if (aShortcutStr == KeyName::Escape && buttons.size() == 1) {
         buttons.first()->selfClick(buttons.first());
         return;
     }

@@ -3,6 +3,7 @@
 
 #include "core/cTx.h"
 #include "documents/cJson.h"
+#include "execution/cTxKeyName.h"
 #include "toolkit/cBoxFrame.h"
 #include "toolkit/cMyButtonMenu.h"
 #include "toolkit/cMyListCommand.h"
@@ -59,10 +60,10 @@ void TMenuCombo::highlight(int aIndex)
 
 void TMenuCombo::Shortcut(const QString &aShortcutStr)
 {
-    if (aShortcutStr == QStringLiteral("RETURN")) {
+    if (aShortcutStr == KeyName::Return) {
         if (TMyButtonMenu *entry = Highlighted())
             entry->selfClick(entry);
-    } else if (aShortcutStr == QStringLiteral("ESCAPE") && !FMustChoose) {
+    } else if (aShortcutStr == KeyName::Escape && !FMustChoose) {
         CloseMeDelayed(QString());
     }
 }

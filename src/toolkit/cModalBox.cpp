@@ -3,6 +3,7 @@
 
 #include "core/cApp.h"
 #include "localization/cLanguages.h"
+#include "localization/cMessageIds.h"
 #include "toolkit/cBoxFrame.h"
 #include "toolkit/cLabelHTML.h"
 #include "toolkit/cMyButton.h"
@@ -33,7 +34,7 @@ TModalBox::TModalBox(QWidget *AOwner, uint32_t CurTick)
     captionLayout->addStretch();
     BtnClose = new TMyButton(LblCaption);
     BtnClose->setObjectName(QStringLiteral("BtnClose"));
-    BtnClose->setAccessibleName(App::msg(162));
+    BtnClose->setAccessibleName(App::msg(Msg::Close));
     BtnClose->setFixedSize(CaptionBarHeight - 4, CaptionBarHeight - 4);
     BtnClose->setImageName(QStringLiteral("close"));
     BtnClose->setBackgroundColor(0xFFFFFFFF);

@@ -4,6 +4,7 @@
 #include "core/cAppWindow.h"
 #include "core/cMainThread.h"
 #include "documents/cJson.h"
+#include "execution/cTxKeyName.h"
 #include "localization/cLanguages.h"
 #include "localization/cMessageIds.h"
 #include "toolkit/cDialogBox.h"
@@ -24,8 +25,7 @@ void oneButtonBox(const QString &aMsgToShow, const QString &caption, TDialogBox:
         if (!window)
             return;
         TJson commands;
-        addcommand(commands, window->objectName(), QString(), caption, QString(),
-                   QStringLiteral("RETURN"));
+        addcommand(commands, window->objectName(), QString(), caption, QString(), KeyName::Return);
         new TDialogBox(window, window, commands.JSonString(), QString(), aMsgToShow, type);
     });
 }

@@ -17,11 +17,13 @@
 #include "documents/cJson.h"
 #include "documents/cMap.h"
 #include "documents/cPasswordHash.h"
+#include "documents/cRecordKeys.h"
 #include "editors/cMapSettings.h"
 #include "editors/cParameter.h"
 #include "editors/cParametersManagement.h"
 #include "editors/cPasswordGet.h"
 #include "editors/cPasswordSet.h"
+#include "editors/cShortcutSettings.h"
 #include "execution/cParameters.h"
 #include "execution/cTxClipboard.h"
 #include "localization/cLanguages.h"
@@ -41,6 +43,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QTimer>
 #include <QtTest>
 
@@ -58,8 +61,7 @@ using Prepare = std::function<void(TMap &)>;
 
 QString param(const QString &name, const QString &value)
 {
-    return TJson::FromPairs(
-        { { QStringLiteral("name"), name }, { QStringLiteral("value"), value } });
+    return TJson::FromPairs({ { ParamKey::Name, name }, { ParamKey::Value, value } });
 }
 
 // Adds the parameters to the map, name and value by turns.
@@ -722,12 +724,7 @@ private slots:
                                 { "clipboardpastetext", QStringLiteral("[greeting] world") },
                                 { "afteractionnothing", QStringLiteral("-1") } }) });
         TMapSettings *settings = openSettings();
-        openParameters(settings);
-        type(QStringLiteral("[greeting]"));
-        press(Qt::Key_Tab);
-        type(QStringLiteral("Hello"));
-        press(Qt::Key_Return);
-        press(Qt::Key_Escape);
+        addParameter(settings, QStringLiteral("[greeting]"), QStringLiteral("Hello"));
         QTRY_COMPARE(names(settings->ParametersMap()),
                      QStringList { QStringLiteral("[greeting]") });
         press(Qt::Key_Escape);
@@ -753,6 +750,92 @@ private slots:
         QTRY_COMPARE(TestMapWindow::tiles(m_window.get()).size(), 1);
         QCOMPARE(App::ParametersMapGetValueFromName(QStringLiteral("[greeting]")),
                  QStringLiteral("Hello"));
+    }
+
+    // Every key a map written by Keyloft holds is one of those declared here: a map changed
+    // through each writer (the shortcut editor, the parameters, the password) is read back.
+    void writtenKeysAreDeclared()
+    {
+        const QSet<QString> mapKeys = { MapKey::Version,
+                                        MapKey::Password,
+                                        MapKey::PasswordCreator,
+                                        MapKey::CreatorEmail,
+                                        MapKey::SecurityMessagesShow,
+                                        MapKey::ReadOnly,
+                                        MapKey::ListCount,
+                                        MapKey::ParamCount };
+        const QSet<QString> paramKeys = { ParamKey::Name, ParamKey::Value };
+        using namespace ShortcutKey;
+        const QSet<QString> shortcutKeys = { Id,
+                                             Title,
+                                             Details,
+                                             WithSeparator,
+                                             IsSeparator,
+                                             NewColumn,
+                                             ConfirmationDialog,
+                                             ColorAuto,
+                                             ColorManual,
+                                             ColorFinal,
+                                             ClipboardPasteDo,
+                                             ClipboardPasteText,
+                                             OpenDo,
+                                             Open,
+                                             OpenAppOpening,
+                                             OpenAppFullFilePath,
+                                             LocalFileExecuteInBash,
+                                             LocalFileContent,
+                                             LocalFileExtension,
+                                             LocalFileNoBom,
+                                             LocalFileAppOpening,
+                                             LocalFileAppFullFilePath,
+                                             ShowInfo,
+                                             ShowInfoContent,
+                                             AfterActionNothing,
+                                             AfterActionMinimize,
+                                             AfterActionClose,
+                                             Shortcut };
+
+        openMap({ newShortcut({ { "title", QStringLiteral("Greet") } }) });
+        QVERIFY(TestMapWindow::openEditor(TestMapWindow::tiles(m_window.get()).first())
+                    ->RecordSave(QString()));
+        QTRY_VERIFY(!App::ModalGetCurrent());
+        TMapSettings *settings = openSettings();
+        addParameter(settings, QStringLiteral("[greeting]"), QStringLiteral("Hello"));
+        QTRY_COMPARE(openPanel(), settings);
+        setPassword(settings, QStringLiteral("Tulip-93"));
+        QTRY_COMPARE(openPanel(), settings);
+
+        const TMap map(mapPath());
+        QVERIFY(!map.Damaged());
+        QSet<QString> written;
+        const auto keysOf = [](const TJsonObject &object) {
+            QSet<QString> keys;
+            object.forEach([&keys](const QString &key, const TJsonValue &) { keys.insert(key); });
+            return keys;
+        };
+        static const QRegularExpression shortcutPosition(QStringLiteral("^[0-9]+$"));
+        static const QRegularExpression paramPosition(QStringLiteral("^p[0-9]+$"));
+        for (const QString &key : keysOf(*map.JSONOBJECT())) {
+            const QSet<QString> &declared = shortcutPosition.match(key).hasMatch() ? shortcutKeys
+                : paramPosition.match(key).hasMatch()                              ? paramKeys
+                                                      : QSet<QString>();
+            if (declared.isEmpty()) {
+                QVERIFY2(mapKeys.contains(key), qPrintable(key));
+                written.insert(key);
+                continue;
+            }
+            const QSet<QString> inRecord = keysOf(*TJson(map.DataGet(key)).JSONOBJECT());
+            for (const QString &recordKey : inRecord)
+                QVERIFY2(declared.contains(recordKey),
+                         qPrintable(key + QLatin1Char('.') + recordKey));
+            written += inRecord;
+        }
+        // Each writer was reached: the editor's record is whole, the parameter and the
+        // password are there.
+        QVERIFY(written.contains(shortcutKeys));
+        QVERIFY(written.contains(paramKeys));
+        QVERIFY(written.contains(MapKey::Password));
+        QVERIFY(written.contains(MapKey::ParamCount));
     }
 
     // Both panels, for looking at: renders/ in the build folder.
@@ -871,6 +954,17 @@ private:
         press(Qt::Key_Space);
     }
 
+    // Adds a parameter in the parameters' editor opened from the settings, then closes it.
+    void addParameter(TMapSettings *settings, const QString &name, const QString &value)
+    {
+        openParameters(settings);
+        type(name);
+        press(Qt::Key_Tab);
+        type(value);
+        press(Qt::Key_Return);
+        press(Qt::Key_Escape);
+    }
+
     void setPassword(TMapSettings *settings, const QString &password)
     {
         click(button(settings, "FPasswordCurSet"));
@@ -936,9 +1030,9 @@ private:
     {
         const TMap map(mapPath());
         QStringList stored;
-        const int count = Tx::intValue(map.DataGet(QStringLiteral("paramcount")), 0);
+        const int count = Tx::intValue(map.DataGet(MapKey::ParamCount), 0);
         for (int i = 0; i < count; ++i)
-            stored.append(map.DataGet(QStringLiteral("p") + QString::number(i)));
+            stored.append(map.DataGet(MapKey::Param(i)));
         return stored;
     }
 

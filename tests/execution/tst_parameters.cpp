@@ -143,6 +143,25 @@ private slots:
         QCOMPARE(App::ParameterExists(text), exists);
     }
 
+    // Global names apply in the order they are listed in: a value holding a name listed
+    // before its own keeps it, one listed after is replaced as well.
+    void globalOrder_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("applied");
+        QTest::newRow("listed before")
+            << QStringLiteral("{TEMPPATH} {OS}") << QStringLiteral("/t/{OS} OS-LINUX");
+        QTest::newRow("listed after")
+            << QStringLiteral("{TEMPPATH} {CACHEPATH}") << QStringLiteral("/t/~/.cache ~/.cache");
+    }
+    void globalOrder()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, applied);
+        m_tmp.emplace("TMP", "/t/" + text.section(QLatin1Char(' '), 1).toUtf8());
+        QCOMPARE(App::ParametersApply(text), applied.replace(QLatin1Char('~'), m_homePath));
+    }
+
     void withoutMap()
     {
         const ScopedHook<TMap *> noMap(App::setCurrentMap, nullptr);
@@ -161,6 +180,11 @@ private slots:
         QTest::newRow("desktop file")
             << QStringLiteral("~/Desktop/report.txt")
             << QStringLiteral("{HOMEPATH}{PATHSEPARATOR}Desktop{PATHSEPARATOR}report.txt");
+        // The first of the names sharing a value, and before the home folder it lies in.
+        QTest::newRow("public file") << QStringLiteral("~/Public/p")
+                                     << QStringLiteral("{SHAREDDOWNLOADSPATH}{PATHSEPARATOR}p");
+        QTest::newRow("cache") << QStringLiteral("~/.cache/c")
+                               << QStringLiteral("{CACHEPATH}{PATHSEPARATOR}c");
         QTest::newRow("temp") << QStringLiteral("/var/keyloft-tmp/t")
                               << QStringLiteral("{TEMPPATH}{PATHSEPARATOR}t");
         QTest::newRow("url") << QStringLiteral("https://x.org/a")
