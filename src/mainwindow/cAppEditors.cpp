@@ -2,9 +2,10 @@
 #include "mainwindow/cAppEditors.h"
 
 #include "core/cAppWindow.h"
-#include "editors/cAppSettings.h"
+#include "editors/cAppSettingsEditor.h"
 #include "editors/cMapSettings.h"
 #include "editors/cShortcutSettings.h"
+#include "mainwindow/mainform.h"
 
 #include <utility>
 
@@ -22,8 +23,10 @@ std::function<void(TShortcut *)> &shortcutSettingsShow()
 
 void AppSettingsShow()
 {
-    if (auto *window = qobject_cast<QWidget *>(MainForm()))
-        new TAppSettings(window);
+    if (auto *window = qobject_cast<QWidget *>(MainForm())) {
+        const auto *mainForm = qobject_cast<const TFmainform *>(window);
+        new TAppSettingsEditor(window, mainForm && mainForm->Transparent());
+    }
 }
 
 void MapSettingsShow()
