@@ -35,7 +35,6 @@ public:
     void refresh();
 
     QScrollArea *ParametersMap() const { return FContainerParametersMap; }
-    TParameter *ParameterCur() const { return FParameterCur; }
 
 private:
     void RecordClear();

@@ -3,9 +3,9 @@
 
 #include "core/cFileUTF8.h"
 #include "documents/cMap.h"
+#include "editors/cMapNotice.h"
 #include "localization/cLanguages.h"
 #include "localization/cMessageIds.h"
-#include "mainwindow/cMapNotice.h"
 #include "toolkit/cMemo.h"
 #include "toolkit/cMyButtonStd.h"
 #include "toolkit/cWrapping.h"

@@ -17,7 +17,6 @@
 #include "execution/u_shortcutTrust.h"
 #include "localization/cLanguages.h"
 #include "localization/cMessageIds.h"
-#include "mainwindow/cShortcut.h"
 #include "online/cPages.h"
 #include "platform/cChoosers.h"
 #include "toolkit/cColorPicker.h"
@@ -72,12 +71,12 @@ void uncheckAll(QButtonGroup *group)
 
 } // namespace
 
-TShortcutSettings::TShortcutSettings(QWidget *AOwner, TShortcut *aShortcut)
-    : TRecordEditor(AOwner, Tx::NextUniqueTick())
+TShortcutSettings::TShortcutSettings(QWidget *aOwner, QObject *aTile)
+    : TRecordEditor(aOwner, Tx::NextUniqueTick())
 {
     NameAs(QStringLiteral("TFormSettings"));
     onBeforeHide = [this](TModal *) { beforeHide(); };
-    FMyHeight = qRound(AOwner->height() * 0.95);
+    FMyHeight = qRound(aOwner->height() * 0.95);
     setCaption(App::msg(100));
     buildForm();
     addRecordStrip(Quit | New | Delete | Save | Cancel);
@@ -86,7 +85,7 @@ TShortcutSettings::TShortcutSettings(QWidget *AOwner, TShortcut *aShortcut)
     showNewContent();
 
     RecordClear();
-    FCurShortcut = aShortcut;
+    FTile = aTile;
     RecordShow(QString());
     setDataChange(false);
 }
@@ -229,7 +228,7 @@ void TShortcutSettings::keyConflictShow()
     const TMap *map = App::CurrentMap();
     // The tile being edited keeps its own combination.
     const QString owner =
-        map ? map->KeyOwner(FShortcut->text(), FCurShortcut ? FCurShortcut->Id() : -1) : QString();
+        map ? map->KeyOwner(FShortcut->text(), CurShortcut() ? CurShortcut()->Id() : -1) : QString();
     // A title from elsewhere may hide characters that turn it round.
     FShortcutConflict->setText(
         App::msg(195).replace(QStringLiteral("[p1]"), TShareRisks::Visible(owner)));
@@ -256,7 +255,7 @@ void TShortcutSettings::RecordClear()
     uncheckAll(FColorGroup);
     uncheckAll(FAfterActionGroup);
     FColorFinal.clear();
-    if (!FCurShortcut) {
+    if (!CurShortcut()) {
         FColorAuto->setChecked(true);
         FAfterActionMinimize->setChecked(true);
     }
@@ -266,11 +265,11 @@ void TShortcutSettings::RecordClear()
 
 void TShortcutSettings::RecordShow(const QString &aJsonStr)
 {
-    if (aJsonStr.isEmpty() && !FCurShortcut)
+    if (aJsonStr.isEmpty() && !CurShortcut())
         return;
     // A text that is no record fills nothing.
     TJson record;
-    if (!record.LoadFromStringChecked(aJsonStr.isEmpty() ? FCurShortcut->JsonString() : aJsonStr))
+    if (!record.LoadFromStringChecked(aJsonStr.isEmpty() ? CurShortcut()->JsonString() : aJsonStr))
         return;
     for (const auto &[key, control] : Bindings()) {
         const QString value = record.DataGet(key);
@@ -401,7 +400,7 @@ bool TShortcutSettings::RecordSave(const QString &aOptions)
         return true;
     }
     const QString record =
-        formRecord(FCurShortcut ? QString::number(FCurShortcut->Id()) : QStringLiteral("-1"));
+        formRecord(CurShortcut() ? QString::number(CurShortcut()->Id()) : QStringLiteral("-1"));
     if (TMap *map = App::CurrentMap()) {
         int id = -1;
         // A save that failed keeps the form open and changed, so nothing typed is lost.
@@ -419,9 +418,9 @@ bool TShortcutSettings::RecordSave(const QString &aOptions)
         ShortcutTrust::Saved(map->FullFilePath(), record);
         // The tile now stands for the stored record: a delete or a cancel that follows
         // must find this one, not the record it was copied from.
-        if (FCurShortcut) {
-            FCurShortcut->setId(id);
-            FCurShortcut->setJsonString(formRecord(QString::number(id)));
+        if (CurShortcut()) {
+            CurShortcut()->setId(id);
+            CurShortcut()->setJsonString(formRecord(QString::number(id)));
             keyConflictShow();
         }
     }
@@ -434,7 +433,7 @@ bool TShortcutSettings::RecordSave(const QString &aOptions)
 void TShortcutSettings::RecordNew()
 {
     RecordClear();
-    FCurShortcut = nullptr;
+    FTile = nullptr;
     setDataChange(false);
 }
 
@@ -457,7 +456,7 @@ void TShortcutSettings::RecordDelete()
 
 void TShortcutSettings::CommandExecute(const QString &, const QString &aProcName, const QString &)
 {
-    if (aProcName != QStringLiteral("deleteshortcutnow") || !FCurShortcut)
+    if (aProcName != QStringLiteral("deleteshortcutnow") || !CurShortcut())
         return;
     TMap *map = App::CurrentMap();
     // Not deleted: the editor stays on the record.
@@ -465,7 +464,7 @@ void TShortcutSettings::CommandExecute(const QString &, const QString &aProcName
         && !changeMap(
             *map,
             [&] {
-                map->DeleteShortcut(FCurShortcut->JsonString());
+                map->DeleteShortcut(CurShortcut()->JsonString());
                 return true;
             },
             Msg::MapNotSaved))
@@ -479,13 +478,13 @@ void TShortcutSettings::DataChangeApplied(bool aValue)
 {
     if (!FBtnDuplicate)
         return;
-    if (!FCurShortcut) {
+    if (!CurShortcut()) {
         FBtnDuplicate->setEnabled(false);
         FBtnExport->setEnabled(false);
         FBtnCopyCommand->setEnabled(false);
         FBtnImport->setEnabled(!aValue);
     } else {
-        FBtnDuplicate->setEnabled(FCurShortcut->Id() > 0);
+        FBtnDuplicate->setEnabled(CurShortcut()->Id() > 0);
         FBtnImport->setEnabled(false);
         FBtnExport->setEnabled(!aValue);
         FBtnCopyCommand->setEnabled(!aValue);
@@ -501,13 +500,13 @@ void TShortcutSettings::ShortcutExport()
 void TShortcutSettings::ShortcutCopyCommand()
 {
     const TMap *map = App::CurrentMap();
-    if (!map || !FCurShortcut)
+    if (!map || !CurShortcut())
         return;
     // The title as stored: the command finds the shortcut in the file.
     const QString title =
-        TJson(map->ShortcutText(FCurShortcut->Id())).DataGet(QStringLiteral("title"));
+        TJson(map->ShortcutText(CurShortcut()->Id())).DataGet(QStringLiteral("title"));
     const TRunCommand::Found found = TRunCommand::Find(*map, title);
-    if (found.match != TRunCommand::Match::One || found.position != FCurShortcut->Id()) {
+    if (found.match != TRunCommand::Match::One || found.position != CurShortcut()->Id()) {
         Tx::boxAlert(App::msg(251));
         return;
     }
@@ -540,8 +539,8 @@ void TShortcutSettings::ShortcutImport()
 
 void TShortcutSettings::ShortcutDuplicate()
 {
-    if (FCurShortcut) {
-        FCurShortcut->setId(-1);
+    if (CurShortcut()) {
+        CurShortcut()->setId(-1);
         setDataChange(true);
     }
     RecordSave(QStringLiteral("duplicate"));

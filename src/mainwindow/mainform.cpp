@@ -10,6 +10,7 @@
 #include "documents/cAppMap.h"
 #include "documents/cMap.h"
 #include "editors/cCompliance.h"
+#include "editors/cMapNotice.h"
 #include "editors/cPasswordGet.h"
 #include "editors/cPasswordKeys.h"
 #include "execution/cParameters.h"
@@ -21,7 +22,6 @@
 #include "mainwindow/cAppEditors.h"
 #include "mainwindow/cKeyPressFilter.h"
 #include "mainwindow/cMapLayout.h"
-#include "mainwindow/cMapNotice.h"
 #include "mainwindow/cMapTiles.h"
 #include "mainwindow/cMapTrust.h"
 #include "mainwindow/cMapView.h"
@@ -33,7 +33,6 @@
 #include "mainwindow/cRemoteRun.h"
 #include "mainwindow/cTypeFind.h"
 #include "online/cTxWEB.h"
-#include "platform/cAppProtocol.h"
 #include "platform/cApplicationExternalEvent.h"
 #include "platform/cChoosers.h"
 #include "platform/cExternalEventCallback.h"
@@ -140,7 +139,6 @@ TFmainform::TFmainform(const QStringList &arguments)
         QStringLiteral("Keyloft external file"),
         [this](QObject *Sender, const QString &EventType, const QString &Data,
                const QString &Option) { ExternalEventCallback(Sender, EventType, Data, Option); });
-    TAppProtocol::RegisterProtocol(QStringLiteral("keyloft"));
     FRemoteRun =
         std::make_unique<TRemoteRun>(this, [this] { FExternalEvent->BringWindowForward(); });
     QMetaObject::invokeMethod(

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/cLabelHTML.h"
 
-#include <QTextDocument>
-
 TLabelHTML::TLabelHTML(QWidget *AOwner)
     : QLabel(AOwner)
 {
@@ -21,14 +19,4 @@ void TLabelHTML::_OnLinkClick(QObject *, const QString &AAnchor)
     FCurLink = AAnchor;
     if (OnClickLink)
         OnClickLink(this);
-}
-
-float TLabelHTML::GetTextHeight() const { return float(heightForWidth(width())); }
-
-float TLabelHTML::GetTextWidth() const
-{
-    QTextDocument document;
-    document.setDefaultFont(font());
-    document.setHtml(text());
-    return float(document.idealWidth());
 }

@@ -17,9 +17,6 @@ public:
     QString CurLink() const { return FCurLink; }
     std::function<void(QObject *)> OnClickLink;
 
-    float GetTextHeight() const;
-    float GetTextWidth() const;
-
     void _OnLinkClick(QObject *Sender, const QString &AAnchor);
 
 private:

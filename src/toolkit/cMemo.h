@@ -17,7 +17,6 @@ public:
     QString Text() const;
     void setText(const QString &aText);
 
-    int MaxLength() const { return FMaxLength; }
     void setMaxLength(int aMaxLength) { FMaxLength = aMaxLength; }
 
 protected:

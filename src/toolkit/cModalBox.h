@@ -25,8 +25,6 @@ public:
     int CaptionHeight() const;
     void setCaptionHeight(int aHeight);
     TMyButton *GetBtnClose() const { return BtnClose; }
-    QString Options() const { return FOptions; }
-    void setOptions(const QString &aOptions) { FOptions = aOptions; }
     // Where subclasses put their controls.
     QWidget *WorkingArea() const { return FWorkingArea; }
     TLabelHTML *CaptionBar() const { return LblCaption; }
@@ -52,7 +50,6 @@ private:
     float m_ShiftX = 0;
     float m_ShiftY = 0;
     QString m_caption;
-    QString FOptions;
     TMyButton *BtnClose = nullptr;
     TLabelHTML *LblCaption = nullptr;
     QList<QObject *> FMoveHandles;

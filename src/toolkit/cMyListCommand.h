@@ -9,8 +9,6 @@ class QLineEdit;
 class QScrollArea;
 class QVBoxLayout;
 
-enum class TMyListCommandDragStatus { Accept, Refuse };
-
 // A white vertical list filling its parent: an optional search field on top and a
 // scrolling area whose entries stack downwards in the order they are added.
 class TMyListCommand : public QWidget
@@ -25,8 +23,6 @@ public:
     QWidget *List() const { return m_Content; }
     QLineEdit *SearchBox() const { return m_Filter; }
     bool ShowSearch() const { return m_ShowSearch; }
-    TMyListCommandDragStatus DragStatus() const { return FDragStatus; }
-    void setDragStatus(TMyListCommandDragStatus aValue) { FDragStatus = aValue; }
     std::function<void(QObject *)> OnChange;
 
     void Clear();
@@ -44,5 +40,4 @@ private:
     QVBoxLayout *m_Stack = nullptr;
     QLineEdit *m_Filter = nullptr;
     bool m_ShowSearch = false;
-    TMyListCommandDragStatus FDragStatus = TMyListCommandDragStatus::Accept;
 };
