@@ -112,7 +112,8 @@ TAppSettingsEditor::TAppSettingsEditor(QWidget *aOwner, bool aOwnerTransparent)
 
 TAppSettingsEditor::~TAppSettingsEditor() = default;
 
-void TAppSettingsEditor::CommandExecute(const QString &, const QString &aProcName, const QString &aParam)
+void TAppSettingsEditor::CommandExecute(const QString &, const QString &aProcName,
+                                        const QString &aParam)
 {
     // The menu's Quit answers with no language.
     if (aProcName != Proc::ChooseLanguage || aParam.isEmpty() || aParam == QStringLiteral("ESCAPE"))
@@ -208,4 +209,7 @@ void TAppSettingsEditor::applanguage()
     Tx::ChooseLanguage(command.JSonString());
 }
 
-void TAppSettingsEditor::openappsystemfolder() { urlOpen(keyloftFolderIn(Tx::getStdPath_::privatedocs)); }
+void TAppSettingsEditor::openappsystemfolder()
+{
+    urlOpen(keyloftFolderIn(Tx::getStdPath_::privatedocs));
+}

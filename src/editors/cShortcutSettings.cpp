@@ -227,8 +227,9 @@ void TShortcutSettings::keyConflictShow()
 {
     const TMap *map = App::CurrentMap();
     // The tile being edited keeps its own combination.
-    const QString owner =
-        map ? map->KeyOwner(FShortcut->text(), CurShortcut() ? CurShortcut()->Id() : -1) : QString();
+    const QString owner = map
+        ? map->KeyOwner(FShortcut->text(), CurShortcut() ? CurShortcut()->Id() : -1)
+        : QString();
     // A title from elsewhere may hide characters that turn it round.
     FShortcutConflict->setText(
         App::msg(195).replace(QStringLiteral("[p1]"), TShareRisks::Visible(owner)));
