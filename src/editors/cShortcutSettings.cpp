@@ -94,10 +94,16 @@ TShortcutSettings::~TShortcutSettings() = default;
 
 void TShortcutSettings::buildForm()
 {
-    const auto memoGrows = [this](TMemo *memo) {
-        memo->installEventFilter(this);
-        memo->setProperty("grows", true);
-    };
+    buildButtons();
+    buildTitles();
+    buildKeyField();
+    buildLook();
+    buildActions();
+    buildAfterAction();
+}
+
+void TShortcutSettings::buildButtons()
+{
     FBtnHelp = addButton(QStringLiteral("FBtnHelp"), 84, [this](QObject *) { ShowHelp(); });
     FBtnDuplicate =
         addButton(QStringLiteral("FBtnDuplicate"), 90, [this](QObject *) { ShortcutDuplicate(); });
@@ -107,10 +113,18 @@ void TShortcutSettings::buildForm()
                                 [this](QObject *) { ShortcutCopyCommand(); });
     FBtnImport =
         addButton(QStringLiteral("FBtnImport"), 89, [this](QObject *) { ShortcutImport(); });
+}
+
+void TShortcutSettings::buildTitles()
+{
     addLabel(101);
     FTitle = addLineEdit(QStringLiteral("FTitle"));
     addLabel(102);
     FDetails = addLineEdit(QStringLiteral("FDetails"));
+}
+
+void TShortcutSettings::buildKeyField()
+{
     QLabel *keyCaption = addLabel(78);
     QLabel *keyHint = addLabel(79);
     FShortcut = addLineEdit(QStringLiteral("FShortcut"), 320);
@@ -132,6 +146,10 @@ void TShortcutSettings::buildForm()
     FShortcutConflict->hide();
     addRow(FShortcutConflict, 320);
     connect(FShortcut, &QLineEdit::textChanged, this, [this] { keyConflictShow(); });
+}
+
+void TShortcutSettings::buildLook()
+{
     FIsSeparator = addCheckBox(QStringLiteral("FIsSeparator"), 103);
     FWithSeparator = addCheckBox(QStringLiteral("FWithSeparator"), 124);
     FNewColumn = addCheckBox(QStringLiteral("FNewColumn"), 104);
@@ -145,7 +163,14 @@ void TShortcutSettings::buildForm()
     addRow(FColorChoose);
     nameByCaption(FColorChoose);
     connect(FColorChoose, &QComboBox::currentIndexChanged, this, [this] { selfColorClick(); });
+}
 
+void TShortcutSettings::buildActions()
+{
+    const auto memoGrows = [this](TMemo *memo) {
+        memo->installEventFilter(this);
+        memo->setProperty("grows", true);
+    };
     const auto switchButton = [this](const QString &name) {
         return addButton(name, 125, [this](QObject *sender) { SwitchParameters(sender); });
     };
@@ -186,6 +211,10 @@ void TShortcutSettings::buildForm()
     FLocalFileAppChoose = addButton(QStringLiteral("FLocalFileAppChoose"), 114,
                                     [this](QObject *sender) { appchoose(sender); });
     FLocalFileAppSwitchParameters = switchButton(QStringLiteral("FLocalFileAppSwitchParameters"));
+}
+
+void TShortcutSettings::buildAfterAction()
+{
     addHeading(132);
     FShowInfo = addCheckBox(QStringLiteral("FShowInfo"), 133);
     FShowInfoContent = addMemo(QStringLiteral("FShowInfoContent"), 70);

@@ -61,6 +61,17 @@ protected:
 
 private:
     void buildForm();
+    // The buttons above the form.
+    void buildButtons();
+    void buildTitles();
+    // The key field and, below it, the shortcut that already has its combination.
+    void buildKeyField();
+    // Separators, column and colour of the tile.
+    void buildLook();
+    // What the shortcut does: paste, open, write and run a local file.
+    void buildActions();
+    // The information shown, and what the window does afterwards.
+    void buildAfterAction();
     void RecordClear();
     void selfColorClick();
     void beforeHide();
