@@ -33,8 +33,8 @@ QString flag(bool aValue) { return aValue ? QStringLiteral("-1") : QStringLitera
 
 } // namespace
 
-TMapSettings::TMapSettings(QWidget *AOwner)
-    : TRecordEditor(AOwner, Tx::NextUniqueTick())
+TMapSettings::TMapSettings(QWidget *aOwner)
+    : TRecordEditor(aOwner, Tx::NextUniqueTick())
 {
     NameAs(QStringLiteral("TMapSettings"));
     onBeforeHide = [this](TModal *) { beforeHide(); };

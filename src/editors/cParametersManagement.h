@@ -19,7 +19,7 @@ class TParametersManagement : public TRecordEditor, public TiCommandExecute
     Q_OBJECT
 
 public:
-    explicit TParametersManagement(QWidget *AOwner);
+    explicit TParametersManagement(QWidget *aOwner);
     ~TParametersManagement() override;
 
     void CommandExecute(const QString &aTargetName, const QString &aProcName,

@@ -25,8 +25,8 @@
 
 #include <algorithm>
 
-TRecordEditor::TRecordEditor(QWidget *AOwner, uint32_t CurTick)
-    : TModalBox(AOwner, CurTick)
+TRecordEditor::TRecordEditor(QWidget *aOwner, uint32_t CurTick)
+    : TModalBox(aOwner, CurTick)
 {
     FAniheight = new QVariantAnimation(this);
     FAniheight->setDuration(FadeMs);

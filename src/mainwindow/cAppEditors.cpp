@@ -5,6 +5,7 @@
 #include "editors/cAppSettingsEditor.h"
 #include "editors/cMapSettings.h"
 #include "editors/cShortcutSettings.h"
+#include "mainwindow/cShortcut.h"
 #include "mainwindow/mainform.h"
 
 #include <utility>
@@ -35,12 +36,12 @@ void MapSettingsShow()
         new TMapSettings(window);
 }
 
-void ShortcutSettingsShow(TShortcut *ASource)
+void ShortcutSettingsShow(TShortcut *aSource)
 {
     if (shortcutSettingsShow())
-        shortcutSettingsShow()(ASource);
+        shortcutSettingsShow()(aSource);
     else if (auto *window = qobject_cast<QWidget *>(MainForm()))
-        new TShortcutSettings(window, ASource);
+        new TShortcutSettings(window, aSource);
 }
 
 std::function<void(TShortcut *)>

@@ -23,8 +23,8 @@ constexpr int MsgNotRun = 340;
 
 } // namespace
 
-TAppUpdate::TAppUpdate(QWidget *AOwner)
-    : TModalBox(AOwner, Tx::NextUniqueTick())
+TAppUpdate::TAppUpdate(QWidget *aOwner)
+    : TModalBox(aOwner, Tx::NextUniqueTick())
 {
     NameAs(QStringLiteral("TAppUpdate"));
     onBeforeHide = [this](TModal *) { beforeHide(); };

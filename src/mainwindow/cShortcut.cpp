@@ -34,8 +34,8 @@ int titleHeight() { return App::TitleHeight; }
 
 } // namespace
 
-TShortcut::TShortcut(QWidget *AOwner)
-    : TMyButton(AOwner)
+TShortcut::TShortcut(QWidget *aOwner)
+    : TMyButton(aOwner)
 {
     setAcceptDrops(true);
     // Answers find their tile by name: a tile kept through a rebuild keeps its name, and a new

@@ -21,7 +21,7 @@ class TShortcut : public TMyButton, public TiCommandExecute, public TiShortcutTi
 public:
     static constexpr int GlyphSize = 44;
 
-    explicit TShortcut(QWidget *AOwner = nullptr);
+    explicit TShortcut(QWidget *aOwner = nullptr);
 
     QString Title() const override { return FTitleText; }
     // Placeholders are replaced, and the text cut for display, when it is set.

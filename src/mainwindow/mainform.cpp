@@ -321,20 +321,15 @@ void TFmainform::CommandExecute(const QString &, const QString &aProcName, const
         Tx::LanguageManagement();
         refresh();
     } else if (aProcName == Proc::PasswordRequired) {
-        const TJson answer(aParam);
-        const QString path = answer.DataGet(PasswordKey::FullFilePath);
-        auto map = std::make_unique<TMap>(Tx::fileExists(path) ? path : QString());
-        // The prompt checked the password against the stored form it was given, which must
-        // still be the file's.
-        if (!map->FullFilePath().isEmpty()
-            && answer.DataGet(PasswordKey::Matches) == QStringLiteral("-1")
-            && answer.DataGet(PasswordKey::Hash) == map->Password()) {
-            MapShowTrusted(std::move(map));
+        TMapTrust::PasswordAnswer answer = TMapTrust::PasswordAnswered(aParam);
+        if (answer.map) {
+            MapShowTrusted(std::move(answer.map));
         } else {
             // Say so, rather than leave the user wondering where the map went.
-            if (!map->FullFilePath().isEmpty())
-                Tx::boxAlert(App::msg(160).replace(QStringLiteral("[p1]"),
-                                                   QFileInfo(path).fileName().toHtmlEscaped()));
+            if (!answer.refusedPath.isEmpty())
+                Tx::boxAlert(App::msg(160).replace(
+                    QStringLiteral("[p1]"),
+                    QFileInfo(answer.refusedPath).fileName().toHtmlEscaped()));
             setMapCur(nullptr);
             MapLoadDeferred(QString());
         }

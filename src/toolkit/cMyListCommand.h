@@ -20,9 +20,9 @@ public:
     TMyListCommand(QWidget *CurParent, bool CurShowSearch);
 
     // The widget entries are parented to.
-    QWidget *List() const { return m_Content; }
-    QLineEdit *SearchBox() const { return m_Filter; }
-    bool ShowSearch() const { return m_ShowSearch; }
+    QWidget *List() const { return FContent; }
+    QLineEdit *SearchBox() const { return FFilter; }
+    bool ShowSearch() const { return FShowSearch; }
     std::function<void(QObject *)> OnChange;
 
     void Clear();
@@ -35,9 +35,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QScrollArea *m_List = nullptr;
-    QWidget *m_Content = nullptr;
-    QVBoxLayout *m_Stack = nullptr;
-    QLineEdit *m_Filter = nullptr;
-    bool m_ShowSearch = false;
+    QScrollArea *FList = nullptr;
+    QWidget *FContent = nullptr;
+    QVBoxLayout *FStack = nullptr;
+    QLineEdit *FFilter = nullptr;
+    bool FShowSearch = false;
 };
