@@ -21,6 +21,7 @@
 #include "platform/cChoosers.h"
 #include "toolkit/cColorPicker.h"
 #include "toolkit/cMemo.h"
+#include "toolkit/cMyButton.h"
 #include "toolkit/cMyButtonStd.h"
 #include "toolkit/cTxBox.h"
 #include "toolkit/cTxCommand.h"
