@@ -59,18 +59,18 @@ QString refusal(TMap::Refusal why)
 
 TMapTool::TMapTool(QTextStream &in, QTextStream &out, QTextStream &err,
                    std::function<std::optional<QString>()> readPassword)
-    : m_in(in)
-    , m_out(out)
-    , m_err(err)
-    , m_readPassword(std::move(readPassword))
+    : FIn(in)
+    , FOut(out)
+    , FErr(err)
+    , FReadPassword(std::move(readPassword))
 { }
 
 int TMapTool::run(const QStringList &arguments)
 {
     const int code = dispatch(arguments);
     // Output that did not arrive (a full disk, a closed pipe) is a failure, whatever came before.
-    m_out.flush();
-    if (m_out.status() != QTextStream::Ok)
+    FOut.flush();
+    if (FOut.status() != QTextStream::Ok)
         return fail(QStringLiteral("standard output could not be written"));
     return code;
 }
@@ -87,18 +87,18 @@ int TMapTool::dispatch(const QStringList &arguments)
     if (!parser.parse(QStringList { QStringLiteral("keyloft-map") } + arguments))
         return usage(parser.errorText());
     if (parser.isSet(help)) {
-        m_out << usageText;
+        FOut << usageText;
         return 0;
     }
     if (parser.isSet(version)) {
-        m_out << "keyloft-map " << App::ProductVersion << '\n';
+        FOut << "keyloft-map " << App::ProductVersion << '\n';
         return 0;
     }
     const QStringList args = parser.positionalArguments();
     if (args.size() < 2)
         return usage(QStringLiteral("a command and a file are needed."));
     if (parser.isSet(passwordStdin))
-        m_stdinPassword = m_in.readLine();
+        FStdinPassword = FIn.readLine();
 
     const QString command = args.at(0);
     // The file a save writes to, so that checks and writes concern the same file.
@@ -120,14 +120,14 @@ int TMapTool::dispatch(const QStringList &arguments)
 
 int TMapTool::usage(const QString &why)
 {
-    m_err << "keyloft-map: " << why << ' ' << usageLine
-          << " (keyloft-map --help lists the commands)" << Qt::endl;
+    FErr << "keyloft-map: " << why << ' ' << usageLine << " (keyloft-map --help lists the commands)"
+         << Qt::endl;
     return 2;
 }
 
 int TMapTool::fail(const QString &message)
 {
-    m_err << "keyloft-map: " << message << Qt::endl;
+    FErr << "keyloft-map: " << message << Qt::endl;
     return 1;
 }
 
@@ -135,9 +135,9 @@ bool TMapTool::passwordAccepted(const TMap &map)
 {
     if (map.Password().isEmpty())
         return true;
-    std::optional<QString> typed = m_stdinPassword;
-    if (!typed && m_readPassword)
-        typed = m_readPassword();
+    std::optional<QString> typed = FStdinPassword;
+    if (!typed && FReadPassword)
+        typed = FReadPassword();
     if (!typed) {
         fail(map.FullFilePath()
              + QStringLiteral(": the map has a password; give it on a terminal "
@@ -172,8 +172,8 @@ int TMapTool::show(const QString &path)
     const std::unique_ptr<TMap> map = openMap(path);
     if (!map)
         return 1;
-    map->WriteJSonString([this](QStringView chunk) { m_out << chunk; });
-    m_out << Qt::endl;
+    map->WriteJSonString([this](QStringView chunk) { FOut << chunk; });
+    FOut << Qt::endl;
     return 0;
 }
 
@@ -182,7 +182,7 @@ int TMapTool::write(const QString &path)
     if (Tx::fileExists(path) && !openMap(path))
         return 1;
     TJson record;
-    if (!record.LoadFromStringChecked(m_in.readAll().trimmed()))
+    if (!record.LoadFromStringChecked(FIn.readAll().trimmed()))
         return fail(QStringLiteral("standard input does not hold one JSON object"));
     if (record.SaveToFile(path, QStringLiteral("crypted")) != FileUTF8::WriteToFile_OK)
         return fail(path + QStringLiteral(": could not be written"));
@@ -201,17 +201,17 @@ int TMapTool::list(const QString &path, bool commands)
             continue;
         const TJson record(text);
         const QString title = record.DataGet(ShortcutKey::Title);
-        m_out << i << '\t' << oneLine(title) << '\t'
-              << oneLine(record.DataGet(ShortcutKey::Shortcut));
+        FOut << i << '\t' << oneLine(title) << '\t'
+             << oneLine(record.DataGet(ShortcutKey::Shortcut));
         if (commands) {
-            m_out << '\t';
+            FOut << '\t';
             if (TRunCommand::Find(*map, title).match == TRunCommand::Match::One)
-                m_out << oneLine(
+                FOut << oneLine(
                     TRunCommand::CommandLine(QCoreApplication::applicationDirPath(), path, title));
         }
-        m_out << '\n';
+        FOut << '\n';
     }
-    m_out.flush();
+    FOut.flush();
     return 0;
 }
 
@@ -228,7 +228,7 @@ int TMapTool::exportShortcut(const QString &path, const QString &id)
         return fail(path + QStringLiteral(": no shortcut ") + id);
     TJson record(text);
     record.DataSet(ShortcutKey::Id, QString());
-    m_out << QString::fromLatin1(record.JSonString().toUtf8().toBase64()) << Qt::endl;
+    FOut << QString::fromLatin1(record.JSonString().toUtf8().toBase64()) << Qt::endl;
     return 0;
 }
 
@@ -237,7 +237,7 @@ int TMapTool::importShortcut(const QString &path)
     const std::unique_ptr<TMap> map = openMap(path);
     if (!map)
         return 1;
-    const QByteArray line = m_in.readAll().trimmed().toLatin1();
+    const QByteArray line = FIn.readAll().trimmed().toLatin1();
     const auto decoded =
         QByteArray::fromBase64Encoding(line, QByteArray::AbortOnBase64DecodingErrors);
     if (line.isEmpty() || !decoded)
@@ -252,6 +252,6 @@ int TMapTool::importShortcut(const QString &path)
                     + (map->TakeFileCheck() == TMap::FileCheck::NoMap
                            ? QStringLiteral(": no longer a Keyloft map, not written")
                            : QStringLiteral(": could not be written")));
-    m_out << position << Qt::endl;
+    FOut << position << Qt::endl;
     return 0;
 }

@@ -38,9 +38,9 @@ private:
     int exportShortcut(const QString &path, const QString &id);
     int importShortcut(const QString &path);
 
-    QTextStream &m_in;
-    QTextStream &m_out;
-    QTextStream &m_err;
-    std::function<std::optional<QString>()> m_readPassword;
-    std::optional<QString> m_stdinPassword;
+    QTextStream &FIn;
+    QTextStream &FOut;
+    QTextStream &FErr;
+    std::function<std::optional<QString>()> FReadPassword;
+    std::optional<QString> FStdinPassword;
 };

@@ -21,23 +21,23 @@ WriteToFile_ write(const QString &text, const QString &path, bool withBom)
 
 } // namespace
 
-LoadFromFile_ loadFromFile(const QString &AFullFilePath, QString &ABack)
+LoadFromFile_ loadFromFile(const QString &aFullFilePath, QString &aBack)
 {
-    ABack.clear();
-    if (!Tx::fileExists(AFullFilePath))
+    aBack.clear();
+    if (!Tx::fileExists(aFullFilePath))
         return CantLoadFile;
 
-    QFile file(AFullFilePath);
+    QFile file(aFullFilePath);
     QByteArray bytes;
     if (file.open(QIODevice::ReadOnly))
         bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         const QString message = file.errorString();
         Tx::d(QStringLiteral("FileUTF8.LoadFromFile err : ") + message + QLatin1Char(' ')
-              + QStringLiteral("reading ") + AFullFilePath + QStringLiteral(": ") + message);
+              + QStringLiteral("reading ") + aFullFilePath + QStringLiteral(": ") + message);
         return CantLoadFile;
     }
-    ABack = textOf(std::move(bytes));
+    aBack = textOf(std::move(bytes));
     return LoadFromFile_OK;
 }
 
@@ -49,14 +49,14 @@ QString textOf(QByteArray aBytes)
     return Tx::fromUtf8Exact(aBytes);
 }
 
-WriteToFile_ writeToFile(const QString &ATextToWrite, const QString &AFullFilePath)
+WriteToFile_ writeToFile(const QString &aTextToWrite, const QString &aFullFilePath)
 {
-    return write(ATextToWrite, AFullFilePath, true);
+    return write(aTextToWrite, aFullFilePath, true);
 }
 
-WriteToFile_ writeToFileNoBOM(const QString &ATextToWrite, const QString &AFullFilePath)
+WriteToFile_ writeToFileNoBOM(const QString &aTextToWrite, const QString &aFullFilePath)
 {
-    return write(ATextToWrite, AFullFilePath, false);
+    return write(aTextToWrite, aFullFilePath, false);
 }
 
 } // namespace FileUTF8

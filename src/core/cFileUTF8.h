@@ -21,12 +21,12 @@ enum WriteToFile_ {
     CantCreateDir = 2,
 };
 
-LoadFromFile_ loadFromFile(const QString &AFullFilePath, QString &ABack);
+LoadFromFile_ loadFromFile(const QString &aFullFilePath, QString &aBack);
 // The text of a file's bytes as loadFromFile reads them: a leading byte-order mark skipped.
 QString textOf(QByteArray aBytes);
 // Both writers replace the file atomically: a failed write leaves the old file as it was.
-[[nodiscard]] WriteToFile_ writeToFile(const QString &ATextToWrite, const QString &AFullFilePath);
-[[nodiscard]] WriteToFile_ writeToFileNoBOM(const QString &ATextToWrite,
-                                            const QString &AFullFilePath);
+[[nodiscard]] WriteToFile_ writeToFile(const QString &aTextToWrite, const QString &aFullFilePath);
+[[nodiscard]] WriteToFile_ writeToFileNoBOM(const QString &aTextToWrite,
+                                            const QString &aFullFilePath);
 
 } // namespace FileUTF8

@@ -14,7 +14,7 @@
 class TFileUTF8Writer
 {
 public:
-    TFileUTF8Writer(const QString &AFullFilePath, bool withBom);
+    TFileUTF8Writer(const QString &aFullFilePath, bool withBom);
 
     // Creates the folder chain and starts the new file.
     FileUTF8::WriteToFile_ open();
@@ -24,14 +24,14 @@ public:
     // Replaces the old file; on any failure it stays as it was.
     FileUTF8::WriteToFile_ commit();
     // SHA-256 of every byte written, the byte-order mark included.
-    QByteArray digest() const { return m_digest.result(); }
+    QByteArray digest() const { return FDigest.result(); }
 
 private:
     FileUTF8::WriteToFile_ fail();
 
-    QString m_path;
-    bool m_withBom;
-    QSaveFile m_file;
-    QCryptographicHash m_digest { QCryptographicHash::Sha256 };
-    bool m_failed = false;
+    QString FPath;
+    bool FWithBom;
+    QSaveFile FFile;
+    QCryptographicHash FDigest { QCryptographicHash::Sha256 };
+    bool FFailed = false;
 };

@@ -71,12 +71,12 @@ TLogFile &TLogFile::instance()
 TLogFile::~TLogFile()
 {
     {
-        std::lock_guard lock(m_mutex);
-        m_stopping = true;
+        std::lock_guard lock(FMutex);
+        FStopping = true;
     }
-    m_wakeup.notify_one();
-    if (m_thread.joinable())
-        m_thread.join();
+    FWakeup.notify_one();
+    if (FThread.joinable())
+        FThread.join();
     flush();
 }
 
@@ -86,13 +86,13 @@ void TLogFile::add(const QString &path, const QString &line)
     bytes += "\r\n";
     bool startsBurst = false;
     {
-        std::lock_guard lock(m_mutex);
-        startsBurst = m_pending.isEmpty();
-        if (startsBurst || m_pending.last().path != path)
-            m_pending.append({ path, {} });
-        m_pending.last().lines.append(std::move(bytes));
-        if (!m_thread.joinable() && !m_stopping)
-            m_thread = std::thread([this] { run(); });
+        std::lock_guard lock(FMutex);
+        startsBurst = FPending.isEmpty();
+        if (startsBurst || FPending.last().path != path)
+            FPending.append({ path, {} });
+        FPending.last().lines.append(std::move(bytes));
+        if (!FThread.joinable() && !FStopping)
+            FThread = std::thread([this] { run(); });
     }
     if (!startsBurst)
         return;
@@ -106,11 +106,11 @@ void TLogFile::add(const QString &path, const QString &line)
 
 void TLogFile::flush()
 {
-    std::lock_guard writing(m_writeMutex);
+    std::lock_guard writing(FWriteMutex);
     QList<Lines> batches;
     {
-        std::lock_guard lock(m_mutex);
-        batches.swap(m_pending);
+        std::lock_guard lock(FMutex);
+        batches.swap(FPending);
     }
     writingLog = true;
     for (const Lines &batch : std::as_const(batches))
@@ -123,20 +123,20 @@ bool TLogFile::writingHere() { return writingLog; }
 void TLogFile::wake()
 {
     {
-        std::lock_guard lock(m_mutex);
-        m_woken = true;
+        std::lock_guard lock(FMutex);
+        FWoken = true;
     }
-    m_wakeup.notify_one();
+    FWakeup.notify_one();
 }
 
 void TLogFile::run()
 {
-    std::unique_lock lock(m_mutex);
+    std::unique_lock lock(FMutex);
     for (;;) {
-        m_wakeup.wait(lock, [this] { return m_woken || m_stopping; });
-        if (m_stopping)
+        FWakeup.wait(lock, [this] { return FWoken || FStopping; });
+        if (FStopping)
             return;
-        m_woken = false;
+        FWoken = false;
         lock.unlock();
         flush();
         lock.lock();

@@ -41,11 +41,11 @@ private:
     void run();
     static void write(const Lines &batch);
 
-    std::mutex m_mutex; // guards m_pending, m_woken, m_stopping and m_thread
-    std::condition_variable m_wakeup;
-    QList<Lines> m_pending;
-    bool m_woken = false;
-    bool m_stopping = false;
-    std::thread m_thread;
-    std::mutex m_writeMutex; // one writer at a time, batches in the order they were taken
+    std::mutex FMutex; // guards FPending, FWoken, FStopping and FThread
+    std::condition_variable FWakeup;
+    QList<Lines> FPending;
+    bool FWoken = false;
+    bool FStopping = false;
+    std::thread FThread;
+    std::mutex FWriteMutex; // one writer at a time, batches in the order they were taken
 };

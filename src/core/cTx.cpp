@@ -70,10 +70,10 @@ QString getPath(getPath_ path)
     return QString();
 }
 
-QString checkPath(const QString &APathToCheck)
+QString checkPath(const QString &aPathToCheck)
 {
     // A backslash is a character of a file name here, not a separator.
-    QString result = APathToCheck;
+    QString result = aPathToCheck;
     if (!result.endsWith(QLatin1Char('/')))
         result += QLatin1Char('/');
     return result;
@@ -116,10 +116,10 @@ void logadd(const QString &strtoadd)
 
 void logFlush() { TLogFile::instance().flush(); }
 
-void d(const QString &AlogToShow)
+void d(const QString &aLogToShow)
 {
     const QString text = QString(7, QLatin1Char(' '))
-        + (AlogToShow.isEmpty() ? QString(127, QLatin1Char('*')) : AlogToShow)
+        + (aLogToShow.isEmpty() ? QString(127, QLatin1Char('*')) : aLogToShow)
         + QString(27, QLatin1Char(' '));
     // The log writer cannot wait for the interface thread, which may be waiting for it.
     if (TLogFile::writingHere())
@@ -174,22 +174,22 @@ uint32_t NextUniqueTick()
 
 QString OSName() { return QStringLiteral("OS-LINUX"); }
 
-int intValue(const QString &AStr, int ADefaultValue)
+int intValue(const QString &aStr, int aDefaultValue)
 {
     bool ok = false;
-    const int value = AStr.toInt(&ok, 10);
-    return ok ? value : ADefaultValue;
+    const int value = aStr.toInt(&ok, 10);
+    return ok ? value : aDefaultValue;
 }
 
-bool fileExists(const QString &AFullFilePath)
+bool fileExists(const QString &aFullFilePath)
 {
-    const QFileInfo info(AFullFilePath);
+    const QFileInfo info(aFullFilePath);
     return info.exists() && !info.isDir();
 }
 
-bool dirExists(const QString &ADirPath)
+bool dirExists(const QString &aDirPath)
 {
-    return !ADirPath.isEmpty() && QFileInfo(ADirPath).isDir();
+    return !aDirPath.isEmpty() && QFileInfo(aDirPath).isDir();
 }
 
 bool mkpathPrivate(const QString &aFolder)
@@ -210,20 +210,20 @@ bool mkpathPrivate(const QString &aFolder)
     return dirExists(folder);
 }
 
-bool fileDelete(const QString &AFullFilePath)
+bool fileDelete(const QString &aFullFilePath)
 {
-    if (!fileExists(AFullFilePath))
+    if (!fileExists(aFullFilePath))
         return true;
-    QFile file(AFullFilePath);
+    QFile file(aFullFilePath);
     if (file.remove())
         return true;
     d(file.errorString());
     return false;
 }
 
-QString FormatDateInternalPattern(const QDateTime &AStr)
+QString FormatDateInternalPattern(const QDateTime &aStr)
 {
-    return AStr.date().toString(QStringLiteral("yyyyMMdd"));
+    return aStr.date().toString(QStringLiteral("yyyyMMdd"));
 }
 
 } // namespace Tx

@@ -24,7 +24,7 @@ enum class getPath_ {
 QString getStdPath(getStdPath_ path);
 QString getPath(getPath_ path);
 // The folder path with "/" at its end; nothing else changes.
-QString checkPath(const QString &APathToCheck);
+QString checkPath(const QString &aPathToCheck);
 
 // The log file of the application data folder, newest entry first; the log before it is
 // kept beside it with ".1" added.
@@ -36,7 +36,7 @@ void logadd(const QString &strtoadd);
 void logFlush();
 
 // Writes a line to the debug output; an empty text shows as a row of stars.
-void d(const QString &AlogToShow);
+void d(const QString &aLogToShow);
 
 // Decodes UTF-8 keeping a leading U+FEFF, which QString::fromUtf8 would drop.
 QString fromUtf8Exact(QByteArrayView bytes);
@@ -54,13 +54,13 @@ bool clickAccepted(uint32_t &lastClickTick, bool noTimeout);
 uint32_t NextUniqueTick();
 
 QString OSName();
-int intValue(const QString &AStr, int ADefaultValue);
-bool fileExists(const QString &AFullFilePath);
-bool dirExists(const QString &ADirPath);
+int intValue(const QString &aStr, int aDefaultValue);
+bool fileExists(const QString &aFullFilePath);
+bool dirExists(const QString &aDirPath);
 // Creates the folder and its missing parents, each one it creates readable by the user alone
 // (0700, whatever the umask). True when the folder exists afterwards.
 bool mkpathPrivate(const QString &aFolder);
-bool fileDelete(const QString &AFullFilePath);
-QString FormatDateInternalPattern(const QDateTime &AStr);
+bool fileDelete(const QString &aFullFilePath);
+QString FormatDateInternalPattern(const QDateTime &aStr);
 
 } // namespace Tx

@@ -21,14 +21,14 @@ MsgBoxHandler setMsgBoxHandler(MsgBoxHandler newHandler)
     return std::exchange(handler(), std::move(newHandler));
 }
 
-void msgBox(const QString &AText)
+void msgBox(const QString &aText)
 {
-    runOnMainThread([&AText] {
+    runOnMainThread([&aText] {
         // Without an interface the text still reaches the debug output.
         if (handler())
-            handler()(AText);
+            handler()(aText);
         else
-            d(AText);
+            d(aText);
     });
 }
 

@@ -14,6 +14,6 @@ using MsgBoxHandler = std::function<void(const QString &)>;
 // Returns the handler that was installed before.
 MsgBoxHandler setMsgBoxHandler(MsgBoxHandler handler);
 
-void msgBox(const QString &AText);
+void msgBox(const QString &aText);
 
 } // namespace Tx

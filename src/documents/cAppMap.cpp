@@ -36,14 +36,14 @@ void MapViewRefresh()
         refreshHook()();
 }
 
-int ShortcutMapChanged(TMap &map, int ASourceId, int ATargetId)
+int ShortcutMapChanged(TMap &map, int aSourceId, int aTargetId)
 {
-    if (ASourceId == ATargetId || map.ReadOnly())
+    if (aSourceId == aTargetId || map.ReadOnly())
         return 0;
     // The records come from the file: without one there is nothing to move.
     if (!Tx::fileExists(map.FullFilePath()))
         return FileUTF8::CantWriteFile;
-    map.MoveShortcut(ASourceId, ATargetId);
+    map.MoveShortcut(aSourceId, aTargetId);
     // A file that is no map any more is not shown in place of the map.
     if (map.LastSaveResult() == FileUTF8::WriteToFile_OK)
         MapViewRefresh();

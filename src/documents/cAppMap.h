@@ -18,10 +18,10 @@ void MapViewRefresh();
 // Returns the hook installed before.
 std::function<void()> setMapViewRefreshHook(std::function<void()> hook);
 
-// Moves the shortcut at position ASourceId to just after the one at ATargetId, the records
+// Moves the shortcut at position aSourceId to just after the one at aTargetId, the records
 // as the map's file holds them and the map-wide settings from memory. A read-only map
 // is left as it is. The result code of the save (0 when saved or when nothing moved); a
 // file that cannot be read as a map is not written and gives a failure code.
-int ShortcutMapChanged(TMap &map, int ASourceId, int ATargetId);
+int ShortcutMapChanged(TMap &map, int aSourceId, int aTargetId);
 
 } // namespace App

@@ -31,12 +31,12 @@ QString TJsonObject::normaliseKey(const QString &key)
 
 std::optional<size_t> TJsonObject::find(const QString &key) const
 {
-    if (m_indexed) {
-        const auto it = m_index.constFind(key);
-        return it == m_index.cend() ? std::nullopt : std::optional<size_t>(*it);
+    if (FIndexed) {
+        const auto it = FIndex.constFind(key);
+        return it == FIndex.cend() ? std::nullopt : std::optional<size_t>(*it);
     }
-    for (size_t i = 0; i < m_slots.size(); ++i) {
-        if (m_slots[i].live && m_slots[i].key == key)
+    for (size_t i = 0; i < FSlots.size(); ++i) {
+        if (FSlots[i].live && FSlots[i].key == key)
             return i;
     }
     return std::nullopt;
@@ -45,17 +45,17 @@ std::optional<size_t> TJsonObject::find(const QString &key) const
 const TJsonValue *TJsonObject::value(const QString &key) const
 {
     const std::optional<size_t> at = find(key);
-    return at ? &m_slots[*at].value : nullptr;
+    return at ? &FSlots[*at].value : nullptr;
 }
 
 void TJsonObject::set(const QString &key, TJsonValue value)
 {
     remove(key);
-    m_slots.push_back(Slot { key, std::move(value), true });
-    ++m_count;
-    if (m_indexed)
-        m_index.insert(key, m_slots.size() - 1);
-    else if (m_slots.size() > IndexFrom)
+    FSlots.push_back(Slot { key, std::move(value), true });
+    ++FCount;
+    if (FIndexed)
+        FIndex.insert(key, FSlots.size() - 1);
+    else if (FSlots.size() > IndexFrom)
         buildIndex();
 }
 
@@ -64,45 +64,45 @@ void TJsonObject::remove(const QString &key)
     const std::optional<size_t> at = find(key);
     if (!at)
         return;
-    if (m_indexed)
-        m_index.remove(key);
-    Slot &slot = m_slots[*at];
+    if (FIndexed)
+        FIndex.remove(key);
+    Slot &slot = FSlots[*at];
     slot.live = false;
     slot.key.clear();
     slot.value = TJsonValue();
-    --m_count;
-    if (m_slots.size() > IndexFrom && m_slots.size() > 2 * size_t(m_count))
+    --FCount;
+    if (FSlots.size() > IndexFrom && FSlots.size() > 2 * size_t(FCount))
         compact();
 }
 
 void TJsonObject::clear()
 {
-    m_slots.clear();
-    m_index.clear();
-    m_indexed = false;
-    m_count = 0;
+    FSlots.clear();
+    FIndex.clear();
+    FIndexed = false;
+    FCount = 0;
 }
 
 void TJsonObject::buildIndex()
 {
-    m_index.clear();
-    m_index.reserve(qsizetype(m_slots.size()));
-    for (size_t i = 0; i < m_slots.size(); ++i) {
-        if (m_slots[i].live)
-            m_index.insert(m_slots[i].key, i);
+    FIndex.clear();
+    FIndex.reserve(qsizetype(FSlots.size()));
+    for (size_t i = 0; i < FSlots.size(); ++i) {
+        if (FSlots[i].live)
+            FIndex.insert(FSlots[i].key, i);
     }
-    m_indexed = true;
+    FIndexed = true;
 }
 
 void TJsonObject::compact()
 {
     std::vector<Slot> live;
-    live.reserve(size_t(m_count));
-    for (Slot &slot : m_slots) {
+    live.reserve(size_t(FCount));
+    for (Slot &slot : FSlots) {
         if (slot.live)
             live.push_back(std::move(slot));
     }
-    m_slots = std::move(live);
-    if (m_indexed)
+    FSlots = std::move(live);
+    if (FIndexed)
         buildIndex();
 }

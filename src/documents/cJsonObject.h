@@ -18,7 +18,7 @@ public:
     // Lower case by the invariant rule, without blanks or control characters at either end.
     static QString normaliseKey(const QString &key);
 
-    int count() const { return m_count; }
+    int count() const { return FCount; }
     const TJsonValue *value(const QString &key) const;
     void set(const QString &key, TJsonValue value);
     void remove(const QString &key);
@@ -27,7 +27,7 @@ public:
     template<typename Visitor>
     void forEach(Visitor &&visit) const
     {
-        for (const Slot &slot : m_slots) {
+        for (const Slot &slot : FSlots) {
             if (slot.live)
                 visit(slot.key, slot.value);
         }
@@ -48,8 +48,8 @@ private:
     void buildIndex();
     void compact();
 
-    std::vector<Slot> m_slots;
-    QHash<QString, size_t> m_index;
-    bool m_indexed = false;
-    int m_count = 0;
+    std::vector<Slot> FSlots;
+    QHash<QString, size_t> FIndex;
+    bool FIndexed = false;
+    int FCount = 0;
 };

@@ -18,6 +18,6 @@ public:
     QString finish();
 
 private:
-    QString m_pending;
-    QRandomGenerator m_random;
+    QString FPending;
+    QRandomGenerator FRandom;
 };

@@ -17,8 +17,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-TCompliance::TCompliance(QWidget *AOwner)
-    : TModalBox(AOwner, Tx::NextUniqueTick())
+TCompliance::TCompliance(QWidget *aOwner)
+    : TModalBox(aOwner, Tx::NextUniqueTick())
 {
     NameAs(QStringLiteral("TCompliance"));
     onBeforeHide = [this](TModal *) { beforeHide(); };

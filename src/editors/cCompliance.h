@@ -18,7 +18,7 @@ public:
     static constexpr int MyWidth = 400;
     static constexpr int MyHeight = 500;
 
-    explicit TCompliance(QWidget *AOwner);
+    explicit TCompliance(QWidget *aOwner);
 
     // Whether the main window must show the notice: a language was chosen and the notice
     // was never accepted.

@@ -35,8 +35,8 @@ QString flag(bool aValue) { return aValue ? RecordFlag::On : RecordFlag::Off; }
 
 } // namespace
 
-TMapSettings::TMapSettings(QWidget *AOwner)
-    : TRecordEditor(AOwner, Tx::NextUniqueTick())
+TMapSettings::TMapSettings(QWidget *aOwner)
+    : TRecordEditor(aOwner, Tx::NextUniqueTick())
 {
     NameAs(QStringLiteral("TMapSettings"));
     onBeforeHide = [this](TModal *) { beforeHide(); };

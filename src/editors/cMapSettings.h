@@ -16,7 +16,7 @@ class TMapSettings : public TRecordEditor, public TiCommandExecute
     Q_OBJECT
 
 public:
-    explicit TMapSettings(QWidget *AOwner);
+    explicit TMapSettings(QWidget *aOwner);
     ~TMapSettings() override;
 
     void CommandExecute(const QString &aTargetName, const QString &aProcName,

@@ -7,8 +7,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-TParameter::TParameter(QScrollArea *AOwner)
-    : TMyButton(AOwner->widget())
+TParameter::TParameter(QScrollArea *aOwner)
+    : TMyButton(aOwner->widget())
 {
     setFixedHeight(RowHeight);
     const auto addLabel = [this](uint32_t color, bool bold) {
@@ -25,7 +25,7 @@ TParameter::TParameter(QScrollArea *AOwner)
     };
     FName = addLabel(0xFF000000, true);
     FValue = addLabel(ValueColor, false);
-    static_cast<QVBoxLayout *>(AOwner->widget()->layout())->addWidget(this);
+    static_cast<QVBoxLayout *>(aOwner->widget()->layout())->addWidget(this);
     show();
 }
 

@@ -19,7 +19,7 @@ public:
     static constexpr uint32_t ValueColor = 0xFF008000;
 
     // Appends the row to a list made by CreateList.
-    explicit TParameter(QScrollArea *AOwner);
+    explicit TParameter(QScrollArea *aOwner);
 
     QString Name() const;
     void setName(const QString &aName);

@@ -29,8 +29,8 @@ QString parameterRecord(const QString &aName, const QString &aValue)
 
 } // namespace
 
-TParametersManagement::TParametersManagement(QWidget *AOwner)
-    : TRecordEditor(AOwner, Tx::NextUniqueTick())
+TParametersManagement::TParametersManagement(QWidget *aOwner)
+    : TRecordEditor(aOwner, Tx::NextUniqueTick())
 {
     NameAs(QStringLiteral("TParametersManagement"));
     onBeforeHide = [this](TModal *) { beforeHide(); };

@@ -19,7 +19,7 @@ class TParametersManagement : public TRecordEditor, public TiCommandExecute
     Q_OBJECT
 
 public:
-    explicit TParametersManagement(QWidget *AOwner);
+    explicit TParametersManagement(QWidget *aOwner);
     ~TParametersManagement() override;
 
     void CommandExecute(const QString &aTargetName, const QString &aProcName,
@@ -35,7 +35,6 @@ public:
     void refresh();
 
     QScrollArea *ParametersMap() const { return FContainerParametersMap; }
-    TParameter *ParameterCur() const { return FParameterCur; }
 
 private:
     void RecordClear();

@@ -18,8 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
-TPasswordGet::TPasswordGet(QWidget *AOwner, const QString &ajsonstr)
-    : TRecordEditor(AOwner, Tx::NextUniqueTick())
+TPasswordGet::TPasswordGet(QWidget *aOwner, const QString &ajsonstr)
+    : TRecordEditor(aOwner, Tx::NextUniqueTick())
     , CommandCur(std::make_unique<TJson>(ajsonstr))
 {
     NameAs(QStringLiteral("TPasswordGet"));

@@ -24,7 +24,7 @@ public:
     static constexpr int MyWidth = 300;
     static constexpr int MyHeight = 200;
 
-    TPasswordGet(QWidget *AOwner, const QString &ajsonstr);
+    TPasswordGet(QWidget *aOwner, const QString &ajsonstr);
     ~TPasswordGet() override;
 
     void CommandExecute(const QString &aTargetName, const QString &aProcName,

@@ -12,8 +12,8 @@
 
 #include <QLineEdit>
 
-TPasswordSet::TPasswordSet(QWidget *AOwner, const QString &ajsonstr)
-    : TRecordEditor(AOwner, Tx::NextUniqueTick())
+TPasswordSet::TPasswordSet(QWidget *aOwner, const QString &ajsonstr)
+    : TRecordEditor(aOwner, Tx::NextUniqueTick())
     , CommandCur(std::make_unique<TJson>(ajsonstr))
 {
     NameAs(QStringLiteral("TPasswordSet"));

@@ -18,7 +18,7 @@ class TPasswordSet : public TRecordEditor, public TiCommandExecute
     Q_OBJECT
 
 public:
-    TPasswordSet(QWidget *AOwner, const QString &ajsonstr);
+    TPasswordSet(QWidget *aOwner, const QString &ajsonstr);
     ~TPasswordSet() override;
 
     void CommandExecute(const QString &aTargetName, const QString &aProcName,

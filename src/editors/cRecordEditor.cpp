@@ -3,10 +3,10 @@
 
 #include "core/cFileUTF8.h"
 #include "documents/cMap.h"
+#include "editors/cMapNotice.h"
 #include "execution/cTxKeyName.h"
 #include "localization/cLanguages.h"
 #include "localization/cMessageIds.h"
-#include "mainwindow/cMapNotice.h"
 #include "toolkit/cMemo.h"
 #include "toolkit/cMyButtonStd.h"
 #include "toolkit/cWrapping.h"
@@ -26,8 +26,8 @@
 
 #include <algorithm>
 
-TRecordEditor::TRecordEditor(QWidget *AOwner, uint32_t CurTick)
-    : TModalBox(AOwner, CurTick)
+TRecordEditor::TRecordEditor(QWidget *aOwner, uint32_t CurTick)
+    : TModalBox(aOwner, CurTick)
 {
     FAniheight = new QVariantAnimation(this);
     FAniheight->setDuration(FadeMs);

@@ -28,7 +28,7 @@ class TRecordEditor : public TModalBox
 public:
     enum RecordButton { Quit = 1, New = 2, Delete = 4, Save = 8, Cancel = 16 };
 
-    TRecordEditor(QWidget *AOwner, uint32_t CurTick);
+    TRecordEditor(QWidget *aOwner, uint32_t CurTick);
     ~TRecordEditor() override;
 
     bool DataChange() const { return FDataChange; }

@@ -69,16 +69,16 @@ constexpr int ValueIndent = 12;
 
 } // namespace
 
-TSharePreview::TSharePreview(QWidget *AOwner)
-    : TRecordEditor(AOwner, Tx::NextUniqueTick())
+TSharePreview::TSharePreview(QWidget *aOwner)
+    : TRecordEditor(aOwner, Tx::NextUniqueTick())
 {
     NameAs(QStringLiteral("TSharePreview"));
     setFormIndent(20, 10);
     onBeforeHide = [this](TModal *) { answer(false); };
 }
 
-TSharePreview::TSharePreview(QWidget *AOwner, const QString &aRecord)
-    : TSharePreview(AOwner)
+TSharePreview::TSharePreview(QWidget *aOwner, const QString &aRecord)
+    : TSharePreview(aOwner)
 {
     setCaption(App::msg(Msg::Import));
     addIntro(Msg::PreviewIntro, QString());
@@ -86,8 +86,8 @@ TSharePreview::TSharePreview(QWidget *AOwner, const QString &aRecord)
     finish();
 }
 
-TSharePreview::TSharePreview(QWidget *AOwner, TMap &aMap, const QStringList &aRecords)
-    : TSharePreview(AOwner)
+TSharePreview::TSharePreview(QWidget *aOwner, TMap &aMap, const QStringList &aRecords)
+    : TSharePreview(aOwner)
 {
     FMap = &aMap;
     setCaption(App::msg(Msg::OpenMap));

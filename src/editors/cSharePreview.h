@@ -21,18 +21,18 @@ public:
     static constexpr int MyWidth = 520;
 
     // An imported shortcut record.
-    TSharePreview(QWidget *AOwner, const QString &aRecord);
+    TSharePreview(QWidget *aOwner, const QString &aRecord);
     // aRecords, risky shortcuts of aMap, with its security questions as a check box whose
     // state an acceptance saves; a map that is read-only or cannot be saved is said so and
     // opens all the same. aMap must outlive the answer.
-    TSharePreview(QWidget *AOwner, TMap &aMap, const QStringList &aRecords);
+    TSharePreview(QWidget *aOwner, TMap &aMap, const QStringList &aRecords);
 
     std::function<void(bool aAccepted)> onAnswer;
 
     void BtnCloseClick(QObject *Sender) override;
 
 private:
-    explicit TSharePreview(QWidget *AOwner);
+    explicit TSharePreview(QWidget *aOwner);
     QLabel *addIntro(int aMessage, const QString &aValue);
     // The steps of a record, or only those that can do harm.
     void addSteps(const TShareRisks &aRisks, bool aRiskyOnly);

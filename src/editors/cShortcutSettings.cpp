@@ -18,11 +18,11 @@
 #include "execution/u_shortcutTrust.h"
 #include "localization/cLanguages.h"
 #include "localization/cMessageIds.h"
-#include "mainwindow/cShortcut.h"
 #include "online/cPages.h"
 #include "platform/cChoosers.h"
 #include "toolkit/cColorPicker.h"
 #include "toolkit/cMemo.h"
+#include "toolkit/cMyButton.h"
 #include "toolkit/cMyButtonStd.h"
 #include "toolkit/cTxBox.h"
 #include "toolkit/cTxCommand.h"
@@ -73,12 +73,12 @@ void uncheckAll(QButtonGroup *group)
 
 } // namespace
 
-TShortcutSettings::TShortcutSettings(QWidget *AOwner, TShortcut *aShortcut)
-    : TRecordEditor(AOwner, Tx::NextUniqueTick())
+TShortcutSettings::TShortcutSettings(QWidget *aOwner, QObject *aTile)
+    : TRecordEditor(aOwner, Tx::NextUniqueTick())
 {
     NameAs(QStringLiteral("TFormSettings"));
     onBeforeHide = [this](TModal *) { beforeHide(); };
-    FMyHeight = qRound(AOwner->height() * 0.95);
+    FMyHeight = qRound(aOwner->height() * 0.95);
     setCaption(App::msg(Msg::ShortcutEditor));
     buildForm();
     addRecordStrip(Quit | New | Delete | Save | Cancel);
@@ -87,7 +87,7 @@ TShortcutSettings::TShortcutSettings(QWidget *AOwner, TShortcut *aShortcut)
     showNewContent();
 
     RecordClear();
-    FCurShortcut = aShortcut;
+    FTile = aTile;
     RecordShow(QString());
     setDataChange(false);
 }
@@ -96,23 +96,37 @@ TShortcutSettings::~TShortcutSettings() = default;
 
 void TShortcutSettings::buildForm()
 {
-    const auto memoGrows = [this](TMemo *memo) {
-        memo->installEventFilter(this);
-        memo->setProperty("grows", true);
-    };
+    buildButtons();
+    buildTitles();
+    buildKeyField();
+    buildLook();
+    buildActions();
+    buildAfterAction();
+}
+
+void TShortcutSettings::buildButtons()
+{
     FBtnHelp = addButton(QStringLiteral("FBtnHelp"), Msg::Help, [this](QObject *) { ShowHelp(); });
-    FBtnDuplicate = addButton(QStringLiteral("FBtnDuplicate"), Msg::Duplicate,
-                              [this](QObject *) { ShortcutDuplicate(); });
-    FBtnExport = addButton(QStringLiteral("FBtnExport"), Msg::Export,
-                           [this](QObject *) { ShortcutExport(); });
+    FBtnDuplicate =
+        addButton(QStringLiteral("FBtnDuplicate"), Msg::Duplicate, [this](QObject *) { ShortcutDuplicate(); });
+    FBtnExport =
+        addButton(QStringLiteral("FBtnExport"), Msg::Export, [this](QObject *) { ShortcutExport(); });
     FBtnCopyCommand = addButton(QStringLiteral("FBtnCopyCommand"), Msg::CopyCommandLine,
                                 [this](QObject *) { ShortcutCopyCommand(); });
-    FBtnImport = addButton(QStringLiteral("FBtnImport"), Msg::Import,
-                           [this](QObject *) { ShortcutImport(); });
+    FBtnImport =
+        addButton(QStringLiteral("FBtnImport"), Msg::Import, [this](QObject *) { ShortcutImport(); });
+}
+
+void TShortcutSettings::buildTitles()
+{
     addLabel(Msg::Title);
     FTitle = addLineEdit(QStringLiteral("FTitle"));
     addLabel(Msg::Details);
     FDetails = addLineEdit(QStringLiteral("FDetails"));
+}
+
+void TShortcutSettings::buildKeyField()
+{
     QLabel *keyCaption = addLabel(Msg::KeyCombination);
     QLabel *keyHint = addLabel(Msg::KeyCombinationHint);
     FShortcut = addLineEdit(QStringLiteral("FShortcut"), 320);
@@ -134,11 +148,14 @@ void TShortcutSettings::buildForm()
     FShortcutConflict->hide();
     addRow(FShortcutConflict, 320);
     connect(FShortcut, &QLineEdit::textChanged, this, [this] { keyConflictShow(); });
+}
+
+void TShortcutSettings::buildLook()
+{
     FIsSeparator = addCheckBox(QStringLiteral("FIsSeparator"), Msg::IsSeparator);
     FWithSeparator = addCheckBox(QStringLiteral("FWithSeparator"), Msg::WithSeparator);
     FNewColumn = addCheckBox(QStringLiteral("FNewColumn"), Msg::NewColumn);
-    FConfirmationDialog =
-        addCheckBox(QStringLiteral("FConfirmationDialog"), Msg::ConfirmationDialog);
+    FConfirmationDialog = addCheckBox(QStringLiteral("FConfirmationDialog"), Msg::ConfirmationDialog);
     addLabel(Msg::Colour);
     FColorGroup = new QButtonGroup(this);
     FColorAuto = addRadioButton(QStringLiteral("FColorAuto"), Msg::ColourAuto, FColorGroup);
@@ -148,7 +165,14 @@ void TShortcutSettings::buildForm()
     addRow(FColorChoose);
     nameByCaption(FColorChoose);
     connect(FColorChoose, &QComboBox::currentIndexChanged, this, [this] { selfColorClick(); });
+}
 
+void TShortcutSettings::buildActions()
+{
+    const auto memoGrows = [this](TMemo *memo) {
+        memo->installEventFilter(this);
+        memo->setProperty("grows", true);
+    };
     const auto switchButton = [this](const QString &name) {
         return addButton(name, Msg::SwitchPlaceholders,
                          [this](QObject *sender) { SwitchParameters(sender); });
@@ -193,6 +217,10 @@ void TShortcutSettings::buildForm()
     FLocalFileAppChoose = addButton(QStringLiteral("FLocalFileAppChoose"), Msg::ChooseApp,
                                     [this](QObject *sender) { appchoose(sender); });
     FLocalFileAppSwitchParameters = switchButton(QStringLiteral("FLocalFileAppSwitchParameters"));
+}
+
+void TShortcutSettings::buildAfterAction()
+{
     addHeading(Msg::Information);
     FShowInfo = addCheckBox(QStringLiteral("FShowInfo"), Msg::ShowInfo);
     FShowInfoContent = addMemo(QStringLiteral("FShowInfoContent"), 70);
@@ -235,8 +263,9 @@ void TShortcutSettings::keyConflictShow()
 {
     const TMap *map = App::CurrentMap();
     // The tile being edited keeps its own combination.
-    const QString owner =
-        map ? map->KeyOwner(FShortcut->text(), FCurShortcut ? FCurShortcut->Id() : -1) : QString();
+    const QString owner = map
+        ? map->KeyOwner(FShortcut->text(), CurShortcut() ? CurShortcut()->Id() : -1)
+        : QString();
     // A title from elsewhere may hide characters that turn it round.
     FShortcutConflict->setText(
         App::msg(Msg::KeyTaken).replace(QStringLiteral("[p1]"), TShareRisks::Visible(owner)));
@@ -263,7 +292,7 @@ void TShortcutSettings::RecordClear()
     uncheckAll(FColorGroup);
     uncheckAll(FAfterActionGroup);
     FColorFinal.clear();
-    if (!FCurShortcut) {
+    if (!CurShortcut()) {
         FColorAuto->setChecked(true);
         FAfterActionMinimize->setChecked(true);
     }
@@ -273,11 +302,11 @@ void TShortcutSettings::RecordClear()
 
 void TShortcutSettings::RecordShow(const QString &aJsonStr)
 {
-    if (aJsonStr.isEmpty() && !FCurShortcut)
+    if (aJsonStr.isEmpty() && !CurShortcut())
         return;
     // A text that is no record fills nothing.
     TJson record;
-    if (!record.LoadFromStringChecked(aJsonStr.isEmpty() ? FCurShortcut->JsonString() : aJsonStr))
+    if (!record.LoadFromStringChecked(aJsonStr.isEmpty() ? CurShortcut()->JsonString() : aJsonStr))
         return;
     for (const auto &[key, control] : Bindings()) {
         const QString value = record.DataGet(key);
@@ -410,7 +439,7 @@ bool TShortcutSettings::RecordSave(const QString &aOptions)
         return true;
     }
     const QString record =
-        formRecord(FCurShortcut ? QString::number(FCurShortcut->Id()) : QStringLiteral("-1"));
+        formRecord(CurShortcut() ? QString::number(CurShortcut()->Id()) : QStringLiteral("-1"));
     if (TMap *map = App::CurrentMap()) {
         int id = -1;
         // A save that failed keeps the form open and changed, so nothing typed is lost.
@@ -428,9 +457,9 @@ bool TShortcutSettings::RecordSave(const QString &aOptions)
         ShortcutTrust::Saved(map->FullFilePath(), record);
         // The tile now stands for the stored record: a delete or a cancel that follows
         // must find this one, not the record it was copied from.
-        if (FCurShortcut) {
-            FCurShortcut->setId(id);
-            FCurShortcut->setJsonString(formRecord(QString::number(id)));
+        if (CurShortcut()) {
+            CurShortcut()->setId(id);
+            CurShortcut()->setJsonString(formRecord(QString::number(id)));
             keyConflictShow();
         }
     }
@@ -443,7 +472,7 @@ bool TShortcutSettings::RecordSave(const QString &aOptions)
 void TShortcutSettings::RecordNew()
 {
     RecordClear();
-    FCurShortcut = nullptr;
+    FTile = nullptr;
     setDataChange(false);
 }
 
@@ -466,7 +495,7 @@ void TShortcutSettings::RecordDelete()
 
 void TShortcutSettings::CommandExecute(const QString &, const QString &aProcName, const QString &)
 {
-    if (aProcName != QStringLiteral("deleteshortcutnow") || !FCurShortcut)
+    if (aProcName != QStringLiteral("deleteshortcutnow") || !CurShortcut())
         return;
     TMap *map = App::CurrentMap();
     // Not deleted: the editor stays on the record.
@@ -474,7 +503,7 @@ void TShortcutSettings::CommandExecute(const QString &, const QString &aProcName
         && !changeMap(
             *map,
             [&] {
-                map->DeleteShortcut(FCurShortcut->JsonString());
+                map->DeleteShortcut(CurShortcut()->JsonString());
                 return true;
             },
             Msg::MapNotSaved))
@@ -488,13 +517,13 @@ void TShortcutSettings::DataChangeApplied(bool aValue)
 {
     if (!FBtnDuplicate)
         return;
-    if (!FCurShortcut) {
+    if (!CurShortcut()) {
         FBtnDuplicate->setEnabled(false);
         FBtnExport->setEnabled(false);
         FBtnCopyCommand->setEnabled(false);
         FBtnImport->setEnabled(!aValue);
     } else {
-        FBtnDuplicate->setEnabled(FCurShortcut->Id() > 0);
+        FBtnDuplicate->setEnabled(CurShortcut()->Id() > 0);
         FBtnImport->setEnabled(false);
         FBtnExport->setEnabled(!aValue);
         FBtnCopyCommand->setEnabled(!aValue);
@@ -510,12 +539,13 @@ void TShortcutSettings::ShortcutExport()
 void TShortcutSettings::ShortcutCopyCommand()
 {
     const TMap *map = App::CurrentMap();
-    if (!map || !FCurShortcut)
+    if (!map || !CurShortcut())
         return;
     // The title as stored: the command finds the shortcut in the file.
-    const QString title = TJson(map->ShortcutText(FCurShortcut->Id())).DataGet(ShortcutKey::Title);
+    const QString title =
+        TJson(map->ShortcutText(CurShortcut()->Id())).DataGet(ShortcutKey::Title);
     const TRunCommand::Found found = TRunCommand::Find(*map, title);
-    if (found.match != TRunCommand::Match::One || found.position != FCurShortcut->Id()) {
+    if (found.match != TRunCommand::Match::One || found.position != CurShortcut()->Id()) {
         Tx::boxAlert(App::msg(Msg::CommandLineNeedsTitle));
         return;
     }
@@ -548,8 +578,8 @@ void TShortcutSettings::ShortcutImport()
 
 void TShortcutSettings::ShortcutDuplicate()
 {
-    if (FCurShortcut) {
-        FCurShortcut->setId(-1);
+    if (CurShortcut()) {
+        CurShortcut()->setId(-1);
         setDataChange(true);
     }
     RecordSave(QStringLiteral("duplicate"));

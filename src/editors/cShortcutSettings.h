@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "editors/IShortcutTile.h"
 #include "editors/cRecordEditor.h"
-#include "mainwindow/cShortcut.h"
 #include "toolkit/ICommandExecute.h"
 
 #include <QPointer>
@@ -24,7 +24,8 @@ class TShortcutSettings : public TRecordEditor, public TiCommandExecute
 public:
     static constexpr int InfoMaxLength = 270;
 
-    TShortcutSettings(QWidget *AOwner, TShortcut *aShortcut);
+    // aTile: the TiShortcutTile of the record to edit, or null for a new record.
+    TShortcutSettings(QWidget *aOwner, QObject *aTile);
     ~TShortcutSettings() override;
 
     void CommandExecute(const QString &aTargetName, const QString &aProcName,
@@ -39,7 +40,8 @@ public:
     void RecordCancel() override;
     bool DataOK();
 
-    TShortcut *CurShortcut() const { return FCurShortcut; }
+    // Null once the tile is gone.
+    TiShortcutTile *CurShortcut() const { return qobject_cast<TiShortcutTile *>(FTile.data()); }
 
     void ShortcutExport();
     // keyloft --run for this shortcut, on the clipboard.
@@ -59,6 +61,17 @@ protected:
 
 private:
     void buildForm();
+    // The buttons above the form.
+    void buildButtons();
+    void buildTitles();
+    // The key field and, below it, the shortcut that already has its combination.
+    void buildKeyField();
+    // Separators, column and colour of the tile.
+    void buildLook();
+    // What the shortcut does: paste, open, write and run a local file.
+    void buildActions();
+    // The information shown, and what the window does afterwards.
+    void buildAfterAction();
     void RecordClear();
     void selfColorClick();
     void beforeHide();
@@ -71,7 +84,7 @@ private:
 
     int FMyWidth = 500;
     int FMyHeight = 0;
-    QPointer<TShortcut> FCurShortcut;
+    QPointer<QObject> FTile;
     QString FColorFinal;
 
     TMyButtonStd *FBtnHelp = nullptr;

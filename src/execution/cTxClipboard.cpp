@@ -37,10 +37,10 @@ QString helperPath()
 
 } // namespace
 
-void copyString(const QString &AStr)
+void copyString(const QString &aStr)
 {
     if (QClipboard *board = clipboard())
-        board->setText(AStr);
+        board->setText(aStr);
 }
 
 QString ClipboardRead()

@@ -6,7 +6,7 @@
 namespace Tx {
 
 // Replaces the clipboard's text; nothing happens without a clipboard.
-void copyString(const QString &AStr);
+void copyString(const QString &aStr);
 // The clipboard's text, or the empty text.
 QString ClipboardRead();
 // Before Keyloft quits: hands the text it put on the clipboard to a small helper process

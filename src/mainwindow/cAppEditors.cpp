@@ -2,9 +2,11 @@
 #include "mainwindow/cAppEditors.h"
 
 #include "core/cAppWindow.h"
-#include "editors/cAppSettings.h"
+#include "editors/cAppSettingsEditor.h"
 #include "editors/cMapSettings.h"
 #include "editors/cShortcutSettings.h"
+#include "mainwindow/cShortcut.h"
+#include "mainwindow/mainform.h"
 
 #include <utility>
 
@@ -22,8 +24,10 @@ std::function<void(TShortcut *)> &shortcutSettingsShow()
 
 void AppSettingsShow()
 {
-    if (auto *window = qobject_cast<QWidget *>(MainForm()))
-        new TAppSettings(window);
+    if (auto *window = qobject_cast<QWidget *>(MainForm())) {
+        const auto *mainForm = qobject_cast<const TFmainform *>(window);
+        new TAppSettingsEditor(window, mainForm && mainForm->Transparent());
+    }
 }
 
 void MapSettingsShow()
@@ -32,12 +36,12 @@ void MapSettingsShow()
         new TMapSettings(window);
 }
 
-void ShortcutSettingsShow(TShortcut *ASource)
+void ShortcutSettingsShow(TShortcut *aSource)
 {
     if (shortcutSettingsShow())
-        shortcutSettingsShow()(ASource);
+        shortcutSettingsShow()(aSource);
     else if (auto *window = qobject_cast<QWidget *>(MainForm()))
-        new TShortcutSettings(window, ASource);
+        new TShortcutSettings(window, aSource);
 }
 
 std::function<void(TShortcut *)>

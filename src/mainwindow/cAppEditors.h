@@ -8,8 +8,8 @@ class TShortcut;
 namespace App {
 
 // Opens the shortcut editor over the main window for a tile, or for a new shortcut when
-// ASource is null.
-void ShortcutSettingsShow(TShortcut *ASource);
+// aSource is null.
+void ShortcutSettingsShow(TShortcut *aSource);
 // Opens something else instead of the editor; null restores the editor. Returns the handler
 // installed before.
 std::function<void(TShortcut *)>

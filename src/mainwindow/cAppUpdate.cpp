@@ -19,8 +19,8 @@ namespace {
 
 } // namespace
 
-TAppUpdate::TAppUpdate(QWidget *AOwner)
-    : TModalBox(AOwner, Tx::NextUniqueTick())
+TAppUpdate::TAppUpdate(QWidget *aOwner)
+    : TModalBox(aOwner, Tx::NextUniqueTick())
 {
     NameAs(QStringLiteral("TAppUpdate"));
     onBeforeHide = [this](TModal *) { beforeHide(); };

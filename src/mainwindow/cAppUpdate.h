@@ -20,7 +20,7 @@ public:
     static constexpr int MyWidth = 300;
     static constexpr int MyHeight = 150;
 
-    explicit TAppUpdate(QWidget *AOwner);
+    explicit TAppUpdate(QWidget *aOwner);
     ~TAppUpdate() override;
 
     QProgressBar *ProgressBar() const { return FProgressBar; }

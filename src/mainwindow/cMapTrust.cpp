@@ -3,9 +3,12 @@
 
 #include "core/cApp.h"
 #include "core/cAppSettings.h"
+#include "core/cTx.h"
 #include "documents/cAppMap.h"
+#include "documents/cJson.h"
 #include "documents/cMap.h"
 #include "documents/cRecordKeys.h"
+#include "editors/cPasswordKeys.h"
 #include "editors/cSharePreview.h"
 #include "execution/u_shortcutTrust.h"
 
@@ -26,6 +29,21 @@ QStringList unseen(TMap &aMap)
 }
 
 } // namespace
+
+TMapTrust::PasswordAnswer TMapTrust::PasswordAnswered(const QString &aAnswer)
+{
+    const TJson answer(aAnswer);
+    const QString path = answer.DataGet(PasswordKey::FullFilePath);
+    auto map = std::make_unique<TMap>(Tx::fileExists(path) ? path : QString());
+    // The prompt checked the password against the stored form it was given, which must
+    // still be the file's.
+    if (!map->FullFilePath().isEmpty()
+        && answer.DataGet(PasswordKey::Matches) == QStringLiteral("-1")
+        && answer.DataGet(PasswordKey::Hash) == map->Password()) {
+        return { std::move(map), QString() };
+    }
+    return { nullptr, map->FullFilePath().isEmpty() ? QString() : path };
+}
 
 void TMapTrust::Open(QWidget *aOwner, std::unique_ptr<TMap> aMap,
                      std::function<void(std::unique_ptr<TMap>)> aShow,

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QString>
+
 #include <functional>
 #include <memory>
 
-class QString;
 class QWidget;
 class TMap;
 
@@ -14,6 +15,17 @@ class TMap;
 class TMapTrust
 {
 public:
+    // What the password prompt's answer for a map opens.
+    struct PasswordAnswer
+    {
+        // The map, when the prompt found the typed password right against the stored form
+        // that its file still holds; else null.
+        std::unique_ptr<TMap> map;
+        // The map file the answer names, when it exists and does not open.
+        QString refusedPath;
+    };
+    // aAnswer: the prompt's answer record (PasswordKey).
+    static PasswordAnswer PasswordAnswered(const QString &aAnswer);
     // Hands aMap to aShow at once, or once the user accepted the preview of its risky
     // shortcuts not seen yet; a declined map's path goes to aDeclined.
     static void Open(QWidget *aOwner, std::unique_ptr<TMap> aMap,

@@ -9,8 +9,8 @@
 #include <QPainterPath>
 #include <QTimer>
 
-TMenuMain::TMenuMain(QWidget *AOwner)
-    : TMyButton(AOwner)
+TMenuMain::TMenuMain(QWidget *aOwner)
+    : TMyButton(aOwner)
 { }
 
 void TMenuMain::setTitle(const QString &aTitle)

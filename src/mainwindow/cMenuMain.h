@@ -29,7 +29,7 @@ public:
     static constexpr uint32_t NoticeTextColor = 0xFF000000;
     static constexpr qreal TitleFontSize = 11;
 
-    explicit TMenuMain(QWidget *AOwner = nullptr);
+    explicit TMenuMain(QWidget *aOwner = nullptr);
 
     QString Title() const override { return FTitleText; }
     void setTitle(const QString &aTitle);

@@ -4,8 +4,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
-TMenuSeparator::TMenuSeparator(QWidget *AOwner)
-    : TMyButton(AOwner)
+TMenuSeparator::TMenuSeparator(QWidget *aOwner)
+    : TMyButton(aOwner)
 { }
 
 void TMenuSeparator::selfMouseMove() { }

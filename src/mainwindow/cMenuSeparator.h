@@ -12,7 +12,7 @@ public:
     static constexpr int RightGap = 30;
     static constexpr int LineY = 15;
 
-    explicit TMenuSeparator(QWidget *AOwner = nullptr);
+    explicit TMenuSeparator(QWidget *aOwner = nullptr);
 
     bool IsSeparator() const override { return true; }
 

@@ -8,8 +8,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
-TMyButtonLastFile::TMyButtonLastFile(QWidget *AOwner)
-    : TMyButton(AOwner)
+TMyButtonLastFile::TMyButtonLastFile(QWidget *aOwner)
+    : TMyButton(aOwner)
 { }
 
 void TMyButtonLastFile::setIsCurrentFile(bool aValue)

@@ -17,7 +17,7 @@ public:
     static constexpr uint32_t TitleColor = 0xFFFFFFFF;
     static constexpr uint32_t CurrentTitleColor = 0xFF7FFF00;
 
-    explicit TMyButtonLastFile(QWidget *AOwner = nullptr);
+    explicit TMyButtonLastFile(QWidget *aOwner = nullptr);
 
     QString FullFilePath() const { return FFullFilePath; }
     void setFullFilePath(const QString &aPath) { FFullFilePath = aPath; }

@@ -6,13 +6,13 @@
 #include "core/cFileUTF8.h"
 #include "documents/cAppMap.h"
 #include "documents/cMap.h"
+#include "editors/cMapNotice.h"
 #include "execution/cParameters.h"
 #include "execution/cShortcutEngine.h"
 #include "execution/u_displayText.h"
 #include "localization/cLanguages.h"
 #include "localization/cMessageIds.h"
 #include "mainwindow/cAppEditors.h"
-#include "mainwindow/cMapNotice.h"
 #include "mainwindow/cShortcutGlyph.h"
 #include "toolkit/cTank.h"
 #include "toolkit/cTxCommand.h"
@@ -34,8 +34,8 @@ int titleHeight() { return App::TitleHeight; }
 
 } // namespace
 
-TShortcut::TShortcut(QWidget *AOwner)
-    : TMyButton(AOwner)
+TShortcut::TShortcut(QWidget *aOwner)
+    : TMyButton(aOwner)
 {
     setAcceptDrops(true);
     // Answers find their tile by name: a tile kept through a rebuild keeps its name, and a new

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "editors/IShortcutTile.h"
 #include "mainwindow/cShortcutEffects.h"
 #include "toolkit/ICommandExecute.h"
 #include "toolkit/cMyButton.h"
@@ -12,27 +13,29 @@ class TShortcutEngine;
 // shortcut's record through the engine, whose questions carry their answers back to the
 // tile by name: once the tile is gone, they find no one. Dragging a glyph onto another
 // moves the shortcut in the map, unless the map is read-only.
-class TShortcut : public TMyButton, public TiCommandExecute
+class TShortcut : public TMyButton, public TiCommandExecute, public TiShortcutTile
 {
     Q_OBJECT
+    Q_INTERFACES(TiShortcutTile)
 
 public:
     static constexpr int GlyphSize = 44;
 
-    explicit TShortcut(QWidget *AOwner = nullptr);
+    explicit TShortcut(QWidget *aOwner = nullptr);
 
     QString Title() const override { return FTitleText; }
     // Placeholders are replaced, and the text cut for display, when it is set.
     void setTitle(const QString &aTitle);
     QString Details() const { return FDetailsText; }
     void setDetails(const QString &aDetails);
-    QString JsonString() const { return FJsonString; }
-    void setJsonString(const QString &aJsonString) { FJsonString = aJsonString; }
+    int Id() const override { return TMyButton::Id(); }
+    void setId(int aId) override { TMyButton::setId(aId); }
+    QString JsonString() const override { return FJsonString; }
+    void setJsonString(const QString &aJsonString) override { FJsonString = aJsonString; }
     uint32_t GlyphColor() const { return FGlyphColor; }
     void setGlyphColor(uint32_t aColor);
     bool ReadOnly() const { return FReadOnly; }
     void setReadOnly(bool aReadOnly);
-    QString ShortcutStr() const { return FShortcutStr; }
     void setShortcutStr(const QString &aShortcutStr) { FShortcutStr = aShortcutStr; }
     // The glyph and the settings button are painted and hit-tested by the tile itself: with
     // child widgets a view of thousands of tiles rebuilds many times slower.

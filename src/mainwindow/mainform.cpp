@@ -10,6 +10,7 @@
 #include "documents/cAppMap.h"
 #include "documents/cMap.h"
 #include "editors/cCompliance.h"
+#include "editors/cMapNotice.h"
 #include "editors/cPasswordGet.h"
 #include "editors/cPasswordKeys.h"
 #include "execution/cParameters.h"
@@ -21,7 +22,6 @@
 #include "mainwindow/cAppEditors.h"
 #include "mainwindow/cKeyPressFilter.h"
 #include "mainwindow/cMapLayout.h"
-#include "mainwindow/cMapNotice.h"
 #include "mainwindow/cMapTiles.h"
 #include "mainwindow/cMapTrust.h"
 #include "mainwindow/cMapView.h"
@@ -33,7 +33,6 @@
 #include "mainwindow/cRemoteRun.h"
 #include "mainwindow/cTypeFind.h"
 #include "online/cTxWEB.h"
-#include "platform/cAppProtocol.h"
 #include "platform/cApplicationExternalEvent.h"
 #include "platform/cChoosers.h"
 #include "platform/cExternalEventCallback.h"
@@ -48,6 +47,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QHash>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QScrollBar>
@@ -140,7 +140,6 @@ TFmainform::TFmainform(const QStringList &arguments)
         QStringLiteral("Keyloft external file"),
         [this](QObject *Sender, const QString &EventType, const QString &Data,
                const QString &Option) { ExternalEventCallback(Sender, EventType, Data, Option); });
-    TAppProtocol::RegisterProtocol(QStringLiteral("keyloft"));
     FRemoteRun =
         std::make_unique<TRemoteRun>(this, [this] { FExternalEvent->BringWindowForward(); });
     QMetaObject::invokeMethod(
@@ -322,21 +321,15 @@ void TFmainform::CommandExecute(const QString &, const QString &aProcName, const
         Tx::LanguageManagement();
         refresh();
     } else if (aProcName == Proc::PasswordRequired) {
-        const TJson answer(aParam);
-        const QString path = answer.DataGet(PasswordKey::FullFilePath);
-        auto map = std::make_unique<TMap>(Tx::fileExists(path) ? path : QString());
-        // The prompt checked the password against the stored form it was given, which must
-        // still be the file's.
-        if (!map->FullFilePath().isEmpty()
-            && answer.DataGet(PasswordKey::Matches) == QStringLiteral("-1")
-            && answer.DataGet(PasswordKey::Hash) == map->Password()) {
-            MapShowTrusted(std::move(map));
+        TMapTrust::PasswordAnswer answer = TMapTrust::PasswordAnswered(aParam);
+        if (answer.map) {
+            MapShowTrusted(std::move(answer.map));
         } else {
             // Say so, rather than leave the user wondering where the map went.
-            if (!map->FullFilePath().isEmpty())
-                Tx::boxAlert(App::msg(Msg::WrongPasswordNotOpened)
-                                 .replace(QStringLiteral("[p1]"),
-                                          QFileInfo(path).fileName().toHtmlEscaped()));
+            if (!answer.refusedPath.isEmpty())
+                Tx::boxAlert(App::msg(Msg::WrongPasswordNotOpened).replace(
+                    QStringLiteral("[p1]"),
+                    QFileInfo(answer.refusedPath).fileName().toHtmlEscaped()));
             setMapCur(nullptr);
             MapLoadDeferred(QString());
         }
@@ -369,99 +362,17 @@ void TFmainform::ViewCreate()
 
 void TFmainform::ViewBuild()
 {
-    stopTimers();
-    if (!FBackgroundLayout)
-        ViewCreate();
-    FBackgroundLayout->setGeometry(0, 0, width() - (FTransparent ? 0 : 2), height());
-    // The menu and the recent maps, rebuilt every time: few tiles, hidden until placed.
-    if (FHead)
-        FTiles->retire(FHead);
-    FHead = new QWidget(FViewContent);
-
-    const QRect screen = screenArea();
-    if (FTransparent)
-        resize(TMapLayout::TransparentArea(screen.size()));
-    TMapLayout::Input input;
-    input.window = size();
-    input.view = FBackgroundLayout->size();
-    input.screen = screen.size();
-    input.transparent = FTransparent;
-
+    TMapLayout::Input input = ViewStart();
     const bool withFile = FMapCur != nullptr;
     const QString mapPath = withFile ? FMapCur->FullFilePath() : QString();
     FMapInView = false;
 
-    const QList<TMyButton *> menu = CreateMenuTiles(FHead, [this](const QString &id) {
-        if (id == QStringLiteral("shortcutnew"))
-            onNewShortcut();
-        else if (id == QStringLiteral("open"))
-            onOpen();
-        else if (id == QStringLiteral("new"))
-            onNew();
-        else if (id == QStringLiteral("save"))
-            onSave();
-        else if (id == QStringLiteral("close"))
-            onCloseMap();
-        else if (id == QStringLiteral("settings"))
-            onSettings();
-        else if (id == QStringLiteral("reduce"))
-            onReduce();
-        else if (id == QStringLiteral("exitapp"))
-            onExitApp();
-    });
-    for (TMyButton *tile : menu)
-        input.menu.append(qobject_cast<TMenuSeparator *>(tile) ? TMapLayout::MenuTile::Separator
-                                                               : TMapLayout::MenuTile::Command);
-    FCommMenu = MenuProductTile(menu);
-    commsetup();
-    FMenuTiles.clear();
-    for (TMyButton *tile : menu) {
-        if (auto *command = qobject_cast<TMenuMain *>(tile))
-            FMenuTiles.append(command);
-    }
-
-    const auto finish = [&](const TMapLayout::Result &layout) {
-        QRect headArea;
-        for (const TMapLayout::Tile &placed : layout.tiles) {
-            if (placed.kind != TMapLayout::Kind::Shortcut)
-                headArea |= placed.rect;
-        }
-        FHead->resize(headArea.right() + 1, headArea.bottom() + 1);
-        // First among the content's children, as screen readers read them.
-        FHead->lower();
-        FHead->show();
-        FViewContent->resize(layout.content);
-        // Every rebuild shows the first columns.
-        FBackgroundLayout->horizontalScrollBar()->setValue(0);
-        FBackgroundLayout->show();
-        FTypeFind->ViewBuilt(mapPath);
-        QMetaObject::invokeMethod(this, &TFmainform::EnableManager, Qt::QueuedConnection);
-        QMetaObject::invokeMethod(
-            this, [this] { FRemoteRun->ViewShown(); }, Qt::QueuedConnection);
-    };
+    const QList<TMyButton *> menu = MenuBuild(input);
 
     // First start: only the language menu, whose answer rebuilds the view; else the notice.
     const bool chooseLanguage = App::IniRead(App::Setting::LanguageId).isEmpty();
     if (chooseLanguage || App::IniRead(App::Setting::Compliance).isEmpty()) {
-        input.content = TMapLayout::Content::MenuOnly;
-        const TMapLayout::Result layout = TMapLayout::Place(input);
-        for (const TMapLayout::Tile &placed : layout.tiles)
-            menu.at(placed.index)->move(placed.rect.topLeft());
-        centre(chooseLanguage ? 0.9 : 1.0);
-        show();
-        if (chooseLanguage) {
-            TJson command;
-            Tx::addcommand(command, objectName(), Proc::ChooseLanguage, QString(), QString(),
-                           QString());
-            // Without a language Keyloft has no texts: the menu waits for a choice.
-            Tx::ChooseLanguage(command.JSonString(), QStringLiteral("mustchoose"));
-        } else {
-            QMetaObject::invokeMethod(
-                this, [this] { new TCompliance(this); }, Qt::QueuedConnection);
-        }
-        // Neither shows the map; the refresh their answer asks for shows it.
-        FTiles->clear();
-        finish(layout);
+        ViewBuildMenuOnly(menu, input, chooseLanguage, mapPath);
         return;
     }
 
@@ -484,35 +395,12 @@ void TFmainform::ViewBuild()
     } else {
         EnableManager();
         input.content = TMapLayout::Content::Demonstration;
-        for (int k = Msg::FirstDemonstration;; ++k) {
-            const QString message = App::msg(k).trimmed();
-            if (message.isEmpty())
-                break;
-            texts.append(QString::fromUtf8(QByteArray::fromBase64(message.toLatin1())));
-        }
-        FTiles->setRecords(texts, QString());
+        FTiles->setRecords(DemonstrationRecords(), QString());
     }
     input.records = FTiles->LayoutRecords();
 
     const TMapLayout::Result layout = TMapLayout::Place(input);
-    bool firstRecent = true;
-    for (const TMapLayout::Tile &placed : layout.tiles) {
-        if (placed.kind == TMapLayout::Kind::Menu) {
-            menu.at(placed.index)->move(placed.rect.topLeft());
-        } else if (placed.kind == TMapLayout::Kind::Recent) {
-            auto *tile = new TMyButtonLastFile(FHead);
-            tile->resize(placed.rect.size());
-            tile->move(placed.rect.topLeft());
-            tile->setFullFilePath(recent.at(placed.index));
-            tile->setTitle(input.recentNames.at(placed.index));
-            tile->setBackgroundColor(0xFF020202);
-            tile->onSimpleClick = [this, tile](QObject *) { onLastFileClick(tile); };
-            tile->onSettings = [](TMyButtonLastFile *) { App::MapSettingsShow(); };
-            if (firstRecent && withFile && mapPath == App::LastFilesFirst())
-                tile->setIsCurrentFile(true);
-            firstRecent = false;
-        }
-    }
+    HeadPlace(layout, menu, recent, input.recentNames, mapPath);
     FTiles->place(layout.tiles, readOnly, withFile);
     if (!withFile && input.records.isEmpty())
         Tx::boxInfo(App::msg(Msg::NoMapOpen));
@@ -522,7 +410,151 @@ void TFmainform::ViewBuild()
         move(layout.window->topLeft());
         FBackgroundLayout->resize(size());
     }
-    finish(layout);
+    ViewShown(layout, mapPath);
+}
+
+TMapLayout::Input TFmainform::ViewStart()
+{
+    stopTimers();
+    if (!FBackgroundLayout)
+        ViewCreate();
+    FBackgroundLayout->setGeometry(0, 0, width() - (FTransparent ? 0 : 2), height());
+    // The menu and the recent maps, rebuilt every time: few tiles, hidden until placed.
+    if (FHead)
+        FTiles->retire(FHead);
+    FHead = new QWidget(FViewContent);
+
+    const QRect screen = screenArea();
+    if (FTransparent)
+        resize(TMapLayout::TransparentArea(screen.size()));
+    TMapLayout::Input input;
+    input.window = size();
+    input.view = FBackgroundLayout->size();
+    input.screen = screen.size();
+    input.transparent = FTransparent;
+    return input;
+}
+
+QList<TMyButton *> TFmainform::MenuBuild(TMapLayout::Input &input)
+{
+    const QList<TMyButton *> menu =
+        CreateMenuTiles(FHead, [this](const QString &id) { MenuCommand(id); });
+    for (TMyButton *tile : menu)
+        input.menu.append(qobject_cast<TMenuSeparator *>(tile) ? TMapLayout::MenuTile::Separator
+                                                               : TMapLayout::MenuTile::Command);
+    FCommMenu = MenuProductTile(menu);
+    commsetup();
+    FMenuTiles.clear();
+    for (TMyButton *tile : menu) {
+        if (auto *command = qobject_cast<TMenuMain *>(tile))
+            FMenuTiles.append(command);
+    }
+    return menu;
+}
+
+void TFmainform::MenuCommand(const QString &id)
+{
+    static const QHash<QString, void (TFmainform::*)()> handlers = {
+        { QStringLiteral("shortcutnew"), &TFmainform::onNewShortcut },
+        { QStringLiteral("open"), &TFmainform::onOpen },
+        { QStringLiteral("new"), &TFmainform::onNew },
+        { QStringLiteral("save"), &TFmainform::onSave },
+        { QStringLiteral("close"), &TFmainform::onCloseMap },
+        { QStringLiteral("settings"), &TFmainform::onSettings },
+        { QStringLiteral("reduce"), &TFmainform::onReduce },
+        { QStringLiteral("exitapp"), &TFmainform::onExitApp },
+    };
+    if (const auto handler = handlers.value(id))
+        (this->*handler)();
+}
+
+void TFmainform::ViewBuildMenuOnly(const QList<TMyButton *> &menu, TMapLayout::Input &input,
+                                   bool chooseLanguage, const QString &mapPath)
+{
+    input.content = TMapLayout::Content::MenuOnly;
+    const TMapLayout::Result layout = TMapLayout::Place(input);
+    for (const TMapLayout::Tile &placed : layout.tiles)
+        menu.at(placed.index)->move(placed.rect.topLeft());
+    centre(chooseLanguage ? 0.9 : 1.0);
+    show();
+    if (chooseLanguage) {
+        TJson command;
+        Tx::addcommand(command, objectName(), Proc::ChooseLanguage, QString(), QString(),
+                       QString());
+        // Without a language Keyloft has no texts: the menu waits for a choice.
+        Tx::ChooseLanguage(command.JSonString(), QStringLiteral("mustchoose"));
+    } else {
+        QMetaObject::invokeMethod(
+            this, [this] { new TCompliance(this); }, Qt::QueuedConnection);
+    }
+    // Neither shows the map; the refresh their answer asks for shows it.
+    FTiles->clear();
+    ViewShown(layout, mapPath);
+}
+
+QStringList TFmainform::DemonstrationRecords()
+{
+    QStringList texts;
+    for (int k = Msg::FirstDemonstration;; ++k) {
+        const QString message = App::msg(k).trimmed();
+        if (message.isEmpty())
+            break;
+        texts.append(QString::fromUtf8(QByteArray::fromBase64(message.toLatin1())));
+    }
+    return texts;
+}
+
+void TFmainform::HeadPlace(const TMapLayout::Result &layout, const QList<TMyButton *> &menu,
+                           const QStringList &recent, const QStringList &recentNames,
+                           const QString &mapPath)
+{
+    bool firstRecent = true;
+    for (const TMapLayout::Tile &placed : layout.tiles) {
+        if (placed.kind == TMapLayout::Kind::Menu) {
+            menu.at(placed.index)->move(placed.rect.topLeft());
+        } else if (placed.kind == TMapLayout::Kind::Recent) {
+            TMyButtonLastFile *tile = RecentTileCreate(placed.rect, recent.at(placed.index),
+                                                       recentNames.at(placed.index));
+            if (firstRecent && !mapPath.isEmpty() && mapPath == App::LastFilesFirst())
+                tile->setIsCurrentFile(true);
+            firstRecent = false;
+        }
+    }
+}
+
+TMyButtonLastFile *TFmainform::RecentTileCreate(const QRect &rect, const QString &path,
+                                                const QString &name)
+{
+    auto *tile = new TMyButtonLastFile(FHead);
+    tile->resize(rect.size());
+    tile->move(rect.topLeft());
+    tile->setFullFilePath(path);
+    tile->setTitle(name);
+    tile->setBackgroundColor(0xFF020202);
+    tile->onSimpleClick = [this, tile](QObject *) { onLastFileClick(tile); };
+    tile->onSettings = [](TMyButtonLastFile *) { App::MapSettingsShow(); };
+    return tile;
+}
+
+void TFmainform::ViewShown(const TMapLayout::Result &layout, const QString &mapPath)
+{
+    QRect headArea;
+    for (const TMapLayout::Tile &placed : layout.tiles) {
+        if (placed.kind != TMapLayout::Kind::Shortcut)
+            headArea |= placed.rect;
+    }
+    FHead->resize(headArea.right() + 1, headArea.bottom() + 1);
+    // First among the content's children, as screen readers read them.
+    FHead->lower();
+    FHead->show();
+    FViewContent->resize(layout.content);
+    // Every rebuild shows the first columns.
+    FBackgroundLayout->horizontalScrollBar()->setValue(0);
+    FBackgroundLayout->show();
+    FTypeFind->ViewBuilt(mapPath);
+    QMetaObject::invokeMethod(this, &TFmainform::EnableManager, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { FRemoteRun->ViewShown(); }, Qt::QueuedConnection);
 }
 
 void TFmainform::EnableManager()

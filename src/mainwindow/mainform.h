@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "mainwindow/cMapLayout.h"
 #include "mainwindow/cMenuMain.h"
 #include "toolkit/ICommandExecute.h"
 
@@ -95,6 +96,25 @@ private:
     void ViewCreate();
     // Shows the open map, or the demonstration tiles without one.
     void ViewBuild();
+    // Readies the view for a rebuild: what the layout needs to know of the window.
+    TMapLayout::Input ViewStart();
+    // The menu's tiles, told to the layout; a click runs MenuCommand.
+    QList<TMyButton *> MenuBuild(TMapLayout::Input &input);
+    void MenuCommand(const QString &id);
+    // The first start's view: the menu only, under the language menu or the notice.
+    void ViewBuildMenuOnly(const QList<TMyButton *> &menu, TMapLayout::Input &input,
+                           bool chooseLanguage, const QString &mapPath);
+    // The records shown without a map, from the interface texts.
+    static QStringList DemonstrationRecords();
+    // Moves the menu tiles to their places and adds the recent maps' tiles; mapPath is the
+    // open map's, empty without one.
+    void HeadPlace(const TMapLayout::Result &layout, const QList<TMyButton *> &menu,
+                   const QStringList &recent, const QStringList &recentNames,
+                   const QString &mapPath);
+    TMyButtonLastFile *RecentTileCreate(const QRect &rect, const QString &path,
+                                        const QString &name);
+    // The view built shows: the head sized, the first columns in sight, keys and commands on.
+    void ViewShown(const TMapLayout::Result &layout, const QString &mapPath);
     // A map from elsewhere shows once the user accepted its preview.
     void MapShowTrusted(std::unique_ptr<TMap> aMap);
     void setMapCur(std::unique_ptr<TMap> aMap);

@@ -65,35 +65,26 @@ bool completedAtHttpLevel(const QNetworkReply *reply, const THttp::Result &resul
     return error == QNetworkReply::NoError || error >= QNetworkReply::ContentAccessDenied;
 }
 
-// Runs on the network thread; finish is called there once, with the result.
-void start(QNetworkAccessManager &manager, const Exchange &exchange,
-           std::function<void(const THttp::Result &)> finish)
+// The file the body goes to, or null with the reason in the result.
+std::shared_ptr<QFile> targetOpen(const Exchange &exchange, THttp::Result &result)
 {
-    const QNetworkRequest request = THttp::request(exchange.url, exchange.method == Method::Post);
-
-    auto result = std::make_shared<THttp::Result>();
-    if (exchange.transfer && exchange.transfer->cancelled) {
-        result->error = QStringLiteral("cancelled");
-        finish(*result);
-        return;
+    // A new file of the user's alone: whatever stands at the name goes first, a link
+    // included (never what it points to), and NewOnly neither follows one nor truncates.
+    QFile::remove(exchange.targetFile);
+    auto file = std::make_shared<QFile>(exchange.targetFile);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                    QFile::ReadOwner | QFile::WriteOwner)) {
+        result.error = file->errorString() + QStringLiteral(" : ") + exchange.targetFile;
+        return nullptr;
     }
-    std::shared_ptr<QFile> file;
-    if (!exchange.targetFile.isEmpty()) {
-        // A new file of the user's alone: whatever stands at the name goes first, a link
-        // included (never what it points to), and NewOnly neither follows one nor truncates.
-        QFile::remove(exchange.targetFile);
-        file = std::make_shared<QFile>(exchange.targetFile);
-        if (!file->open(QIODevice::WriteOnly | QIODevice::NewOnly,
-                        QFile::ReadOwner | QFile::WriteOwner)) {
-            result->error = file->errorString() + QStringLiteral(" : ") + exchange.targetFile;
-            finish(*result);
-            return;
-        }
-    }
+    return file;
+}
 
-    QNetworkReply *reply = send(manager, request, exchange);
-    if (exchange.transfer)
-        exchange.transfer->reply = reply;
+// Starts the exchange's clocks on reply: the total limit, and the idle one when it has one,
+// which is returned for the reads to restart.
+QTimer *limitsStart(QNetworkReply *reply, const Exchange &exchange,
+                    const std::shared_ptr<THttp::Result> &result)
+{
     const auto expire = [reply, result] {
         result->timedOut = true;
         reply->abort();
@@ -109,6 +100,51 @@ void start(QNetworkAccessManager &manager, const Exchange &exchange,
         QObject::connect(idle, &QTimer::timeout, reply, expire);
         idle->start(exchange.limits.idleMs);
     }
+    return idle;
+}
+
+// What the finished reply tells: length, status, and whether and why it did not complete.
+void resultFill(const QNetworkReply *reply, const std::shared_ptr<THttp::Result> &result)
+{
+    bool announced = false;
+    const qint64 length =
+        reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&announced);
+    result->contentLength = announced ? length : -1;
+    result->status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    result->statusText = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    const bool writeFailed = !result->error.isEmpty();
+    result->completed = !writeFailed && completedAtHttpLevel(reply, *result);
+    if (!result->completed && result->error.isEmpty())
+        result->error = result->tooLarge ? QStringLiteral("answer beyond its size limit")
+            : result->timedOut           ? QStringLiteral("no whole answer within its time limit")
+                                         : reply->errorString();
+}
+
+// Runs on the network thread; finish is called there once, with the result.
+void start(QNetworkAccessManager &manager, const Exchange &exchange,
+           std::function<void(const THttp::Result &)> finish)
+{
+    const QNetworkRequest request = THttp::request(exchange.url, exchange.method == Method::Post);
+
+    auto result = std::make_shared<THttp::Result>();
+    if (exchange.transfer && exchange.transfer->cancelled) {
+        result->error = QStringLiteral("cancelled");
+        finish(*result);
+        return;
+    }
+    std::shared_ptr<QFile> file;
+    if (!exchange.targetFile.isEmpty()) {
+        file = targetOpen(exchange, *result);
+        if (!file) {
+            finish(*result);
+            return;
+        }
+    }
+
+    QNetworkReply *reply = send(manager, request, exchange);
+    if (exchange.transfer)
+        exchange.transfer->reply = reply;
+    QTimer *idle = limitsStart(reply, exchange, result);
 
     // Taken as it comes, so that an endless answer stops at the cap.
     auto hash = std::make_shared<QCryptographicHash>(QCryptographicHash::Sha256);
@@ -143,19 +179,7 @@ void start(QNetworkAccessManager &manager, const Exchange &exchange,
             if (file)
                 file->close();
             result->sha256 = hash->result();
-            bool announced = false;
-            const qint64 length =
-                reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&announced);
-            result->contentLength = announced ? length : -1;
-            result->status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            result->statusText =
-                reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-            const bool writeFailed = !result->error.isEmpty();
-            result->completed = !writeFailed && completedAtHttpLevel(reply, *result);
-            if (!result->completed && result->error.isEmpty())
-                result->error = result->tooLarge ? QStringLiteral("answer beyond its size limit")
-                    : result->timedOut ? QStringLiteral("no whole answer within its time limit")
-                                       : reply->errorString();
+            resultFill(reply, result);
             reply->deleteLater();
             finish(*result);
         });

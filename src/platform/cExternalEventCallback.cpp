@@ -3,18 +3,18 @@
 
 #include "documents/cJson.h"
 
-TExternalEventCallback::TExternalEventCallback(QObject *aSender, const QString &AEventType,
-                                               const QString &AData, const QString &AOption)
+TExternalEventCallback::TExternalEventCallback(QObject *aSender, const QString &aEventType,
+                                               const QString &aData, const QString &aOption)
     : FSender(aSender)
-    , FEventType(AEventType)
-    , FData(AData)
-    , FOption(AOption)
+    , FEventType(aEventType)
+    , FData(aData)
+    , FOption(aOption)
 { }
 
-TExternalEventCallback::TExternalEventCallback(const QString &AJSonString)
+TExternalEventCallback::TExternalEventCallback(const QString &aJSonString)
 {
     TJson record;
-    if (!record.LoadFromStringChecked(AJSonString))
+    if (!record.LoadFromStringChecked(aJSonString))
         return;
     FEventType = record.DataGet(QStringLiteral("eventtype"));
     FData = record.DataGet(QStringLiteral("data"));

@@ -10,10 +10,10 @@ class QObject;
 class TExternalEventCallback
 {
 public:
-    TExternalEventCallback(QObject *aSender, const QString &AEventType, const QString &AData,
-                           const QString &AOption);
+    TExternalEventCallback(QObject *aSender, const QString &aEventType, const QString &aData,
+                           const QString &aOption);
     // From the text form; a text that is no JSON object gives an empty record.
-    explicit TExternalEventCallback(const QString &AJSonString);
+    explicit TExternalEventCallback(const QString &aJSonString);
 
     // {"eventtype", "data", "option"}, all texts.
     QString getJsonString() const;

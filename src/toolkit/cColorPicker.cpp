@@ -28,8 +28,8 @@ QIcon swatch(uint32_t color)
 
 } // namespace
 
-TColorPicker::TColorPicker(QWidget *AOwner)
-    : QComboBox(AOwner)
+TColorPicker::TColorPicker(QWidget *aOwner)
+    : QComboBox(aOwner)
 {
     setMaxVisibleItems(16);
     setFocusPolicy(Qt::StrongFocus);

@@ -13,7 +13,7 @@ class TColorPicker : public QComboBox
     Q_OBJECT
 
 public:
-    explicit TColorPicker(QWidget *AOwner = nullptr);
+    explicit TColorPicker(QWidget *aOwner = nullptr);
 
     uint32_t Color() const;
     // Selects the first entry with that value.

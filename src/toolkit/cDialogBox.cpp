@@ -51,6 +51,17 @@ TDialogBox::TDialogBox(QWidget *CurOwner, QWidget *CurParent, const QString &aCo
     row->setSpacing(0);
     area->addLayout(row, 1);
 
+    iconBuild(row, BoxType);
+    messageBuild(row, CurHTML);
+    buttonsBuild(area, aCommands);
+
+    showNewContent();
+    Box()->resize(Width, std::max(MinimumHeight, neededHeight()));
+    ShowMe(QString());
+}
+
+void TDialogBox::iconBuild(QHBoxLayout *row, BoxType_ BoxType)
+{
     LayoutIcon = new QWidget(WorkingArea());
     LayoutIcon->setFixedWidth(IconMargin + IconSize + IconMargin);
     Icon = new QLabel(LayoutIcon);
@@ -64,7 +75,10 @@ TDialogBox::TDialogBox(QWidget *CurOwner, QWidget *CurParent, const QString &aCo
     iconLayout->setContentsMargins(IconMargin, 0, IconMargin, 0);
     iconLayout->addWidget(Icon, 0, Qt::AlignVCenter);
     row->addWidget(LayoutIcon);
+}
 
+void TDialogBox::messageBuild(QHBoxLayout *row, const QString &CurHTML)
+{
     LayoutMsg = new QWidget(WorkingArea());
     FMsg = new QLabel(LayoutMsg);
     FMsg->setObjectName(QStringLiteral("Msg"));
@@ -84,7 +98,10 @@ TDialogBox::TDialogBox(QWidget *CurOwner, QWidget *CurParent, const QString &aCo
     msgLayout->setContentsMargins(MsgMarginX, MsgMarginY, MsgMarginX, MsgMarginY);
     msgLayout->addWidget(FMsg, 0, Qt::AlignVCenter);
     row->addWidget(LayoutMsg, 1);
+}
 
+void TDialogBox::buttonsBuild(QVBoxLayout *area, const QString &aCommands)
+{
     QWidget *bar = addRecordButtons(area);
     auto *buttons = new QHBoxLayout(bar);
     buttons->setContentsMargins(0, 10, 10, 9);
@@ -106,10 +123,6 @@ TDialogBox::TDialogBox(QWidget *CurOwner, QWidget *CurParent, const QString &aCo
         // Each new button goes left of those before it: the first entry is rightmost.
         buttons->insertWidget(1, button);
     }
-
-    showNewContent();
-    Box()->resize(Width, std::max(MinimumHeight, neededHeight()));
-    ShowMe(QString());
 }
 
 QString TDialogBox::BoxTypeName(BoxType_ BoxType)

@@ -3,7 +3,9 @@
 
 #include "toolkit/cModalBox.h"
 
+class QHBoxLayout;
 class QLabel;
+class QVBoxLayout;
 class TLabelHTML;
 class TMyButtonStd;
 
@@ -30,6 +32,10 @@ public:
     void Shortcut(const QString &aShortcutStr) override;
 
 private:
+    void iconBuild(QHBoxLayout *row, BoxType_ BoxType);
+    void messageBuild(QHBoxLayout *row, const QString &CurHTML);
+    // One button per command of aCommands, the first rightmost.
+    void buttonsBuild(QVBoxLayout *area, const QString &aCommands);
     int neededHeight() const;
 
     QLabel *Icon = nullptr;

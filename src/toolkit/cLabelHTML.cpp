@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/cLabelHTML.h"
 
-#include <QTextDocument>
-
-TLabelHTML::TLabelHTML(QWidget *AOwner)
-    : QLabel(AOwner)
+TLabelHTML::TLabelHTML(QWidget *aOwner)
+    : QLabel(aOwner)
 {
     setTextFormat(Qt::RichText);
     setOpenExternalLinks(false);
@@ -16,19 +14,9 @@ TLabelHTML::TLabelHTML(QWidget *AOwner)
             [this](const QString &link) { _OnLinkClick(this, link); });
 }
 
-void TLabelHTML::_OnLinkClick(QObject *, const QString &AAnchor)
+void TLabelHTML::_OnLinkClick(QObject *, const QString &aAnchor)
 {
-    FCurLink = AAnchor;
+    FCurLink = aAnchor;
     if (OnClickLink)
         OnClickLink(this);
-}
-
-float TLabelHTML::GetTextHeight() const { return float(heightForWidth(width())); }
-
-float TLabelHTML::GetTextWidth() const
-{
-    QTextDocument document;
-    document.setDefaultFont(font());
-    document.setHtml(text());
-    return float(document.idealWidth());
 }

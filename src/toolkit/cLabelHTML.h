@@ -12,15 +12,12 @@ class TLabelHTML : public QLabel
     Q_OBJECT
 
 public:
-    explicit TLabelHTML(QWidget *AOwner = nullptr);
+    explicit TLabelHTML(QWidget *aOwner = nullptr);
 
     QString CurLink() const { return FCurLink; }
     std::function<void(QObject *)> OnClickLink;
 
-    float GetTextHeight() const;
-    float GetTextWidth() const;
-
-    void _OnLinkClick(QObject *Sender, const QString &AAnchor);
+    void _OnLinkClick(QObject *Sender, const QString &aAnchor);
 
 private:
     QString FCurLink;

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-TLabelPlain::TLabelPlain(const QString &aText, QWidget *AOwner)
-    : QLabel(aText, AOwner)
+TLabelPlain::TLabelPlain(const QString &aText, QWidget *aOwner)
+    : QLabel(aText, aOwner)
 {
     setTextFormat(Qt::PlainText);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);

@@ -11,7 +11,7 @@ class TLabelPlain : public QLabel
     Q_OBJECT
 
 public:
-    TLabelPlain(const QString &aText, QWidget *AOwner);
+    TLabelPlain(const QString &aText, QWidget *aOwner);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int aWidth) const override;

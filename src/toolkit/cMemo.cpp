@@ -7,8 +7,8 @@
 
 #include <algorithm>
 
-TMemo::TMemo(QWidget *AOwner)
-    : QPlainTextEdit(AOwner)
+TMemo::TMemo(QWidget *aOwner)
+    : QPlainTextEdit(aOwner)
 {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setTabChangesFocus(true);

@@ -10,14 +10,13 @@ class TMemo : public QPlainTextEdit
     Q_OBJECT
 
 public:
-    explicit TMemo(QWidget *AOwner = nullptr);
+    explicit TMemo(QWidget *aOwner = nullptr);
 
     // The text with the line breaks it was set with: CR LF when the text set held them, so
     // that a stored text comes back unchanged. A field never set breaks lines with LF.
     QString Text() const;
     void setText(const QString &aText);
 
-    int MaxLength() const { return FMaxLength; }
     void setMaxLength(int aMaxLength) { FMaxLength = aMaxLength; }
 
 protected:

@@ -14,8 +14,8 @@
 #include <QThread>
 #include <QTimer>
 
-TModal::TModal(QWidget *AOwner, uint32_t CurTick)
-    : QWidget(AOwner)
+TModal::TModal(QWidget *aOwner, uint32_t CurTick)
+    : QWidget(aOwner)
 {
     FTick = CurTick != 0 ? CurTick : Tx::NextUniqueTick();
     NameAs(QStringLiteral("TModal"));
@@ -31,9 +31,9 @@ TModal::TModal(QWidget *AOwner, uint32_t CurTick)
         setCanFree(true);
     });
 
-    if (AOwner) {
-        setGeometry(AOwner->rect());
-        AOwner->installEventFilter(this);
+    if (aOwner) {
+        setGeometry(aOwner->rect());
+        aOwner->installEventFilter(this);
     }
 
     FOverlay = new QWidget(this);

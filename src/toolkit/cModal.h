@@ -24,8 +24,8 @@ public:
     static constexpr int FadeMs = 250;
     static constexpr int CloseDelayMs = 700;
 
-    // AOwner also becomes the parent; CurTick 0 takes a fresh tick for the name.
-    TModal(QWidget *AOwner, uint32_t CurTick);
+    // aOwner also becomes the parent; CurTick 0 takes a fresh tick for the name.
+    TModal(QWidget *aOwner, uint32_t CurTick);
     ~TModal() override;
 
     QWidget *Overlay() const { return FOverlay; }

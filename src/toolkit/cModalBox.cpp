@@ -13,8 +13,8 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
-TModalBox::TModalBox(QWidget *AOwner, uint32_t CurTick)
-    : TModal(AOwner, CurTick)
+TModalBox::TModalBox(QWidget *aOwner, uint32_t CurTick)
+    : TModal(aOwner, CurTick)
 {
     NameAs(QStringLiteral("TModalBox"));
     Box()->installEventFilter(new TBoxFrame(Box()));
@@ -49,7 +49,7 @@ TModalBox::TModalBox(QWidget *AOwner, uint32_t CurTick)
 
 void TModalBox::setCaption(const QString &aCaption)
 {
-    m_caption = aCaption;
+    FCaption = aCaption;
     setAccessibleName(aCaption);
     LblCaption->setText(QStringLiteral("<font color=\"#202020\"><b>&nbsp;&nbsp;&nbsp;") + aCaption
                         + QStringLiteral("</b></FONT>"));
@@ -105,17 +105,17 @@ bool TModalBox::eventFilter(QObject *watched, QEvent *event)
 
 void TModalBox::rMoveHandleMouseDown(const QPointF &position)
 {
-    m_ShiftX = float(position.x());
-    m_ShiftY = float(position.y());
+    FShiftX = float(position.x());
+    FShiftY = float(position.y());
 }
 
 void TModalBox::rMoveHandleMouseMove(const QPointF &position)
 {
     QWidget *box = Box();
-    const int newX = int(box->x() - m_ShiftX + position.x());
+    const int newX = int(box->x() - FShiftX + position.x());
     if (newX >= 0 && newX + box->width() <= Overlay()->width())
         box->move(newX, box->y());
-    const int newY = int(box->y() - m_ShiftY + position.y());
+    const int newY = int(box->y() - FShiftY + position.y());
     if (newY >= 0 && newY + box->height() <= Overlay()->height())
         box->move(box->x(), newY);
     FBoxMoved = true;

@@ -18,15 +18,13 @@ public:
     static constexpr int CaptionBarHeight = 32;
     static constexpr int FrameThickness = TBoxFrame::Thickness;
 
-    TModalBox(QWidget *AOwner, uint32_t CurTick);
+    TModalBox(QWidget *aOwner, uint32_t CurTick);
 
-    QString Caption() const { return m_caption; }
+    QString Caption() const { return FCaption; }
     void setCaption(const QString &aCaption);
     int CaptionHeight() const;
     void setCaptionHeight(int aHeight);
     TMyButton *GetBtnClose() const { return BtnClose; }
-    QString Options() const { return FOptions; }
-    void setOptions(const QString &aOptions) { FOptions = aOptions; }
     // Where subclasses put their controls.
     QWidget *WorkingArea() const { return FWorkingArea; }
     TLabelHTML *CaptionBar() const { return LblCaption; }
@@ -49,10 +47,9 @@ private:
     void rMoveHandleMouseDown(const QPointF &position);
     void rMoveHandleMouseMove(const QPointF &position);
 
-    float m_ShiftX = 0;
-    float m_ShiftY = 0;
-    QString m_caption;
-    QString FOptions;
+    float FShiftX = 0;
+    float FShiftY = 0;
+    QString FCaption;
     TMyButton *BtnClose = nullptr;
     TLabelHTML *LblCaption = nullptr;
     QList<QObject *> FMoveHandles;

@@ -10,8 +10,8 @@
 
 // No mouse tracking: the hover look comes from enter and leave, and a view of thousands
 // of tiles builds measurably faster without it.
-TMyButton::TMyButton(QWidget *AOwner)
-    : QWidget(AOwner)
+TMyButton::TMyButton(QWidget *aOwner)
+    : QWidget(aOwner)
 { }
 
 void TMyButton::setBackgroundColor(uint32_t aColor)

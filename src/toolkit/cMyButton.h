@@ -18,7 +18,7 @@ public:
     static constexpr uint32_t HoverColor = 0xFF808080;
     static constexpr uint32_t PressedColor = 0xFFD2691E;
 
-    explicit TMyButton(QWidget *AOwner = nullptr);
+    explicit TMyButton(QWidget *aOwner = nullptr);
 
     uint32_t BackgroundColor() const { return FBackgroundColor; }
     void setBackgroundColor(uint32_t aColor);

@@ -22,7 +22,6 @@ public:
     QString TargetName() const { return FTargetName; }
     QString ProcName() const { return FProcName; }
     QString Param() const { return FParam; }
-    QString DetailsText() const { return FDetailsText; }
     void setDetailsText(const QString &aText);
     bool IsSeparator() const override { return FTargetName.isEmpty(); }
     QString Title() const override { return FTitleText; }

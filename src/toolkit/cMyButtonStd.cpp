@@ -5,8 +5,8 @@
 #include "core/cTx.h"
 #include "documents/cJson.h"
 
-TMyButtonStd::TMyButtonStd(QWidget *AOwner)
-    : QPushButton(AOwner)
+TMyButtonStd::TMyButtonStd(QWidget *aOwner)
+    : QPushButton(aOwner)
 {
     setFixedSize(App::BtnStdWidth, App::BtnStdHeight);
     setFocusPolicy(Qt::NoFocus);

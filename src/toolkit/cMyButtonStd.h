@@ -13,7 +13,7 @@ class TMyButtonStd : public QPushButton
     Q_OBJECT
 
 public:
-    explicit TMyButtonStd(QWidget *AOwner = nullptr);
+    explicit TMyButtonStd(QWidget *aOwner = nullptr);
 
     std::function<void(QObject *)> onSimpleClick;
     bool NoTimeout() const { return FNoTimeout; }

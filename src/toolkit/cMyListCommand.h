@@ -9,8 +9,6 @@ class QLineEdit;
 class QScrollArea;
 class QVBoxLayout;
 
-enum class TMyListCommandDragStatus { Accept, Refuse };
-
 // A white vertical list filling its parent: an optional search field on top and a
 // scrolling area whose entries stack downwards in the order they are added.
 class TMyListCommand : public QWidget
@@ -22,11 +20,9 @@ public:
     TMyListCommand(QWidget *CurParent, bool CurShowSearch);
 
     // The widget entries are parented to.
-    QWidget *List() const { return m_Content; }
-    QLineEdit *SearchBox() const { return m_Filter; }
-    bool ShowSearch() const { return m_ShowSearch; }
-    TMyListCommandDragStatus DragStatus() const { return FDragStatus; }
-    void setDragStatus(TMyListCommandDragStatus aValue) { FDragStatus = aValue; }
+    QWidget *List() const { return FContent; }
+    QLineEdit *SearchBox() const { return FFilter; }
+    bool ShowSearch() const { return FShowSearch; }
     std::function<void(QObject *)> OnChange;
 
     void Clear();
@@ -39,10 +35,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QScrollArea *m_List = nullptr;
-    QWidget *m_Content = nullptr;
-    QVBoxLayout *m_Stack = nullptr;
-    QLineEdit *m_Filter = nullptr;
-    bool m_ShowSearch = false;
-    TMyListCommandDragStatus FDragStatus = TMyListCommandDragStatus::Accept;
+    QScrollArea *FList = nullptr;
+    QWidget *FContent = nullptr;
+    QVBoxLayout *FStack = nullptr;
+    QLineEdit *FFilter = nullptr;
+    bool FShowSearch = false;
 };

@@ -62,26 +62,26 @@ const QPixmap *TTank::GetBitmap(int anIndex)
 {
     if (anIndex < 0 || anIndex >= ImageCount)
         return nullptr;
-    std::optional<QPixmap> &rendered = m_rendered[size_t(anIndex)];
+    std::optional<QPixmap> &rendered = FRendered[size_t(anIndex)];
     if (!rendered)
         rendered = renderPicture(anIndex, ImageSize);
     return &*rendered;
 }
 
-const QPixmap *TTank::GetBitmapSized(const QString &AImageName, int size)
+const QPixmap *TTank::GetBitmapSized(const QString &aImageName, int size)
 {
-    const int index = GetImageId(AImageName);
+    const int index = GetImageId(aImageName);
     if (index < 0 || size <= 0)
         return nullptr;
-    auto it = m_sized.find({ index, size });
-    if (it == m_sized.end())
-        it = m_sized.emplace(std::pair { index, size }, renderPicture(index, size)).first;
+    auto it = FSized.find({ index, size });
+    if (it == FSized.end())
+        it = FSized.emplace(std::pair { index, size }, renderPicture(index, size)).first;
     return &it->second;
 }
 
-const QPixmap *TTank::GetBitmapByName(const QString &AImageName)
+const QPixmap *TTank::GetBitmapByName(const QString &aImageName)
 {
-    return GetBitmap(GetImageId(AImageName));
+    return GetBitmap(GetImageId(aImageName));
 }
 
 TTank *Tank() { return instance; }

@@ -28,13 +28,13 @@ public:
     int GetImageId(const QString &ImageName) const;
     // Owned by the bank; null for an index outside the bank.
     const QPixmap *GetBitmap(int anIndex);
-    const QPixmap *GetBitmapByName(const QString &AImageName);
+    const QPixmap *GetBitmapByName(const QString &aImageName);
     // The picture rendered at another size, also kept: tiles draw thousands of them.
-    const QPixmap *GetBitmapSized(const QString &AImageName, int size);
+    const QPixmap *GetBitmapSized(const QString &aImageName, int size);
 
 private:
-    std::array<std::optional<QPixmap>, ImageCount> m_rendered;
-    std::map<std::pair<int, int>, QPixmap> m_sized;
+    std::array<std::optional<QPixmap>, ImageCount> FRendered;
+    std::map<std::pair<int, int>, QPixmap> FSized;
 };
 
 // The one image bank of the run, or null before it is created.

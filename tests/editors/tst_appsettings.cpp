@@ -10,7 +10,7 @@
 #include "core/cAppSettings.h"
 #include "core/cTx.h"
 #include "documents/cMap.h"
-#include "editors/cAppSettings.h"
+#include "editors/cAppSettingsEditor.h"
 #include "localization/cLanguages.h"
 #include "mainwindow/cMenuMain.h"
 #include "mainwindow/mainform.h"
@@ -43,7 +43,7 @@ void press(Qt::Key key)
     QTest::keyClick(focused, key);
 }
 
-bool shows(const TAppSettings *dialog, const char *button)
+bool shows(const TAppSettingsEditor *dialog, const char *button)
 {
     const auto *found = dialog->findChild<TMyButtonStd *>(QString::fromLatin1(button));
     return found && found->isVisible();
@@ -71,7 +71,7 @@ private slots:
     // The settings tile opens the dialog; on a screen 600 high it keeps 25 free.
     void opensFromTheSettingsTile()
     {
-        TAppSettings *dialog = openFromTile();
+        TAppSettingsEditor *dialog = openFromTile();
         QVERIFY(dialog);
         QCOMPARE(dialog->Caption(), App::msg(40));
         QCOMPARE(dialog->Box()->size(), QSize(500, 575));
@@ -94,7 +94,7 @@ private slots:
     void escapeWritesNothing()
     {
         App::IniWrite(App::Setting::BootOption, QStringLiteral("1"));
-        QPointer<TAppSettings> dialog = openFromTile();
+        QPointer<TAppSettingsEditor> dialog = openFromTile();
         const QByteArray before = readBytes(App::SettingsFilePath());
         QVERIFY(
             dialog->findChild<QRadioButton *>(QStringLiteral("FBootLoadLastFile"))->isChecked());
@@ -109,7 +109,7 @@ private slots:
     void folderChoiceCancelledThenSaved()
     {
         const QString chosen = m_home->file(QStringLiteral("elsewhere"));
-        TAppSettings *dialog = openFromTile();
+        TAppSettingsEditor *dialog = openFromTile();
         const QString stored = App::IniRead(App::Setting::DefaultPath);
         QVERIFY(!stored.isEmpty());
         auto *folder = dialog->findChild<QLabel *>(QStringLiteral("FDefaultpath"));
@@ -156,7 +156,7 @@ private slots:
         QFETCH(bool, transparent);
         QFETCH(QString, typedEmail);
         QFETCH(QStringList, stored);
-        TAppSettings *dialog = openFromTile();
+        TAppSettingsEditor *dialog = openFromTile();
         QTest::mouseClick(dialog->findChild<QRadioButton *>(boot), Qt::LeftButton, {},
                           QPoint(8, 8));
         if (transparent)
@@ -177,7 +177,7 @@ private slots:
     // once the file can be written again.
     void failedSaveKeepsTheForm()
     {
-        TAppSettings *dialog = openFromTile();
+        TAppSettingsEditor *dialog = openFromTile();
         const QString path = App::SettingsFilePath();
         const QByteArray before = readBytes(path);
         // A folder where the file was: not even root can write the file there.
@@ -210,7 +210,7 @@ private slots:
         ScopedEnv email("EMAIL", "env@example.org");
         App::IniWrite(App::Setting::UserEmail, QStringLiteral("set@example.org"));
         QCOMPARE(App::UserEmail(), QStringLiteral("set@example.org"));
-        TAppSettings *dialog = openFromTile();
+        TAppSettingsEditor *dialog = openFromTile();
         auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("FUserEmail"));
         QCOMPARE(field->text(), QStringLiteral("set@example.org"));
         field->setFocus();
@@ -232,7 +232,7 @@ private slots:
     void language()
     {
         QFETCH(bool, pick);
-        QPointer<TAppSettings> dialog = openFromTile();
+        QPointer<TAppSettingsEditor> dialog = openFromTile();
         QTest::mouseClick(dialog->findChild<QCheckBox *>(QStringLiteral("FTransparent")),
                           Qt::LeftButton, {}, QPoint(8, 8));
         clickButton(dialog, "FAppLanguage");
@@ -262,7 +262,7 @@ private slots:
     void dataFolderOpensInTheFileManager()
     {
         RecordingOpener opener(*m_home);
-        TAppSettings *dialog = openFromTile();
+        TAppSettingsEditor *dialog = openFromTile();
         clickButton(dialog, "FAppSystemFolder");
         const QString own =
             Tx::checkPath(Tx::getStdPath(Tx::getStdPath_::privatedocs) + App::ProductName);
@@ -289,7 +289,7 @@ private slots:
         for (const QString &path : { given, last })
             TMap(path).UpdateShortcut(newShortcut({ { "title", QFileInfo(path).baseName() } }));
         m_arguments = { last };
-        TAppSettings *dialog = openFromTile();
+        TAppSettingsEditor *dialog = openFromTile();
         QTRY_COMPARE(m_window->MapCur() ? m_window->MapCur()->FullFilePath() : QString(), last);
         QTest::mouseClick(dialog->findChild<QRadioButton *>(choice), Qt::LeftButton, {},
                           QPoint(8, 8));
@@ -314,7 +314,7 @@ private slots:
     // The dialog as it shows: the green frame whole, every visible button titled.
     void renders()
     {
-        TAppSettings *dialog = openFromTile();
+        TAppSettingsEditor *dialog = openFromTile();
         QTest::qWait(TModal::FadeMs + 100);
         const QPixmap picture = m_window->grab();
         QVERIFY(picture.save(renderFolder() + QStringLiteral("/app-settings.png")));
@@ -338,14 +338,14 @@ private:
         m_window = std::make_unique<TFmainform>(m_arguments);
         QVERIFY(!m_window->StartFailed());
     }
-    TAppSettings *openFromTile()
+    TAppSettingsEditor *openFromTile()
     {
         start();
         TMenuMain *tile = nullptr;
         if (!QTest::qWaitFor([&] { return (tile = settingsTile()) != nullptr; }))
             return nullptr;
         QTest::mouseClick(tile, Qt::LeftButton);
-        return qobject_cast<TAppSettings *>(App::ModalGetCurrent());
+        return qobject_cast<TAppSettingsEditor *>(App::ModalGetCurrent());
     }
     TMenuMain *settingsTile() const
     {
@@ -357,7 +357,7 @@ private:
         }
         return nullptr;
     }
-    void clickButton(TAppSettings *dialog, const char *name)
+    void clickButton(TAppSettingsEditor *dialog, const char *name)
     {
         auto *button = dialog->findChild<TMyButtonStd *>(QString::fromLatin1(name));
         clickPastGuard(*m_clock, button);

@@ -11,7 +11,7 @@
 #include "common/TestService.h"
 #include "core/cApp.h"
 #include "core/cTx.h"
-#include "editors/cAppSettings.h"
+#include "editors/cAppSettingsEditor.h"
 #include "editors/cCompliance.h"
 #include "execution/cTxClipboard.h"
 #include "localization/cLanguages.h"
@@ -131,7 +131,7 @@ private slots:
         QTRY_COMPARE(readBytes(opener.Opened()), QByteArray("https://example.org/"));
         QCOMPARE(Tx::ClipboardRead(), QStringLiteral("ran"));
         clickPastGuard(*m_clock, menuTile(App::msg(28)));
-        QTRY_VERIFY(qobject_cast<TAppSettings *>(openPanel()));
+        QTRY_VERIFY(qobject_cast<TAppSettingsEditor *>(openPanel()));
         m_window.reset();
 
         // The program, on the same home: its view is up once it lists the map it was given.

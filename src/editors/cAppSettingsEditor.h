@@ -13,7 +13,7 @@ class QRadioButton;
 // Keyloft's own settings: the default folder for maps, what opens at start, the transparent
 // window, the user's e-mail address and the interface language; it also shows Keyloft's data
 // folder in the file manager. Saving keeps the dialog open.
-class TAppSettings : public TRecordEditor, public TiCommandExecute
+class TAppSettingsEditor : public TRecordEditor, public TiCommandExecute
 {
     Q_OBJECT
 
@@ -24,8 +24,9 @@ public:
     // The gap left to the screen's edge when the screen is smaller than the dialog.
     static constexpr int ScreenMargin = 25;
 
-    explicit TAppSettings(QWidget *AOwner);
-    ~TAppSettings() override;
+    // aOwnerTransparent: the window beneath is the transparent one, which leaves less room.
+    TAppSettingsEditor(QWidget *aOwner, bool aOwnerTransparent);
+    ~TAppSettingsEditor() override;
 
     // Only the language menu's answer: it takes effect at once and closes the dialog.
     void CommandExecute(const QString &aTargetName, const QString &aProcName,

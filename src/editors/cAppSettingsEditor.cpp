@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "editors/cAppSettings.h"
+#include "editors/cAppSettingsEditor.h"
 
 #include "core/cApp.h"
 #include "core/cAppSettings.h"
@@ -11,7 +11,6 @@
 #include "localization/cChooseLanguage.h"
 #include "localization/cLanguages.h"
 #include "localization/cMessageIds.h"
-#include "mainwindow/mainform.h"
 #include "platform/cChoosers.h"
 #include "toolkit/cMyButtonStd.h"
 #include "toolkit/cProcNames.h"
@@ -40,10 +39,10 @@ QString keyloftFolderIn(Tx::getStdPath_ aStandard)
 
 } // namespace
 
-TAppSettings::TAppSettings(QWidget *AOwner)
-    : TRecordEditor(AOwner, Tx::NextUniqueTick())
+TAppSettingsEditor::TAppSettingsEditor(QWidget *aOwner, bool aOwnerTransparent)
+    : TRecordEditor(aOwner, Tx::NextUniqueTick())
 {
-    NameAs(QStringLiteral("TAppSettings"));
+    NameAs(QStringLiteral("TAppSettingsEditor"));
     onBeforeHide = [](TModal *) { App::MapViewRefresh(); };
     setCaption(App::msg(Msg::AppSettings));
 
@@ -92,17 +91,17 @@ TAppSettings::TAppSettings(QWidget *AOwner)
     addRecordStrip(Quit | Save | Cancel, 20);
     showNewContent();
 
-    const auto *window = qobject_cast<const TFmainform *>(AOwner);
-    int height = window && window->Transparent() ? MyHeightTransparent : MyHeight;
-    if (const QScreen *screen = AOwner->screen())
+    int height = aOwnerTransparent ? MyHeightTransparent : MyHeight;
+    if (const QScreen *screen = aOwner->screen())
         height = std::min(height, screen->geometry().height() - ScreenMargin);
     Box()->resize(MyWidth, height);
     RecordShow();
 }
 
-TAppSettings::~TAppSettings() = default;
+TAppSettingsEditor::~TAppSettingsEditor() = default;
 
-void TAppSettings::CommandExecute(const QString &, const QString &aProcName, const QString &aParam)
+void TAppSettingsEditor::CommandExecute(const QString &, const QString &aProcName,
+                                        const QString &aParam)
 {
     // The menu's Quit answers with no language.
     if (aProcName != Proc::ChooseLanguage || aParam.isEmpty() || aParam == KeyName::Escape)
@@ -112,7 +111,7 @@ void TAppSettings::CommandExecute(const QString &, const QString &aProcName, con
     CloseMe(QString());
 }
 
-bool TAppSettings::RecordSave(const QString &)
+bool TAppSettingsEditor::RecordSave(const QString &)
 {
     using App::Setting;
     QList<std::pair<QString, QString>> pairs;
@@ -134,7 +133,7 @@ bool TAppSettings::RecordSave(const QString &)
     return true;
 }
 
-void TAppSettings::RecordShow()
+void TAppSettingsEditor::RecordShow()
 {
     using App::Setting;
     const QStringList stored =
@@ -161,16 +160,16 @@ void TAppSettings::RecordShow()
     setDataChange(false);
 }
 
-void TAppSettings::RecordCancel()
+void TAppSettingsEditor::RecordCancel()
 {
     FDefaultpath->clear();
     FBootFileFullFilePath->clear();
     RecordShow();
 }
 
-QString TAppSettings::chooserFolder() { return keyloftFolderIn(Tx::getStdPath_::documents); }
+QString TAppSettingsEditor::chooserFolder() { return keyloftFolderIn(Tx::getStdPath_::documents); }
 
-void TAppSettings::pathchoose()
+void TAppSettingsEditor::pathchoose()
 {
     const QString folder = Choosers::folder(this, App::msg(Msg::ChooseFolder), chooserFolder());
     if (folder.isEmpty())
@@ -179,7 +178,7 @@ void TAppSettings::pathchoose()
     setDataChange(true);
 }
 
-void TAppSettings::bootfilechoose()
+void TAppSettingsEditor::bootfilechoose()
 {
     const QString filter =
         App::msg(Msg::MapFiles) + QStringLiteral(" (*.") + App::MapExtension + QLatin1Char(')');
@@ -191,11 +190,14 @@ void TAppSettings::bootfilechoose()
     setDataChange(true);
 }
 
-void TAppSettings::applanguage()
+void TAppSettingsEditor::applanguage()
 {
     TJson command;
     Tx::addcommand(command, objectName(), Proc::ChooseLanguage, QString(), QString(), QString());
     Tx::ChooseLanguage(command.JSonString());
 }
 
-void TAppSettings::openappsystemfolder() { urlOpen(keyloftFolderIn(Tx::getStdPath_::privatedocs)); }
+void TAppSettingsEditor::openappsystemfolder()
+{
+    urlOpen(keyloftFolderIn(Tx::getStdPath_::privatedocs));
+}

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "mainwindow/cMapNotice.h"
+#include "editors/cMapNotice.h"
 
 #include "documents/cMap.h"
 #include "localization/cLanguages.h"
