@@ -3,12 +3,24 @@
 add_library(keyloft_options INTERFACE)
 target_compile_features(keyloft_options INTERFACE cxx_std_20)
 target_compile_options(keyloft_options INTERFACE -Wall -Wextra -Wpedantic -Woverloaded-virtual
-    -Wnon-virtual-dtor)
+    -Wnon-virtual-dtor -Wshadow -Wcast-qual -Wformat=2)
 target_compile_definitions(keyloft_options INTERFACE
+    QT_DISABLE_DEPRECATED_UP_TO=0x060400
     QT_NO_CAST_FROM_ASCII
+    QT_NO_CAST_FROM_BYTEARRAY
     QT_NO_CAST_TO_ASCII
+    QT_NO_CONTEXTLESS_CONNECT
     QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
-    QT_NO_URL_CAST_FROM_STRING)
+    QT_NO_URL_CAST_FROM_STRING
+    QT_STRICT_ITERATORS)
+# Qt before 6.5 knows the deprecation cut-off only by its older name.
+if(Qt6_VERSION VERSION_LESS 6.5)
+    target_compile_definitions(keyloft_options INTERFACE QT_DISABLE_DEPRECATED_BEFORE=0x060400)
+endif()
+# Hardened release builds. Distributions may already define _FORTIFY_SOURCE: undefine it first,
+# so that no redefinition warning breaks -Werror.
+target_compile_options(keyloft_options INTERFACE
+    "$<$<CONFIG:Release>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2;-fstack-protector-strong>")
 # The version is project()'s alone.
 target_compile_definitions(keyloft_options INTERFACE KEYLOFT_VERSION="${PROJECT_VERSION}")
 

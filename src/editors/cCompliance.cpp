@@ -44,9 +44,8 @@ TCompliance::TCompliance(QWidget *aOwner)
 
     QWidget *bar = addRecordButtons(area);
 
-    const int buttonWidth = App::BtnStdWidth * 3 / 2;
-    const auto addButton = [bar, buttonWidth](const QString &name, int caption,
-                                              const QString &key) {
+    constexpr int buttonWidth = App::BtnStdWidth * 3 / 2;
+    const auto addButton = [bar](const QString &name, int caption, const QString &key) {
         auto *button = new TMyButtonStd(bar);
         button->setObjectName(name);
         button->setFixedWidth(buttonWidth);

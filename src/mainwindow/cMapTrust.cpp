@@ -77,8 +77,8 @@ void TMapTrust::Run(QWidget *aOwner, const QString &aRecord, std::function<void(
     // Its own copy of the map: the preview outlives whatever happens to the open one.
     auto map = std::make_shared<TMap>(open->FullFilePath());
     auto *preview = new TSharePreview(aOwner, *map, { aRecord });
-    preview->onAnswer = [map, aRecord, accepted = std::move(aAccepted)](bool aAccepted) {
-        if (!aAccepted)
+    preview->onAnswer = [map, aRecord, accepted = std::move(aAccepted)](bool aAgreed) {
+        if (!aAgreed)
             return;
         ShortcutTrust::Keep(map->FullFilePath(), { aRecord });
         // The open map asks as the preview's box now says, not only once it is read again.

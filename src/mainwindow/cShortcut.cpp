@@ -187,10 +187,10 @@ void TShortcut::mouseMoveEvent(QMouseEvent *event)
             < QApplication::startDragDistance())
         return;
     FPressed = Pressed::None;
-    auto *data = new QMimeData;
-    data->setData(QString::fromLatin1(TShortcutGlyph::MimeType), objectName().toUtf8());
+    auto *mime = new QMimeData;
+    mime->setData(QString::fromLatin1(TShortcutGlyph::MimeType), objectName().toUtf8());
     auto *drag = new QDrag(this);
-    drag->setMimeData(data);
+    drag->setMimeData(mime);
     drag->setPixmap(grab(GlyphRect()));
     drag->exec(Qt::MoveAction);
 }

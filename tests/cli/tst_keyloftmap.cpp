@@ -745,8 +745,12 @@ private slots:
         const QByteArray before = mapBytes({ mail, notes });
         QVERIFY(writeBytes(folder + u"/-v.keyloft"_s, before));
         const QByteArray where = QFile::encodeName(folder);
-        const ToolRun run = runProgram(toolPath(), { u"list"_s, u"--"_s, u"-v.keyloft"_s }, {},
-                                       [&where] { (void)::chdir(where.constData()); });
+        const ToolRun run =
+            runProgram(toolPath(), { u"list"_s, u"--"_s, u"-v.keyloft"_s }, {}, [&where] {
+                // A child left in the wrong folder would list another file.
+                if (::chdir(where.constData()) != 0)
+                    ::_exit(127);
+            });
         QVERIFY2(run.exitCode == 0, run.err.constData());
         QCOMPARE(run.out, QByteArray("0\tMail\tCtrl+M\n1\tNotes\tMeta+N\n"));
     }

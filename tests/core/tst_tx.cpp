@@ -64,7 +64,7 @@ int logAndEnd(const QByteArray &ending)
     QCoreApplication application(argc, argv);
     if (ending == "quit") {
         // Logged once the event loop has ended for good: only the end of the program can write it.
-        QObject::connect(&application, &QCoreApplication::aboutToQuit,
+        QObject::connect(&application, &QCoreApplication::aboutToQuit, &application,
                          [] { Tx::logadd(QStringLiteral("second")); });
     }
     QTimer::singleShot(0, &application, [ending] {

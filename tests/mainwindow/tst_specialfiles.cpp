@@ -124,8 +124,9 @@ private slots:
         };
         for (const char *way : { "start", "handed over", "run", "open dialog", "recent" }) {
             for (const auto &[kind, message] : kinds) {
-                const bool notAFile = QByteArrayView(kind) == "folder"
-                    && QByteArrayView(way) != "open dialog" && QByteArrayView(way) != "recent";
+                // Not QByteArrayView: its null branch makes an optimising GCC warn on addRow's %s.
+                const bool notAFile = std::string_view(kind) == "folder"
+                    && std::string_view(way) != "open dialog" && std::string_view(way) != "recent";
                 QTest::addRow("%s: %s", way, kind)
                     << QString::fromLatin1(way) << QString::fromLatin1(kind)
                     << (notAFile ? 0 : message);

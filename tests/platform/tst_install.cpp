@@ -78,9 +78,9 @@ private slots:
             QTest::newRow(qPrintable(name))
                 << QStringLiteral("share/keyloft/help/") + name << false;
         }
-        for (const char *page : { "keyloft", "keyloft-map" })
-            QTest::newRow(qPrintable(QLatin1String(page) + QStringLiteral("(1)")))
-                << QStringLiteral("share/man/man1/%1.1.gz").arg(QLatin1String(page)) << false;
+        for (const char *manual : { "keyloft", "keyloft-map" })
+            QTest::newRow(qPrintable(QLatin1String(manual) + QStringLiteral("(1)")))
+                << QStringLiteral("share/man/man1/%1.1.gz").arg(QLatin1String(manual)) << false;
         QTest::newRow("copyright") << QStringLiteral("share/doc/keyloft/copyright") << false;
         QTest::newRow("changelog")
             << QStringLiteral("share/doc/keyloft/changelog.Debian.gz") << false;
