@@ -43,7 +43,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(
             QFileInfo(home.file(QStringLiteral(".local/share/Keyloft/temp"))).isDir(), 30000);
         QVERIFY(QFileInfo(home.file(QStringLiteral("Documents/Keyloft"))).isDir());
-        QTest::qWait(500);
+        QTest::qWait(500); // Keyloft may not end within this time
         QCOMPARE(keyloft.state(), QProcess::Running);
         keyloft.kill();
         keyloft.waitForFinished(10000);

@@ -3,18 +3,32 @@
 
 #include "core/cTxColor.h"
 #include "toolkit/cBoxFrame.h"
+#include "toolkit/cModal.h"
 
 #include <QColor>
+#include <QGraphicsEffect>
 #include <QHash>
 #include <QImage>
 #include <QRect>
 #include <QWidget>
+#include <QtTest>
 
 #include <algorithm>
 #include <cstdlib>
 
 // Reads what a render shows: the colours of chosen areas of a grabbed image.
 namespace TestPixels {
+
+// Waits until a panel stands as the user sees it: its box faded in, and what showing it
+// queued done. Layouts and scroll bars settle through queued events, a round each.
+[[nodiscard]] inline bool waitShown(const TModal *panel)
+{
+    const QGraphicsEffect *effect = panel->Box()->graphicsEffect();
+    const bool faded = QTest::qWaitFor(
+        [effect] { return !effect || effect->property("opacity").toReal() == 1.0; });
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5000);
+    return faded;
+}
 
 // Where a widget lies in the grab of one of its ancestors.
 inline QRect placeIn(const QWidget *widget, const QWidget *ancestor)

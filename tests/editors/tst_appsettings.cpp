@@ -315,7 +315,7 @@ private slots:
     void renders()
     {
         TAppSettingsEditor *dialog = openFromTile();
-        QTest::qWait(TModal::FadeMs + 100);
+        QVERIFY(TestPixels::waitShown(dialog));
         const QPixmap picture = m_window->grab();
         QVERIFY(picture.save(renderFolder() + QStringLiteral("/app-settings.png")));
         const QImage image = picture.toImage();

@@ -410,7 +410,7 @@ private slots:
             QTRY_VERIFY(!settings);
         } else {
             QTRY_COMPARE(openPanel(), settings.get());
-            QTest::qWait(TModal::FadeMs + 100);
+            QTest::qWait(TModal::FadeMs + 100); // a close would have ended within this time
             QVERIFY(settings && settings->isVisible());
         }
         QCOMPARE(TMap(mapPath()).SecurityMessagesShow(), endOn);
@@ -885,7 +885,7 @@ private slots:
         };
 
         TMapSettings *settings = openSettings();
-        QTest::qWait(TModal::FadeMs + 100);
+        QVERIFY(TestPixels::waitShown(settings));
         QVERIFY(save(QStringLiteral("map-settings")));
         checkBox(settings);
         checkRows(settings->ParametersMap(), 2);
@@ -899,7 +899,7 @@ private slots:
 
         TParametersManagement *editor = openParameters(settings);
         click(TParameter::Rows(editor->ParametersMap()).at(1));
-        QTest::qWait(TModal::FadeMs + 100);
+        QVERIFY(TestPixels::waitShown(editor));
         QVERIFY(save(QStringLiteral("map-parameters")));
         checkBox(editor);
         checkRows(editor->ParametersMap(), 2);

@@ -218,7 +218,7 @@ private slots:
         QPointer<TPasswordSet> dialog = newPasswordSet();
         QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("FPassword")),
                          QStringLiteral("typed"));
-        QTest::qWait(TModal::FadeMs + 100);
+        QVERIFY(TestPixels::waitShown(dialog));
         QPixmap picture = m_window->grab();
         QVERIFY(picture.save(folder + QStringLiteral("/password-set.png")));
         checkRender(picture.toImage(), dialog, { QStringLiteral("FPassword") });
@@ -230,7 +230,7 @@ private slots:
             new TPasswordGet(m_window.get(),
                              commandRecord(QStringLiteral("mainform1"),
                                            QStringLiteral("passwordrequired"), QString()));
-        QTest::qWait(TModal::FadeMs + 100);
+        QVERIFY(TestPixels::waitShown(prompt));
         picture = m_window->grab();
         QVERIFY(picture.save(folder + QStringLiteral("/password-get.png")));
         checkRender(picture.toImage(), prompt, {});

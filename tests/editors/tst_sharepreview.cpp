@@ -360,7 +360,7 @@ private slots:
         QTRY_VERIFY(openPreview());
         press(Qt::Key_Escape);
         QTRY_VERIFY(m_window->View());
-        QTest::qWait(300);
+        QTest::qWait(300); // no map may open within this time
         QVERIFY(!m_window->MapCur());
         QVERIFY(!openPanel());
     }
@@ -390,7 +390,7 @@ private slots:
         App::IniWrite(QStringLiteral("LanguageId"), language);
         openWindow(ownMap());
         const auto render = [&](TSharePreview *preview, const QString &name) {
-            QTest::qWait(TModal::FadeMs + 100);
+            QVERIFY(TestPixels::waitShown(preview));
             const QPixmap picture = m_window->grab();
             QVERIFY(picture.save(renderFolder() + QStringLiteral("/share-preview-") + name + suffix
                                  + QStringLiteral(".png")));

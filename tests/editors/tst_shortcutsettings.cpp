@@ -268,7 +268,7 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget(), field);
         QTest::keyClick(field, Qt::Key_Backtab, Qt::ShiftModifier);
-        QTest::qWait(20);
+        QTest::qWait(20); // a captured key would have been named by now
         QCOMPARE(field->text(), QStringLiteral("F7"));
     }
 
@@ -754,7 +754,7 @@ private slots:
         TMemo *targets = memo(editor, "FOpen");
         targets->setFocus();
         QTRY_COMPARE(clip->height(), 80);
-        QTest::qWait(TModal::FadeMs + 100);
+        QTest::qWait(TModal::FadeMs + 100); // a growing field would have grown by now
         QCOMPARE(targets->height(), 80);
 
         // Typing stops at 270 characters; a longer stored text is taken whole.
@@ -811,7 +811,8 @@ private slots:
         QScrollArea *container = editor->Container();
         QWidget *form = container->widget();
         memo(editor, "FClipboardPasteText")->setFocus();
-        QTest::qWait(TModal::FadeMs + 100);
+        QTRY_COMPARE(memo(editor, "FClipboardPasteText")->height(), 300);
+        QVERIFY(TestPixels::waitShown(editor));
         QVERIFY(form->width() <= container->viewport()->width());
         QCOMPARE(container->horizontalScrollBar()->maximum(), 0);
         QCOMPARE(form->x(), 0);
@@ -850,7 +851,7 @@ private slots:
                 image, placeIn(lineEdit(editor, "FTitle")).adjusted(6, 4, -6, -4), Qt::black, 96);
         };
         TShortcutSettings *empty = openEditor(nullptr);
-        QTest::qWait(TModal::FadeMs + 100);
+        QVERIFY(TestPixels::waitShown(empty));
         QVERIFY(save(QStringLiteral("new")));
         QCOMPARE(TestPixels::frameGaps(image, placeIn(empty->Box())), 0);
         QVERIFY(TestPixels::ofColour(image, placeIn(empty->GetBtnClose()), Qt::black, 128) > 30);
@@ -858,7 +859,7 @@ private slots:
         empty->CloseMe(QString());
         QTRY_VERIFY(!App::ModalGetCurrent());
         TShortcutSettings *filled = openEditor(tiles().first());
-        QTest::qWait(TModal::FadeMs + 100);
+        QVERIFY(TestPixels::waitShown(filled));
         QVERIFY(save(QStringLiteral("filled")));
         QCOMPARE(TestPixels::frameGaps(image, placeIn(filled->Box())), 0);
         QVERIFY(titleInk(filled) > 50);

@@ -281,12 +281,8 @@ private:
     // QTRY_COMPARE, counts time rather than tries: each read starts a process.
     QString clipboardTextAwaiting(const QString &expected) const
     {
-        const QDeadlineTimer deadline(5000);
-        QString text = clipboardText();
-        while (text != expected && !deadline.hasExpired()) {
-            QTest::qWait(50);
-            text = clipboardText();
-        }
+        QString text;
+        (void)QTest::qWaitFor([&] { return (text = clipboardText()) == expected; }, 5000);
         return text;
     }
     // Running helpers started under this test's home: their argument lies in its temporary

@@ -203,7 +203,7 @@ private slots:
         keyloft.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         keyloft.start(binPath(QStringLiteral("keyloft")), { map });
         QVERIFY(keyloft.waitForStarted(10000));
-        QTest::qWait(2000);
+        QTest::qWait(2000); // Keyloft may not end within this time
         QCOMPARE(keyloft.state(), QProcess::Running);
         keyloft.kill();
         keyloft.waitForFinished(10000);

@@ -148,8 +148,7 @@ private slots:
             App::MapSettingsShow();
         TModal *box = App::ModalGetCurrent();
         QVERIFY(box);
-        QTRY_VERIFY(!box->Box()->graphicsEffect()
-                    || box->Box()->graphicsEffect()->property("opacity").toReal() == 1.0);
+        QVERIFY(TestPixels::waitShown(box));
 
         // Through the window, as it shows: a message box fades in through an effect. The
         // grab lays out what was still to lay out, so the box's place is known after it.

@@ -103,7 +103,7 @@ private slots:
         type(QStringLiteral("no title"));
         press(Qt::Key_Return);
         QCOMPARE(openBoxText(), App::msg(150));
-        QTest::qWait(TModal::FadeMs + 100);
+        QTest::qWait(TModal::FadeMs + 100); // the alert may not close within this time
         QCOMPARE(openBoxText(), App::msg(150));
     }
 
@@ -168,7 +168,9 @@ private slots:
         details->setText(QStringLiteral("changed"));
         editor->findChild<QWidget *>(control)->setFocus();
         press(Qt::Key(key));
-        QTest::qWait(20);
+        // A key field names the key once the press has ended.
+        if (control == QStringLiteral("FShortcut"))
+            QTRY_COMPARE(editor->findChild<QLineEdit *>(control)->text(), outcome);
         if (outcome == QStringLiteral("saved")) {
             QVERIFY(editor->Closing());
             QCOMPARE(TJson(TMap(mapPath()).DataGet(QStringLiteral("0")))

@@ -523,7 +523,7 @@ private slots:
         QPointer<TShortcut> before = tiles().first();
         for (int w = 700; w <= 760; w += 20)
             m_window->resize(w, 900);
-        QTest::qWait(100);
+        QTest::qWait(100); // no rebuild may come before the run has settled
         QCOMPARE(tiles().first(), before.data());
         QTRY_VERIFY(tiles().first() != before.data());
         QCOMPARE(App::IniRead(QStringLiteral("width")), QStringLiteral("760"));
@@ -537,7 +537,7 @@ private slots:
         QVERIFY(m_window->windowFlags() & Qt::FramelessWindowHint);
         QTRY_VERIFY(!tiles().isEmpty());
         m_window->resize(900, 900);
-        QTest::qWait(400);
+        QTest::qWait(400); // no size may be stored within this time
         QCOMPARE(App::IniRead(QStringLiteral("width")), QString());
     }
 
@@ -678,7 +678,8 @@ private:
     }
     QStringList disabledEntries() const
     {
-        QTest::qWait(50);
+        // The enabling runs queued after each build.
+        QCoreApplication::processEvents();
         QStringList ids;
         for (TMenuMain *tile : m_window->ViewContent()->findChildren<TMenuMain *>()) {
             if (tile->Disabled())

@@ -223,7 +223,7 @@ private slots:
 
         tile.setFlash(false);
         QCOMPARE(pixelAt(tile, BackgroundPoint), QRgb(Black));
-        QTest::qWait(2 * TMenuMain::FlashInterval);
+        QTest::qWait(2 * TMenuMain::FlashInterval); // the flash may not come back within this time
         QCOMPARE(pixelAt(tile, BackgroundPoint), QRgb(Black));
     }
 

@@ -224,7 +224,7 @@ private slots:
             TestKeys::press(Qt::Key_Return);
         }
         QTRY_VERIFY(!App::ModalGetCurrent());
-        QTest::qWait(300);
+        QTest::qWait(300); // no second box may open within this time
         QVERIFY(!App::ModalGetCurrent());
     }
 
@@ -299,7 +299,7 @@ private slots:
             QCOMPARE(TestKeys::openBoxText(),
                      App::msg(340).replace(QStringLiteral("[p1]"), target.toHtmlEscaped()));
             QVERIFY(m_window->isVisible());
-            QTest::qWait(100);
+            QTest::qWait(100); // no end may be asked for within this time
             QCOMPARE(m_quit.quits, 0);
         } else {
             QTRY_COMPARE(m_quit.quits, 1);
@@ -313,7 +313,7 @@ private slots:
         if (outcome == QStringLiteral("runs"))
             QTRY_COMPARE_WITH_TIMEOUT(readBytes(mark), QByteArray("ran"), TransferWaitMs);
         QCOMPARE(readBytes(target), package);
-        QTest::qWait(100);
+        QTest::qWait(100); // nothing else may start within this time
         QCOMPARE(QFile::exists(mark), outcome == QStringLiteral("runs"));
         QCOMPARE(QFile::exists(m_opener->Opened()), outcome == QStringLiteral("opened"));
     }
@@ -353,7 +353,7 @@ private slots:
             QCOMPARE(alert->Msg()->text(), App::msg(message));
         }
         QCOMPARE(QDir(App::TempPath()).entryList(QDir::Files), QStringList());
-        QTest::qWait(100);
+        QTest::qWait(100); // nothing may be opened within this time
         QVERIFY(!QFile::exists(m_opener->Opened()));
         QCOMPARE(m_quit.quits, 0);
     }
@@ -366,11 +366,11 @@ private slots:
         QPointer<TAppUpdate> panel = openUpdatePanel(QString(), server.baseUrl());
         QVERIFY(panel);
         QTRY_VERIFY_WITH_TIMEOUT(panel->ProgressBar()->maximum() > 1, TransferWaitMs);
-        QTest::qWait(TModal::FadeMs + 100);
+        QVERIFY(TestPixels::waitShown(panel));
         grabRender(QStringLiteral("update-panel.png"));
         QTest::mouseClick(panel->GetBtnClose(), Qt::LeftButton);
         QTRY_VERIFY(!panel);
-        QTest::qWait(500);
+        QTest::qWait(500); // no box may open within this time
         QCOMPARE(App::ModalGetCurrent(), nullptr);
         QCOMPARE(QDir(App::TempPath()).entryList(QDir::Files), QStringList());
         QCOMPARE(m_quit.quits, 0);

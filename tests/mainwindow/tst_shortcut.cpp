@@ -496,11 +496,13 @@ private slots:
         const QString log = QString::fromUtf8(readBytes(Tx::logFilePath()));
         QVERIFY2(log.contains(app + QStringLiteral(": ")) && log.contains(why), qPrintable(log));
         // Only the desktop's opener started, for the target, when the file was the one refused.
-        QTest::qWait(300);
-        QCOMPARE(calls(),
-                 forLocalFile ? QStringList { qEnvironmentVariable("KEYLOFT_OPENER")
-                                              + QStringLiteral("|https://example.org/") }
-                              : QStringList());
+        const QStringList started = forLocalFile
+            ? QStringList { qEnvironmentVariable("KEYLOFT_OPENER")
+                            + QStringLiteral("|https://example.org/") }
+            : QStringList();
+        QTRY_COMPARE(calls(), started);
+        QTest::qWait(300); // nothing else may start within this time
+        QCOMPARE(calls(), started);
     }
 
     // An extension that is more than one plain name part is refused before anything is done:
@@ -533,7 +535,7 @@ private slots:
             QStringList());
         QCOMPARE(readBytes(victim), QByteArray("mine"));
         QCOMPARE(Tx::ClipboardRead(), QStringLiteral("untouched"));
-        QTest::qWait(300);
+        QTest::qWait(300); // nothing may start within this time
         QCOMPARE(calls(), QStringList());
     }
 
@@ -588,7 +590,7 @@ private slots:
             { { "localfileexecuteinbash", on }, { "localfileextension", QStringLiteral("sh") } }));
         tile->CommandExecute(QString(), QStringLiteral("executenow"), QString());
         QCOMPARE(boxText(), App::msg(166).replace(QStringLiteral("[p1]"), App::TempPath()));
-        QTest::qWait(300);
+        QTest::qWait(300); // nothing may start within this time
         QCOMPARE(calls(), QStringList());
     }
 
@@ -609,7 +611,7 @@ private slots:
         tile->CommandExecute(QString(), QStringLiteral("executenow"), QString());
         QCOMPARE(boxText(), App::msg(165).replace(QStringLiteral("[p1]"), target.toHtmlEscaped()));
         QCOMPARE(Tx::ClipboardRead(), QStringLiteral("untouched"));
-        QTest::qWait(300);
+        QTest::qWait(300); // nothing may start within this time
         QCOMPARE(calls(), QStringList());
     }
 
@@ -631,13 +633,13 @@ private slots:
         clock.advance(999);
         QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(150, 25));
         QTRY_COMPARE(calls().size(), 1);
-        QTest::qWait(300);
+        QTest::qWait(300); // no second start may come within this time
         QCOMPARE(calls().size(), 1);
 
         // A click on the glyph does nothing.
         clock.advance(1000);
         QTest::mouseClick(tile, Qt::LeftButton, {}, TShortcut::GlyphRect().center());
-        QTest::qWait(300);
+        QTest::qWait(300); // nothing may start within this time
         QCOMPARE(calls().size(), 1);
     }
 

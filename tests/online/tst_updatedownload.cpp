@@ -144,7 +144,7 @@ private slots:
                      qPrintable(logText()));
         }
         QVERIFY(!QFile::exists(target + QStringLiteral(".part")));
-        QTest::qWait(50);
+        QTest::qWait(50); // no second end may come within this time
         QCOMPARE(finished.count(), 1);
     }
 
@@ -254,7 +254,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(progress.count() > 0, TransferWaitMs);
         QVERIFY(tempFiles().contains(QStringLiteral("setup.bin.part")));
         download.reset();
-        QTest::qWait(300);
+        QTest::qWait(300); // no file may come back within this time
         QCOMPARE(tempFiles(), QStringList());
     }
 

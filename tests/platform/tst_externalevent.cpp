@@ -312,7 +312,7 @@ private slots:
                         ->text()
                         .contains(QStringLiteral("garbage.keyloft")));
         } else {
-            QTest::qWait(300);
+            QTest::qWait(300); // no box may open within this time
             QVERIFY(!App::ModalGetCurrent());
         }
         QVERIFY(!m_window->MapCur());
@@ -348,7 +348,7 @@ private slots:
         if (!after.isEmpty())
             m_window->ExternalEventCallback(nullptr, after, QStringLiteral("keyloft://x"),
                                             QString());
-        QTest::qWait(300);
+        QTest::qWait(300); // the map may not open within this time
         QCOMPARE(m_window->MapCur()->FullFilePath(), first);
         TestKeys::press(Qt::Key_Escape);
         QTRY_VERIFY(!App::ModalGetCurrent());

@@ -157,15 +157,18 @@ private slots:
                 "POST /1x/1/php/software-toolbox.php HTTP/1.1\r\nContent-Length: 100\r\n\r\n"));
         }
         const auto idle = connection("GET /1x/files/pack.zip HTTP/1.1\r\n\r\n");
+        int dawdles = 0;
         QTimer dawdle;
         connect(&dawdle, &QTimer::timeout, this, [&] {
+            ++dawdles;
             for (const auto &socket : slowHeads)
                 socket->write("X-Dawdle: 1\r\n");
             for (const auto &socket : slowBodies)
                 socket->write("x");
         });
         dawdle.start(1000);
-        QTest::qWait(1500);
+        // Each slow client has held its worker its own way for a while.
+        QTRY_VERIFY(dawdles > 0);
 
         const auto result = ping(1500);
         QVERIFY2(result.completed, qPrintable(result.error));

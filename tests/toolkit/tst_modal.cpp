@@ -167,7 +167,7 @@ private slots:
         panel->ShowMe(QString());
         panel->CloseMeDelayed(QString());
         QVERIFY(!panel->isVisible());
-        QTest::qWait(450);
+        QTest::qWait(450); // no end of the show and no close may come within this time
         QCOMPARE(panel->shown, 0);
         QCOMPARE(panel->hidden, 0);
         QTRY_COMPARE_WITH_TIMEOUT(panel ? panel->hidden : 1, 1, 2000);

@@ -91,7 +91,7 @@ private slots:
         }
         auto *box = qobject_cast<TDialogBox *>(App::ModalGetCurrent());
         QVERIFY(box);
-        QTRY_VERIFY(box->Box()->graphicsEffect()->property("opacity").toReal() == 1.0);
+        QVERIFY(TestPixels::waitShown(box));
         QCOMPARE(box->Box()->width(), 400);
         QVERIFY(longText ? box->Box()->height() > 280 : box->Box()->height() == 280);
         const QPixmap picture = m_window->grab();
