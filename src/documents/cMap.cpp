@@ -7,7 +7,9 @@
 #include "documents/cPasswordHash.h"
 #include "documents/cRecordKeys.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -44,6 +46,144 @@ QString withoutId(const QString &aText)
 QString nameOf(const QString &aParamJsonString)
 {
     return TJson(aParamJsonString).DataGet(ParamKey::Name);
+}
+
+// A key the writer writes as it is and the reader keeps as it is: printable ASCII, no capital,
+// nothing the writer escapes.
+bool plainKeyUnit(char16_t unit)
+{
+    return unit > 0x20 && unit < 0x7F && unit != u'"' && unit != u'\\' && unit != u'/'
+        && !(unit >= u'A' && unit <= u'Z');
+}
+
+bool lowerHex(char16_t unit)
+{
+    return (unit >= u'0' && unit <= u'9') || (unit >= u'a' && unit <= u'f');
+}
+
+// Past the escape at text[at] (a backslash) when it is the one the writer uses, else -1.
+qsizetype pastEscape(QStringView text, qsizetype at)
+{
+    if (at + 1 >= text.size())
+        return -1;
+    switch (text[at + 1].unicode()) {
+    case u'"':
+    case u'\\':
+    case u'/':
+    case u'b':
+    case u't':
+    case u'n':
+    case u'f':
+    case u'r':
+        return at + 2;
+    case u'u':
+        break;
+    default:
+        return -1;
+    }
+    // Only the controls without a letter are written in hex, as four lower-case digits.
+    if (at + 6 > text.size() || text[at + 2] != u'0' || text[at + 3] != u'0'
+        || !lowerHex(text[at + 4].unicode()) || !lowerHex(text[at + 5].unicode()))
+        return -1;
+    const int unit = QStringView(text.sliced(at + 4, 2)).toInt(nullptr, 16);
+    const bool lettered =
+        unit == '\b' || unit == '\t' || unit == '\n' || unit == '\f' || unit == '\r';
+    return unit < 0x20 && !lettered ? at + 6 : -1;
+}
+
+// Past the string starting at text[at] when it is written as the writer writes it, else -1.
+qsizetype pastString(QStringView text, qsizetype at, bool key)
+{
+    if (at >= text.size() || text[at] != u'"')
+        return -1;
+    for (qsizetype i = at + 1; i < text.size();) {
+        const char16_t unit = text[i].unicode();
+        if (unit == u'"')
+            return i + 1;
+        if (key) {
+            if (!plainKeyUnit(unit))
+                return -1;
+            ++i;
+        } else if (unit == u'\\') {
+            i = pastEscape(text, i);
+            if (i < 0)
+                return -1;
+        } else if (unit < 0x20 || unit == u'/' || QChar::isLowSurrogate(unit)) {
+            return -1;
+        } else if (QChar::isHighSurrogate(unit)) {
+            // A lone half would not come back from the reader as it is.
+            if (i + 1 >= text.size() || !QChar::isLowSurrogate(text[i + 1].unicode()))
+                return -1;
+            i += 2;
+        } else {
+            ++i;
+        }
+    }
+    return -1;
+}
+
+// Where the id pair starts when aText is a record exactly as a full save writes it: no blanks,
+// plain unique keys, string values escaped as the writer escapes them, the id last. Reading
+// such a text and writing it with another id changes nothing but what follows that place.
+// -1 when the text may be written otherwise.
+qsizetype savedIdAt(QStringView aText)
+{
+    thread_local std::vector<QStringView> keys;
+    keys.clear();
+    if (aText.size() < 2 || aText.front() != u'{' || aText.back() != u'}')
+        return -1;
+    qsizetype at = 1;
+    qsizetype pairAt = -1;
+    while (at < aText.size() - 1) {
+        pairAt = at;
+        const qsizetype keyEnd = pastString(aText, at, true);
+        if (keyEnd < 0 || keyEnd >= aText.size() || aText[keyEnd] != u':')
+            return -1;
+        keys.push_back(aText.sliced(at + 1, keyEnd - at - 2));
+        at = pastString(aText, keyEnd + 1, false);
+        if (at < 0 || at >= aText.size())
+            return -1;
+        if (aText[at] == u',' && at + 1 < aText.size() - 1)
+            ++at;
+        else if (at != aText.size() - 1)
+            return -1;
+    }
+    if (keys.empty() || keys.back() != ShortcutKey::Id)
+        return -1;
+    std::sort(keys.begin(), keys.end());
+    return std::adjacent_find(keys.begin(), keys.end()) == keys.end() ? pairAt : -1;
+}
+
+// The record as a full save writes it at aPosition. A text already in that form only has its
+// id rewritten: a large map saves without reading every record again.
+QString savedForm(const QString &aText, int aPosition)
+{
+    const QString id = MapKey::Shortcut(aPosition);
+    const qsizetype idAt = savedIdAt(aText);
+    if (idAt < 0) {
+        TJson record(aText);
+        record.DataSet(ShortcutKey::Id, id);
+        return record.JSonString();
+    }
+    const QString idPair = QStringLiteral("\"id\":\"") + id + QStringLiteral("\"}");
+    if (QStringView(aText).sliced(idAt) == idPair)
+        return aText;
+    return aText.first(idAt) + idPair;
+}
+
+// The id of a record as a number; -1 when it is none.
+int idOf(const QString &aText)
+{
+    const qsizetype idAt = savedIdAt(aText);
+    // Past "id":" and before "}.
+    constexpr qsizetype Opening = 6;
+    constexpr qsizetype Closing = 2;
+    if (idAt >= 0) {
+        const QStringView value = QStringView(aText).sliced(idAt + Opening).chopped(Closing);
+        if (!value.contains(u'\\'))
+            return Tx::intValue(value.toString(), -1);
+    }
+    return Tx::intValue(TJson(aText).DataGet(ShortcutKey::Id), -1);
 }
 
 } // namespace
@@ -222,22 +362,27 @@ void TMap::cleanupfileandsave(const TJson *aJsonToInsert)
 
 void TMap::rebuildAndSave(const TJson *aJsonToInsert)
 {
-    TJson rebuilt;
-    rebuilt.DataSet(MapKey::Version, DataGet(MapKey::Version));
+    // Built in place and taken over whole: a large map is not copied once more. The keys are
+    // the store's own, already normalised.
+    TJsonObject rebuilt;
+    const auto put = [&rebuilt](const QString &key, const QString &value) {
+        rebuilt.set(key, TJsonValue { TJsonValue::String, value });
+    };
+    put(MapKey::Version, DataGet(MapKey::Version));
     for (const QString &name : { MapKey::Password, MapKey::PasswordCreator }) {
         const QString value = DataGet(name);
         if (!value.isEmpty())
-            rebuilt.DataSet(name, value);
+            put(name, value);
     }
     QString creator = Creator();
     if (creator.isEmpty())
         creator = App::UserEmail();
     if (!creator.isEmpty())
-        rebuilt.DataSet(MapKey::CreatorEmail, creator);
-    rebuilt.DataSet(MapKey::SecurityMessagesShow,
-                    DataGet(MapKey::SecurityMessagesShow) == RecordFlag::Off ? RecordFlag::Off
-                                                                             : RecordFlag::On);
-    rebuilt.DataSet(MapKey::ReadOnly, ReadOnly() ? RecordFlag::On : RecordFlag::Off);
+        put(MapKey::CreatorEmail, creator);
+    put(MapKey::SecurityMessagesShow,
+        DataGet(MapKey::SecurityMessagesShow) == RecordFlag::Off ? RecordFlag::Off
+                                                                 : RecordFlag::On);
+    put(MapKey::ReadOnly, ReadOnly() ? RecordFlag::On : RecordFlag::Off);
 
     const TJson &source = aJsonToInsert ? *aJsonToInsert : *this;
     const int n = Tx::intValue(source.DataGet(MapKey::ListCount), 0);
@@ -246,19 +391,17 @@ void TMap::rebuildAndSave(const TJson *aJsonToInsert)
         const QString text = source.DataGet(MapKey::Shortcut(i));
         if (text.trimmed().isEmpty())
             continue;
-        TJson record(text);
-        record.DataSet(ShortcutKey::Id, MapKey::Shortcut(count));
-        rebuilt.DataSet(MapKey::Shortcut(count), record.JSonString());
+        put(MapKey::Shortcut(count), savedForm(text, count));
         ++count;
     }
-    rebuilt.DataSet(MapKey::ListCount, MapKey::Shortcut(count));
+    put(MapKey::ListCount, MapKey::Shortcut(count));
 
     const int m = Tx::intValue(DataGet(MapKey::ParamCount), 0);
-    rebuilt.DataSet(MapKey::ParamCount, QString::number(m));
+    put(MapKey::ParamCount, QString::number(m));
     for (int i = 0; i < m; ++i)
-        rebuilt.DataSet(MapKey::Param(i), DataGet(MapKey::Param(i)));
+        put(MapKey::Param(i), DataGet(MapKey::Param(i)));
 
-    FData = std::make_unique<TJsonObject>(*rebuilt.JSONOBJECT());
+    FData = std::make_unique<TJsonObject>(std::move(rebuilt));
     save();
 }
 
@@ -335,7 +478,7 @@ void TMap::MoveShortcut(int aSource, int aTarget)
     const int n = ShortcutCount();
     for (int i = 0; i < n; ++i) {
         const QString text = ShortcutText(i);
-        if (text.trimmed().isEmpty() || Tx::intValue(TJson(text).DataGet(ShortcutKey::Id), -1) < 0)
+        if (text.trimmed().isEmpty() || idOf(text) < 0)
             continue;
         if (moves && i == aSource)
             continue;
