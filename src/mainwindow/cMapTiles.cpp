@@ -4,6 +4,8 @@
 #include "core/cTx.h"
 #include "core/cTxColor.h"
 #include "documents/cRecordKeys.h"
+#include "execution/cParameters.h"
+#include "execution/u_displayText.h"
 #include "mainwindow/cMapColumn.h"
 #include "mainwindow/cMenuSeparator.h"
 #include "mainwindow/cShortcut.h"
@@ -41,6 +43,22 @@ TMapLayout::Record layoutRecord(const TJson &record)
     return fields;
 }
 
+// Compared without case or accents: "ecole" finds "École".
+QString folded(const QString &text)
+{
+    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
+    QString bare;
+    bare.reserve(decomposed.size());
+    for (const QChar c : decomposed) {
+        if (c.category() != QChar::Mark_NonSpacing)
+            bare.append(c);
+    }
+    return bare.toCaseFolded();
+}
+
+// As the tile shows it.
+QString shownText(const QString &text) { return DisplayText::shown(App::ParametersApply(text)); }
+
 QRect inColumn(const QRect &rect, int x)
 {
     return rect.isNull() ? QRect() : rect.translated(-x, 0);
@@ -57,9 +75,12 @@ TMapTiles::Entry::Entry(const QString &aText)
     record = std::make_unique<TJson>(text);
     fields = layoutRecord(*record);
     id = Tx::intValue(record->DataGet(ShortcutKey::Id), 0);
+    // Key names differ only by case from the keys bound to them.
+    key = record->DataGet(ShortcutKey::Shortcut).toCaseFolded();
+    title = record->DataGet(ShortcutKey::Title);
+    details = record->DataGet(ShortcutKey::Details);
     // Global placeholders are braced; the map's own are part of the context.
-    placeholders = record->DataGet(ShortcutKey::Title).contains(QLatin1Char('{'))
-        || record->DataGet(ShortcutKey::Details).contains(QLatin1Char('{'));
+    placeholders = title.contains(QLatin1Char('{')) || details.contains(QLatin1Char('{'));
 }
 
 TMapTiles::TMapTiles(QWidget *aContent, QWidget *aWindow)
@@ -108,6 +129,7 @@ void TMapTiles::place(const QList<TMapLayout::Tile> &aPlaced, bool aReadOnly, bo
 
     QList<TMapColumn *> columns;
     QSet<TMapColumn *> built;
+    indexStart();
     const TMapLayout::Tile *const end = aPlaced.constData() + aPlaced.size();
     for (const TMapLayout::Tile *begin = aPlaced.constData(); begin != end;) {
         if (begin->kind != TMapLayout::Kind::Shortcut) {
@@ -119,6 +141,7 @@ void TMapTiles::place(const QList<TMapLayout::Tile> &aPlaced, bool aReadOnly, bo
         const TMapLayout::Tile *last = begin;
         for (; last != end && last->kind == TMapLayout::Kind::Shortcut && last->rect.x() == x;
              ++last) {
+            indexAdd(last->index);
             items.append({ FEntries[last->index].tile, inColumn(last->rect, x),
                            inColumn(last->separator, x) });
         }
@@ -133,6 +156,7 @@ void TMapTiles::place(const QList<TMapLayout::Tile> &aPlaced, bool aReadOnly, bo
             built.insert(column);
         }
         columns.append(column);
+        FColumnStarts.append(FPlaced.size());
         begin = last;
     }
     for (TMapColumn *column : std::as_const(shown))
@@ -194,12 +218,14 @@ void TMapTiles::newTile(QWidget *aColumn, Entry &aEntry, const TMapLayout::Tile 
         aEntry.record = std::make_unique<TJson>(aEntry.text);
     const TJson &record = *aEntry.record;
     auto *tile = new TShortcut(aColumn);
+    if (!aEntry.shown)
+        tile->hide();
     tile->setShortcutStr(record.DataGet(ShortcutKey::Shortcut));
     tile->resize(aPlaced.rect.size());
     tile->setReadOnly(FReadOnly);
     tile->setJsonString(aEntry.text);
-    tile->setTitle(record.DataGet(ShortcutKey::Title));
-    tile->setDetails(record.DataGet(ShortcutKey::Details));
+    tile->setTitle(aEntry.title);
+    tile->setDetails(aEntry.details);
     tile->setBackgroundColor(TileColor);
     tile->setGlyphColor(aPlaced.glyphColor);
     if (FWithIds)
@@ -226,6 +252,83 @@ void TMapTiles::clear()
     FColumns.clear();
     FEntries.clear();
     FContext.clear();
+    indexStart();
+}
+
+void TMapTiles::indexStart()
+{
+    FPlaced.clear();
+    FKeys.clear();
+    FColumnStarts = { 0 };
+}
+
+void TMapTiles::indexAdd(int aIndex)
+{
+    const QString &key = FEntries[aIndex].key;
+    if (!key.isEmpty())
+        FKeys[key].append(aIndex);
+    FPlaced.append(aIndex);
+}
+
+bool TMapTiles::RunKey(const QString &aName)
+{
+    bool ran = false;
+    // A copy: a run may open a panel whose events reach the view.
+    const QList<int> bound = FKeys.value(aName.toCaseFolded());
+    for (const int index : bound) {
+        if (size_t(index) >= FEntries.size())
+            break;
+        const Entry &entry = FEntries[index];
+        // Hidden tiles take no key.
+        if (entry.shown && entry.tile)
+            ran = entry.tile->Shortcut(aName) || ran;
+    }
+    return ran;
+}
+
+bool TMapTiles::Filter(const QString &aText)
+{
+    const QString wanted = folded(aText);
+    bool found = false;
+    for (qsizetype c = 0; c + 1 < FColumnStarts.size(); ++c) {
+        bool inColumn = false;
+        for (qsizetype p = FColumnStarts[c]; p < FColumnStarts[c + 1]; ++p) {
+            Entry &entry = FEntries[FPlaced[p]];
+            const bool match = wanted.isEmpty() || searchText(entry).contains(wanted);
+            inColumn = inColumn || match;
+            if (match == entry.shown)
+                continue;
+            entry.shown = match;
+            if (entry.tile)
+                entry.tile->setHidden(!match);
+        }
+        // A column without a match goes whole, its separators with it.
+        TMapColumn *column = FColumns.value(c);
+        if (column && column->isHidden() == inColumn)
+            column->setHidden(!inColumn);
+        found = found || inColumn;
+    }
+    return found;
+}
+
+TShortcut *TMapTiles::FirstShown() const
+{
+    for (const int index : FPlaced) {
+        if (FEntries[index].shown)
+            return FEntries[index].tile;
+    }
+    return nullptr;
+}
+
+const QString &TMapTiles::searchText(Entry &aEntry)
+{
+    if (!aEntry.searchFolded) {
+        // A line break cannot be typed: no match spans title and details.
+        aEntry.searchText =
+            folded(shownText(aEntry.title) + QLatin1Char('\n') + shownText(aEntry.details));
+        aEntry.searchFolded = true;
+    }
+    return aEntry.searchText;
 }
 
 void TMapTiles::retire(QWidget *aWidget)

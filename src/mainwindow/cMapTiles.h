@@ -4,6 +4,7 @@
 #include "documents/cJson.h"
 #include "mainwindow/cMapLayout.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -39,8 +40,15 @@ public:
     // Takes a widget out of the view; it is released once the event loop gets to it, so that
     // one whose handler is running outlives it.
     void retire(QWidget *aWidget);
-    // In the tiles' order.
-    const QList<TMapColumn *> &Columns() const { return FColumns; }
+    // Runs the shown tiles bound to the key named aName, in the tiles' order, through the
+    // index built by place(); true when one was bound to it.
+    bool RunKey(const QString &aName);
+    // Shows only the tiles whose title or details hold aText, whatever the case and accents
+    // (all of them for an empty text); true when one matches. Only tiles whose state changes
+    // are touched.
+    bool Filter(const QString &aText);
+    // The first tile the filter shows, null when none.
+    TShortcut *FirstShown() const;
 
 private:
     struct Entry
@@ -51,6 +59,15 @@ private:
         QString text;
         TMapLayout::Record fields;
         int id = 0;
+        // Its key, folded for the index, and what type to find compares, folded when first
+        // needed.
+        QString key;
+        QString title;
+        QString details;
+        QString searchText;
+        bool searchFolded = false;
+        // Matches what is typed to find.
+        bool shown = true;
         // Its title or details name a placeholder whose value may change: never kept.
         bool placeholders = false;
         // Until its tile is built.
@@ -62,12 +79,21 @@ private:
     void newTile(QWidget *aColumn, Entry &aEntry, const TMapLayout::Tile &aPlaced);
     // A kept tile takes what may differ from when it was built.
     void keepTile(Entry &aEntry, const TMapLayout::Tile &aPlaced);
+    static const QString &searchText(Entry &aEntry);
+    // The index of keys and the columns' tiles, built anew by each place().
+    void indexStart();
+    void indexAdd(int aIndex);
 
     QWidget *FContent;
     QWidget *FRetired;
     QString FContext;
     std::vector<Entry> FEntries;
     QList<TMapColumn *> FColumns;
+    // The placed records, in the tiles' order, and those bound to each folded key.
+    QList<int> FPlaced;
+    QHash<QString, QList<int>> FKeys;
+    // Where each column's tiles start in FPlaced, and where the last one ends.
+    QList<qsizetype> FColumnStarts;
     // The map's, for the tiles being placed.
     bool FReadOnly = true;
     bool FWithIds = false;
