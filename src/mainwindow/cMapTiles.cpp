@@ -3,14 +3,20 @@
 
 #include "core/cTx.h"
 #include "core/cTxColor.h"
+#include "documents/cJson.h"
 #include "documents/cRecordKeys.h"
+#include "execution/cParameters.h"
+#include "execution/u_displayText.h"
 #include "mainwindow/cMapColumn.h"
 #include "mainwindow/cMenuSeparator.h"
 #include "mainwindow/cShortcut.h"
 
 #include <QHash>
-#include <QSet>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -41,6 +47,22 @@ TMapLayout::Record layoutRecord(const TJson &record)
     return fields;
 }
 
+// Compared without case or accents: "ecole" finds "École".
+QString folded(const QString &text)
+{
+    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
+    QString bare;
+    bare.reserve(decomposed.size());
+    for (const QChar c : decomposed) {
+        if (c.category() != QChar::Mark_NonSpacing)
+            bare.append(c);
+    }
+    return bare.toCaseFolded();
+}
+
+// As the tile shows it.
+QString shownText(const QString &text) { return DisplayText::shown(App::ParametersApply(text)); }
+
 QRect inColumn(const QRect &rect, int x)
 {
     return rect.isNull() ? QRect() : rect.translated(-x, 0);
@@ -50,26 +72,42 @@ QRect inColumn(const QRect &rect, int x)
 
 TMapTiles::Entry::Entry(const QString &aText)
     : text(aText)
+    , made(true)
 {
     fields.blank = text.trimmed().isEmpty();
     if (fields.blank)
         return;
-    record = std::make_unique<TJson>(text);
-    fields = layoutRecord(*record);
-    id = Tx::intValue(record->DataGet(ShortcutKey::Id), 0);
+    const TJson record(text);
+    fields = layoutRecord(record);
+    id = Tx::intValue(record.DataGet(ShortcutKey::Id), 0);
+    key = record.DataGet(ShortcutKey::Shortcut);
+    // Key names differ only by case from the keys bound to them.
+    keyFolded = key.toCaseFolded();
+    title = record.DataGet(ShortcutKey::Title);
+    details = record.DataGet(ShortcutKey::Details);
     // Global placeholders are braced; the map's own are part of the context.
-    placeholders = record->DataGet(ShortcutKey::Title).contains(QLatin1Char('{'))
-        || record->DataGet(ShortcutKey::Details).contains(QLatin1Char('{'));
+    placeholders = title.contains(QLatin1Char('{')) || details.contains(QLatin1Char('{'));
 }
 
-TMapTiles::TMapTiles(QWidget *aContent, QWidget *aWindow)
-    : FContent(aContent)
+TMapTiles::TMapTiles(QScrollArea *aView, QWidget *aWindow)
+    : FView(aView)
+    , FContent(aView->widget())
     , FRetired(new QWidget(aWindow))
 {
     FRetired->hide();
+    // The range changes as the view or its content is resized.
+    QScrollBar *bar = FView->horizontalScrollBar();
+    FScrolled = { QObject::connect(bar, &QScrollBar::valueChanged, FRetired,
+                                   [this](int value) { buildNear(value); }),
+                  QObject::connect(bar, &QScrollBar::rangeChanged, FRetired,
+                                   [this, bar] { buildNear(bar->value()); }) };
 }
 
-TMapTiles::~TMapTiles() = default;
+TMapTiles::~TMapTiles()
+{
+    for (const QMetaObject::Connection &connection : std::as_const(FScrolled))
+        QObject::disconnect(connection);
+}
 
 void TMapTiles::setRecords(const QStringList &aTexts, const QString &aContext)
 {
@@ -80,9 +118,7 @@ void TMapTiles::setRecords(const QStringList &aTexts, const QString &aContext)
     FEntries.resize(aTexts.size());
     for (qsizetype j = 0; j < aTexts.size(); ++j) {
         Entry &entry = FEntries[j];
-        // Made from its text: it has a tile, is about to get one, or needs none.
-        const bool made = entry.tile || entry.record || entry.fields.blank;
-        if (!made || entry.text != aTexts[j] || entry.placeholders)
+        if (!entry.made || entry.text != aTexts[j] || entry.placeholders)
             entry = Entry(aTexts[j]);
     }
 }
@@ -103,58 +139,98 @@ void TMapTiles::place(const QList<TMapLayout::Tile> &aPlaced, bool aReadOnly, bo
     // The columns shown, by their first tile: one that would hold the same tiles at the same
     // places is only moved.
     QHash<const TShortcut *, TMapColumn *> shown;
-    for (TMapColumn *column : std::as_const(FColumns))
-        shown.insert(column->Items().constFirst().tile, column);
-
+    for (TMapColumn *column : std::as_const(FColumns)) {
+        if (column)
+            shown.insert(column->Items().constFirst().tile, column);
+    }
     QList<TMapColumn *> columns;
-    QSet<TMapColumn *> built;
-    const TMapLayout::Tile *const end = aPlaced.constData() + aPlaced.size();
-    for (const TMapLayout::Tile *begin = aPlaced.constData(); begin != end;) {
-        if (begin->kind != TMapLayout::Kind::Shortcut) {
+    // Columns with a tile made already: they stay widgets.
+    QList<qsizetype> withTiles;
+    indexStart();
+    for (qsizetype begin = 0; begin < aPlaced.size();) {
+        if (aPlaced[begin].kind != TMapLayout::Kind::Shortcut) {
             ++begin;
             continue;
         }
-        const int x = begin->rect.x();
+        const int x = aPlaced[begin].rect.x();
         QList<TMapColumn::Item> items;
-        const TMapLayout::Tile *last = begin;
-        for (; last != end && last->kind == TMapLayout::Kind::Shortcut && last->rect.x() == x;
+        qsizetype last = begin;
+        for (; last < aPlaced.size() && aPlaced[last].kind == TMapLayout::Kind::Shortcut
+             && aPlaced[last].rect.x() == x;
              ++last) {
-            items.append({ FEntries[last->index].tile, inColumn(last->rect, x),
-                           inColumn(last->separator, x) });
+            const TMapLayout::Tile &placed = aPlaced[last];
+            Entry &entry = FEntries[placed.index];
+            entry.column = columns.size();
+            indexAdd(placed);
+            items.append({ entry.tile, inColumn(placed.rect, x), inColumn(placed.separator, x) });
         }
         TMapColumn *column = shown.value(items.constFirst().tile);
         if (column && column->Items() == items) {
             shown.remove(items.constFirst().tile);
             column->move(x, 0);
-            for (const TMapLayout::Tile *placed = begin; placed != last; ++placed)
-                keepTile(FEntries[placed->index], *placed);
+            for (qsizetype placed = begin; placed != last; ++placed)
+                keepTile(FEntries[aPlaced[placed].index], aPlaced[placed]);
         } else {
-            column = newColumn(begin, last);
-            built.insert(column);
+            column = nullptr;
+            const bool withTile =
+                std::any_of(items.cbegin(), items.cend(),
+                            [](const TMapColumn::Item &item) { return item.tile; });
+            if (withTile)
+                withTiles.append(columns.size());
         }
         columns.append(column);
+        FColumnStarts.append(FPlaced.size());
         begin = last;
     }
     for (TMapColumn *column : std::as_const(shown))
         retire(column);
-
-    // New columns come last among the content's children: those before a kept column go back
-    // before the column after them, so that the children stand in the tiles' order, which
-    // screen readers follow.
-    QWidget *next = nullptr;
-    bool keptAfter = false;
-    for (auto column = columns.crbegin(); column != columns.crend(); ++column) {
-        if (!built.contains(*column))
-            keptAfter = true;
-        else if (keptAfter)
-            (*column)->stackUnder(next);
-        next = *column;
-    }
-    for (TMapColumn *column : std::as_const(columns)) {
-        if (built.contains(column))
-            column->show();
-    }
     FColumns = columns;
+    for (const qsizetype column : std::as_const(withTiles))
+        buildColumn(column);
+    // Every rebuild shows the first columns.
+    buildNear(0);
+}
+
+void TMapTiles::buildNear(int aLeft)
+{
+    // About one view's width on either side of what is in sight.
+    const int width = FView->width();
+    const int left = aLeft - width;
+    const int right = aLeft + 2 * width;
+    for (qsizetype c = 0; c < FColumns.size(); ++c) {
+        const QRect first = FPlaced[FColumnStarts[c]].rect;
+        if (first.x() >= right)
+            break;
+        if (!FColumns[c] && first.x() + first.width() > left)
+            buildColumn(c);
+    }
+}
+
+void TMapTiles::buildColumn(qsizetype aColumn)
+{
+    TMapColumn *column = newColumn(FPlaced.constData() + FColumnStarts[aColumn],
+                                   FPlaced.constData() + FColumnStarts[aColumn + 1]);
+    FColumns[aColumn] = column;
+    // Among the content's children the columns stand in the tiles' order, which screen readers
+    // follow: a new one goes before the next column made.
+    for (qsizetype c = aColumn + 1; c < FColumns.size(); ++c) {
+        if (FColumns[c]) {
+            column->stackUnder(FColumns[c]);
+            break;
+        }
+    }
+    // A column without a match goes whole, its separators with it.
+    bool anyShown = false;
+    for (qsizetype p = FColumnStarts[aColumn]; p < FColumnStarts[aColumn + 1]; ++p)
+        anyShown = anyShown || FEntries[FPlaced[p].index].shown;
+    column->setVisible(anyShown);
+}
+
+TShortcut *TMapTiles::tileOf(Entry &aEntry)
+{
+    if (!aEntry.tile && aEntry.column >= 0 && aEntry.column < FColumns.size())
+        buildColumn(aEntry.column);
+    return aEntry.tile;
 }
 
 TMapColumn *TMapTiles::newColumn(const TMapLayout::Tile *aBegin, const TMapLayout::Tile *aEnd)
@@ -190,22 +266,20 @@ TMapColumn *TMapTiles::newColumn(const TMapLayout::Tile *aBegin, const TMapLayou
 
 void TMapTiles::newTile(QWidget *aColumn, Entry &aEntry, const TMapLayout::Tile &aPlaced)
 {
-    if (!aEntry.record)
-        aEntry.record = std::make_unique<TJson>(aEntry.text);
-    const TJson &record = *aEntry.record;
     auto *tile = new TShortcut(aColumn);
-    tile->setShortcutStr(record.DataGet(ShortcutKey::Shortcut));
+    if (!aEntry.shown)
+        tile->hide();
+    tile->setShortcutStr(aEntry.key);
     tile->resize(aPlaced.rect.size());
     tile->setReadOnly(FReadOnly);
     tile->setJsonString(aEntry.text);
-    tile->setTitle(record.DataGet(ShortcutKey::Title));
-    tile->setDetails(record.DataGet(ShortcutKey::Details));
+    tile->setTitle(aEntry.title);
+    tile->setDetails(aEntry.details);
     tile->setBackgroundColor(TileColor);
     tile->setGlyphColor(aPlaced.glyphColor);
     if (FWithIds)
         tile->setId(aEntry.id);
     tile->Resize();
-    aEntry.record.reset();
     aEntry.tile = tile;
 }
 
@@ -221,11 +295,99 @@ void TMapTiles::keepTile(Entry &aEntry, const TMapLayout::Tile &aPlaced)
 
 void TMapTiles::clear()
 {
-    for (TMapColumn *column : std::as_const(FColumns))
-        retire(column);
+    for (TMapColumn *column : std::as_const(FColumns)) {
+        if (column)
+            retire(column);
+    }
     FColumns.clear();
     FEntries.clear();
     FContext.clear();
+    indexStart();
+}
+
+void TMapTiles::indexStart()
+{
+    FPlaced.clear();
+    FKeys.clear();
+    FColumnStarts = { 0 };
+}
+
+void TMapTiles::indexAdd(const TMapLayout::Tile &aPlaced)
+{
+    const QString &key = FEntries[aPlaced.index].keyFolded;
+    if (!key.isEmpty())
+        FKeys[key].append(aPlaced.index);
+    FPlaced.append(aPlaced);
+}
+
+bool TMapTiles::RunKey(const QString &aName)
+{
+    bool ran = false;
+    // A copy: a run may open a panel whose events reach the view.
+    const QList<int> bound = FKeys.value(aName.toCaseFolded());
+    for (const int index : bound) {
+        if (size_t(index) >= FEntries.size())
+            break;
+        Entry &entry = FEntries[index];
+        // Hidden tiles take no key.
+        if (entry.shown && tileOf(entry))
+            ran = entry.tile->Shortcut(aName) || ran;
+    }
+    return ran;
+}
+
+bool TMapTiles::Filter(const QString &aText)
+{
+    const QString wanted = folded(aText);
+    bool found = false;
+    for (qsizetype c = 0; c + 1 < FColumnStarts.size(); ++c) {
+        bool inColumn = false;
+        for (qsizetype p = FColumnStarts[c]; p < FColumnStarts[c + 1]; ++p) {
+            Entry &entry = FEntries[FPlaced[p].index];
+            const bool match = wanted.isEmpty() || searchText(entry).contains(wanted);
+            inColumn = inColumn || match;
+            if (match == entry.shown)
+                continue;
+            entry.shown = match;
+            if (entry.tile)
+                entry.tile->setHidden(!match);
+        }
+        // A column without a match goes whole, its separators with it.
+        TMapColumn *column = FColumns.value(c);
+        if (column && column->isHidden() == inColumn)
+            column->setHidden(!inColumn);
+        found = found || inColumn;
+    }
+    return found;
+}
+
+TShortcut *TMapTiles::FirstShown()
+{
+    for (const TMapLayout::Tile &placed : std::as_const(FPlaced)) {
+        if (FEntries[placed.index].shown)
+            return tileOf(FEntries[placed.index]);
+    }
+    return nullptr;
+}
+
+TShortcut *TMapTiles::TileOfId(int aId)
+{
+    for (const TMapLayout::Tile &placed : std::as_const(FPlaced)) {
+        if (FEntries[placed.index].id == aId)
+            return tileOf(FEntries[placed.index]);
+    }
+    return nullptr;
+}
+
+const QString &TMapTiles::searchText(Entry &aEntry)
+{
+    if (!aEntry.searchFolded) {
+        // A line break cannot be typed: no match spans title and details.
+        aEntry.searchText =
+            folded(shownText(aEntry.title) + QLatin1Char('\n') + shownText(aEntry.details));
+        aEntry.searchFolded = true;
+    }
+    return aEntry.searchText;
 }
 
 void TMapTiles::retire(QWidget *aWidget)

@@ -4,6 +4,7 @@
 #include "core/cTx.h"
 #include "documents/cMap.h"
 #include "documents/cRunCommand.h"
+#include "mainwindow/cMapTiles.h"
 #include "mainwindow/cShortcut.h"
 #include "mainwindow/mainform.h"
 #include "toolkit/cAppModal.h"
@@ -49,13 +50,10 @@ void TRemoteRun::run()
 {
     // The map may have changed since the request was checked.
     const TRunCommand::Found found = TRunCommand::Find(*FWindow->MapCur(), FTitle);
-    // A tile hidden by typing to find is still the map's; a retired one is outside the view.
-    TShortcut *target = nullptr;
-    QWidget *content = FWindow->ViewContent();
-    for (TShortcut *tile : content ? content->findChildren<TShortcut *>() : QList<TShortcut *>()) {
-        if (found.match == TRunCommand::Match::One && tile->Id() == found.position)
-            target = tile;
-    }
+    // A tile hidden by typing to find is still the map's, and one not made yet is made.
+    TShortcut *target = found.match == TRunCommand::Match::One && FWindow->Tiles()
+        ? FWindow->Tiles()->TileOfId(found.position)
+        : nullptr;
     if (!target) {
         Tx::logadd(QStringLiteral("[cRemoteRun] no single shortcut of the run's title"));
         return;

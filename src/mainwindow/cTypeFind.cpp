@@ -3,7 +3,6 @@
 
 #include "localization/cLanguages.h"
 #include "localization/cMessageIds.h"
-#include "mainwindow/cMapColumn.h"
 #include "mainwindow/cMapTiles.h"
 #include "mainwindow/cShortcut.h"
 
@@ -20,19 +19,6 @@ namespace {
 constexpr int FieldWidth = 220;
 constexpr int Margin = 12;
 
-// Compared without case or accents: "ecole" finds "École".
-QString folded(const QString &text)
-{
-    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
-    QString bare;
-    bare.reserve(decomposed.size());
-    for (const QChar c : decomposed) {
-        if (c.category() != QChar::Mark_NonSpacing)
-            bare.append(c);
-    }
-    return bare.toCaseFolded();
-}
-
 // What a press types, when it types something printable without Ctrl, Alt or Meta.
 QString typedText(const QKeyEvent *event)
 {
@@ -43,24 +29,9 @@ QString typedText(const QKeyEvent *event)
                                                                                         : QString();
 }
 
-// The shown tiles in the tiles' order, column by column, each from the top.
-QList<TShortcut *> shownTiles(const TMapTiles &tiles)
-{
-    QList<TShortcut *> shown;
-    for (const TMapColumn *column : tiles.Columns()) {
-        if (column->isHidden())
-            continue;
-        for (TShortcut *tile : column->Tiles()) {
-            if (!tile->isHidden())
-                shown.append(tile);
-        }
-    }
-    return shown;
-}
-
 } // namespace
 
-TTypeFind::TTypeFind(QWidget *aWindow, const TMapTiles &aTiles)
+TTypeFind::TTypeFind(QWidget *aWindow, TMapTiles &aTiles)
     : QObject(aWindow)
     , FWindow(aWindow)
     , FTiles(aTiles)
@@ -86,11 +57,7 @@ void TTypeFind::KeyPress(const QKeyEvent *event, const QString &aName)
     if (!FText.isEmpty() && edit(event->key()))
         return;
     // A tile's key comes first; hidden tiles take none.
-    bool ran = false;
-    if (!aName.isEmpty()) {
-        for (TShortcut *tile : shownTiles(FTiles))
-            ran = tile->Shortcut(aName) || ran;
-    }
+    const bool ran = !aName.isEmpty() && FTiles.RunKey(aName);
     const QString typed = typedText(event);
     // A blank alone finds everything: nothing to show for it.
     if (ran || typed.isEmpty() || (FText.isEmpty() && typed.trimmed().isEmpty()))
@@ -109,9 +76,8 @@ bool TTypeFind::edit(int aKey)
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter: {
-        const QList<TShortcut *> shown = shownTiles(FTiles);
-        if (!shown.isEmpty())
-            shown.constFirst()->selfClick(nullptr);
+        if (TShortcut *first = FTiles.FirstShown())
+            first->selfClick(nullptr);
         return true;
     }
     default:
@@ -121,8 +87,6 @@ bool TTypeFind::edit(int aKey)
 
 void TTypeFind::ViewBuilt(const QString &aMapPath)
 {
-    // Tiles may be new, or gone and their addresses taken by new ones.
-    FSearchTexts.clear();
     if (aMapPath != FMapPath) {
         FMapPath = aMapPath;
         FText.clear();
@@ -139,35 +103,11 @@ void TTypeFind::setText(const QString &aText)
 
 void TTypeFind::apply()
 {
-    const QString wanted = folded(FText);
-    bool found = false;
-    for (TMapColumn *column : FTiles.Columns()) {
-        bool inColumn = false;
-        for (TShortcut *tile : column->Tiles()) {
-            const bool match = wanted.isEmpty() || searchText(tile).contains(wanted);
-            if (tile->isHidden() == match)
-                tile->setHidden(!match);
-            inColumn = inColumn || match;
-        }
-        // A column without a match goes whole, its separators with it.
-        if (column->isHidden() == inColumn)
-            column->setHidden(!inColumn);
-        found = found || inColumn;
-    }
+    const bool found = FTiles.Filter(FText);
     FField->setText(FText);
     FNoMatch->setVisible(!found);
     FBox->setVisible(!FText.isEmpty());
     placeBox();
-}
-
-const QString &TTypeFind::searchText(const TShortcut *aTile)
-{
-    auto known = FSearchTexts.constFind(aTile);
-    if (known == FSearchTexts.cend())
-        // A line break cannot be typed: no match spans title and details.
-        known = FSearchTexts.insert(aTile,
-                                    folded(aTile->Title() + QLatin1Char('\n') + aTile->Details()));
-    return *known;
 }
 
 void TTypeFind::placeBox()

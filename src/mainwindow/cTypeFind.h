@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QHash>
 #include <QObject>
 #include <QString>
 
@@ -21,7 +20,7 @@ class TTypeFind : public QObject
     Q_OBJECT
 
 public:
-    TTypeFind(QWidget *aWindow, const TMapTiles &aTiles);
+    TTypeFind(QWidget *aWindow, TMapTiles &aTiles);
 
     // A key press with no panel open; aName is its name as tiles are bound to it.
     void KeyPress(const QKeyEvent *event, const QString &aName);
@@ -37,15 +36,12 @@ private:
     void setText(const QString &aText);
     // Hides the tiles that do not match and shows the others and the field.
     void apply();
-    // A tile's title and details as compared, folded once per view.
-    const QString &searchText(const TShortcut *aTile);
     void placeBox();
 
     QWidget *FWindow;
-    const TMapTiles &FTiles;
+    TMapTiles &FTiles;
     QString FText;
     QString FMapPath;
-    QHash<const TShortcut *, QString> FSearchTexts;
     QWidget *FBox;
     QLineEdit *FField;
     QLabel *FNoMatch;

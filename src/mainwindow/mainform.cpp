@@ -356,7 +356,7 @@ void TFmainform::ViewCreate()
     FViewContent = new QWidget;
     FViewContent->setObjectName(QStringLiteral("ViewContent"));
     FBackgroundLayout->setWidget(FViewContent);
-    FTiles = std::make_unique<TMapTiles>(FViewContent, this);
+    FTiles = std::make_unique<TMapTiles>(FBackgroundLayout, this);
     FTypeFind = new TTypeFind(this, *FTiles);
 }
 

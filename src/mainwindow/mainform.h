@@ -45,6 +45,7 @@ public:
     void RunShortcut(const QString &aPath, const QString &aTitle);
     QWidget *ViewContent() const { return FViewContent; }
     TMapView *View() const { return FBackgroundLayout; }
+    TMapTiles *Tiles() const { return FTiles.get(); }
     bool Transparent() const { return FTransparent; }
 
     void CommandExecute(const QString &aTargetName, const QString &aProcName,

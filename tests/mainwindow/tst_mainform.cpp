@@ -7,6 +7,7 @@
 #include "common/TestRecords.h"
 #include "core/cApp.h"
 #include "core/cAppLastFiles.h"
+#include "documents/cJson.h"
 #include "documents/cMap.h"
 #include "editors/cCompliance.h"
 #include "editors/cPasswordGet.h"
@@ -24,6 +25,8 @@
 #include "toolkit/cMenuCombo.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -381,6 +384,75 @@ private slots:
             columnsX.append(column->x());
         QCOMPARE(columnsX.size(), 2);
         QVERIFY(columnsX[0] < columnsX[1]);
+    }
+
+    // A map of many columns is made of widgets only near what is in sight; its last tile, far
+    // out of sight, is still reached by its key, by typing to find it, by scrolling to it and
+    // by a run from outside.
+    void farTileIsReached_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("its key") << QStringLiteral("key");
+        QTest::newRow("typed, then Return") << QStringLiteral("find");
+        QTest::newRow("End, then a click") << QStringLiteral("scroll");
+        QTest::newRow("run from outside") << QStringLiteral("run");
+    }
+    void farTileIsReached()
+    {
+        QFETCH(QString, way);
+        const QString farTitle = QStringLiteral("Far away");
+        // Saved once: a save per record would take minutes.
+        constexpr int Count = 3000;
+        TJson list;
+        for (int i = 0; i < Count - 1; ++i)
+            list.DataSet(QString::number(i),
+                         recordOf({ { "id", QString::number(i) },
+                                    { "title", QStringLiteral("Tile %1").arg(i) } }));
+        list.DataSet(QString::number(Count - 1),
+                     recordOf({ { "id", QString::number(Count - 1) },
+                                { "title", farTitle },
+                                { "shortcut", QStringLiteral("F9") },
+                                { "clipboardpastedo", QStringLiteral("-1") },
+                                { "clipboardpastetext", QStringLiteral("far") },
+                                { "afteractionnothing", QStringLiteral("-1") } }));
+        list.DataSet(QStringLiteral("listcount"), QString::number(Count));
+        QDir().mkpath(QFileInfo(mapPath()).absolutePath());
+        TMap(mapPath()).cleanupfileandsave(&list);
+        Tx::copyString(QStringLiteral("before"));
+        openAtStart();
+        QApplication::setActiveWindow(m_window.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        // A few columns of about a dozen tiles each.
+        QVERIFY(tiles().size() < 200);
+        const auto far = [this, &farTitle]() -> TShortcut * {
+            for (TShortcut *tile : tiles()) {
+                if (tile->Title() == farTitle)
+                    return tile;
+            }
+            return nullptr;
+        };
+        QVERIFY(!far());
+
+        if (way == QStringLiteral("key")) {
+            press(Qt::Key_F9);
+        } else if (way == QStringLiteral("find")) {
+            type(QStringLiteral("far"));
+            press(Qt::Key_Return);
+        } else if (way == QStringLiteral("scroll")) {
+            press(Qt::Key_End);
+            TShortcut *tile = far();
+            QVERIFY(tile);
+            const QRect inView(tile->mapTo(m_window->View()->viewport(), QPoint(0, 0)),
+                               tile->size());
+            QVERIFY(m_window->View()->viewport()->rect().contains(inView));
+            QVERIFY(tile->isVisibleTo(m_window.get()));
+            QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
+        } else {
+            m_window->RunShortcut(mapPath(), farTitle);
+        }
+        QTRY_COMPARE(Tx::ClipboardRead(), QStringLiteral("far"));
+        QVERIFY(far());
+        QVERIFY(tiles().size() < 400);
     }
 
     // A save through the editor changes only the tiles of what it changed: the others are the

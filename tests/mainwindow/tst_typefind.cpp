@@ -117,6 +117,25 @@ private slots:
         QVERIFY(!qobject_cast<TShortcut *>(m_window->childAt(kioskCentre)));
     }
 
+    // A tile's key is looked up in an index of the view: a changed key leaves it, the new one
+    // is in it.
+    void aChangedKeyRunsTheTileAfterTheRebuild()
+    {
+        openMap();
+        TJson kiosk(m_window->MapCur()->DataGet(QStringLiteral("3")));
+        kiosk.DataSet(QStringLiteral("shortcut"), QStringLiteral("F9"));
+        m_window->MapCur()->UpdateShortcut(kiosk.JSonString());
+        const QPointer<QWidget> view = TestMapWindow::builtView(m_window.get());
+        App::MapViewRefresh();
+        QTRY_VERIFY(!view);
+        press(Qt::Key_K);
+        QCOMPARE(Tx::ClipboardRead(), QStringLiteral("before"));
+        QCOMPARE(field()->text(), QStringLiteral("k"));
+        press(Qt::Key_Escape);
+        press(Qt::Key_F9);
+        QCOMPARE(Tx::ClipboardRead(), QStringLiteral("kiosk"));
+    }
+
     void backspaceAndEscape()
     {
         openMap();
