@@ -263,6 +263,6 @@ int main(int argc, char *argv[])
     };
 
     std::printf("%s\n", display.description().constData());
-    Paired::run("editor open", floorOpen, keyloftOpen);
+    Paired::run("shortcut editor open", floorOpen, keyloftOpen, Paired::Goal::times(2));
     return 0;
 }
