@@ -3,7 +3,7 @@
 # Runs every benchmark that compares Keyloft with a floor and prints one table of their cases:
 # floor, Keyloft, the median ratio of the pairs, the goal and its verdict. Ends with status 1
 # when a goal is missed. Each program's whole output stays in the log folder it names. Builds
-# nothing; takes about 8 minutes with the default 11 pairs a case.
+# nothing; takes about 11 minutes with the default 11 pairs a case.
 # Usage: bench/run-all.sh [release build dir, default build-release]
 set -uo pipefail
 
