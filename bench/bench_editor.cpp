@@ -12,6 +12,8 @@
 
 #include "common/TestMainWindowHome.h"
 #include "common/TestMapWindow.h"
+#include "documents/cMap.h"
+#include "execution/u_shortcutTrust.h"
 #include "localization/cLanguages.h"
 #include "localization/cMessageIds.h"
 #include "mainwindow/mainform.h"
@@ -229,6 +231,9 @@ int main(int argc, char *argv[])
     }
     const QString mapPath = home.file(QStringLiteral("editor.keyloft"));
     BenchMap::write(mapPath, records);
+    // The full shortcut runs a script: the map is the user's own, not one to preview first.
+    TMap written(mapPath);
+    ShortcutTrust::Accept(written, ShortcutTrust::Unseen(written));
 
     const std::unique_ptr<TFmainform> window = BenchMap::openWindow(WindowSize, mapPath);
     if (!window)
@@ -263,6 +268,6 @@ int main(int argc, char *argv[])
     };
 
     std::printf("%s\n", display.description().constData());
-    Paired::run("editor open", floorOpen, keyloftOpen);
+    Paired::run("shortcut editor open", floorOpen, keyloftOpen, Paired::Goal::times(2));
     return 0;
 }

@@ -5,8 +5,7 @@
 // program's peak memory 300 ms later ("ms kB"). Then it ends the program. Used by
 // bench/startup.sh, on an Xvfb whose screen is black until a window paints.
 // Usage: bench_firstpaint X Y WIDTH HEIGHT PROGRAM [ARGUMENT...]
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "screenwatch.h"
 
 #include <chrono>
 #include <csignal>
@@ -23,29 +22,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// A title's stroke: anti-aliased edges are darker, so a few dozen pixels tell text from noise.
-constexpr int BrightPixels = 20;
-constexpr unsigned long Bright = 0xC0;
-
-int brightPixels(Display *display, int x, int y, int width, int height)
-{
-    XImage *image = XGetImage(display, DefaultRootWindow(display), x, y, unsigned(width),
-                              unsigned(height), AllPlanes, ZPixmap);
-    if (!image)
-        return -1;
-    int count = 0;
-    for (int row = 0; row < height; ++row) {
-        for (int column = 0; column < width; ++column) {
-            const unsigned long pixel = XGetPixel(image, column, row);
-            if ((pixel >> 16 & 0xFF) >= Bright && (pixel >> 8 & 0xFF) >= Bright
-                && (pixel & 0xFF) >= Bright)
-                ++count;
-        }
-    }
-    XDestroyImage(image);
-    return count;
-}
 
 std::string peakMemoryKb(pid_t pid)
 {
@@ -86,7 +62,7 @@ int main(int argc, char *argv[])
     }
     // The window of a program ended just before may take a moment to go.
     const Clock::time_point dark = Clock::now() + std::chrono::seconds(2);
-    while (brightPixels(display, x, y, width, height) != 0) {
+    while (ScreenWatch::brightPixels(display, x, y, width, height) != 0) {
         if (Clock::now() > dark) {
             std::fputs("bench_firstpaint: the area shows something before the start\n", stderr);
             return 1;
@@ -108,7 +84,7 @@ int main(int argc, char *argv[])
         return 1;
 
     const Clock::time_point deadline = start + std::chrono::seconds(30);
-    while (brightPixels(display, x, y, width, height) < BrightPixels) {
+    while (ScreenWatch::brightPixels(display, x, y, width, height) < ScreenWatch::TextPixels) {
         if (waitpid(pid, nullptr, WNOHANG) == pid) {
             std::fputs("bench_firstpaint: the program ended before it painted\n", stderr);
             return 1;

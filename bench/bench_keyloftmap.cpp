@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// keyloft-map show and list of a generated 5 MB map, each next to a floor that reads the
-// plain text of the same map with QJsonDocument and prints the same. Both run as child
-// processes, timed in alternating pairs, each with its own peak memory.
-// Run: build-release/bench/bench_keyloftmap
+// keyloft-map show and list of a generated 5 MB map, each as a child process next to a floor
+// that reads the plain text of the same map with QJsonDocument and prints the same, timed in
+// alternating pairs; and the peak memory of show next to `jq .` on the plain text. Each case
+// prints its verdict against its goal.
+// Run: build-release/bench/bench_keyloftmap   (PAIRS, default 11, pairs per case)
+#include "paired.h"
+
 #include "documents/cJson.h"
 #include "documents/cMap.h"
 
@@ -15,9 +18,6 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -29,8 +29,8 @@
 namespace {
 
 constexpr int Shortcuts = 4400;
-constexpr int Pairs = 15;
 const char FloorSwitch[] = "--floor";
+const char JqPath[] = "/usr/bin/jq";
 
 QTemporaryDir *workDir = nullptr;
 QByteArray selfPath;
@@ -60,6 +60,8 @@ QString shortcutRecord(int id)
 
 QString mapPath() { return workDir->filePath(QStringLiteral("bench.keyloft")); }
 QString plainPath() { return workDir->filePath(QStringLiteral("bench.json")); }
+QString toolOutPath() { return workDir->filePath(QStringLiteral("tool.out")); }
+QString floorOutPath() { return workDir->filePath(QStringLiteral("floor.out")); }
 
 // The scrambled map and the plain text of the same map, written once.
 void writeMaps()
@@ -181,67 +183,23 @@ bool sameOutput(const char *command, const QString &toolOut, const QString &floo
         && QJsonDocument::fromJson(tool).object() == QJsonDocument::fromJson(floor).object();
 }
 
-double median(std::vector<double> values)
+// Keyloft's tool against the floor, in pairs: each side's milliseconds, or with inMb its peak
+// memory. Ends the program when a child fails.
+Paired::Result compare(const QByteArray &name, const QList<QByteArray> &tool,
+                       const QList<QByteArray> &floor, const Paired::Goal &goal, bool inMb)
 {
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
-}
-
-void BM_ToolOverFloor(benchmark::State &state, const char *command)
-{
-    const QString toolOut = workDir->filePath(QStringLiteral("tool.out"));
-    const QString floorOut = workDir->filePath(QStringLiteral("floor.out"));
-    const QList<QByteArray> tool = toolArguments(command);
-    const QList<QByteArray> floor = floorArguments(command);
-    if (!runChild(tool, toolOut).ok || !runChild(floor, floorOut).ok
-        || !sameOutput(command, toolOut, floorOut)) {
-        state.SkipWithError("the tool and the floor do not print the same");
-        return;
-    }
-
-    std::vector<double> toolMs, floorMs, ratios, toolMb, floorMb;
-    bool toolFirst = true;
-    for (auto _ : state) {
-        Outcome mine;
-        Outcome base;
-        // Each goes first every other time, so neither always meets the other's leftovers.
-        if (toolFirst) {
-            mine = runChild(tool, toolOut);
-            base = runChild(floor, floorOut);
-        } else {
-            base = runChild(floor, floorOut);
-            mine = runChild(tool, toolOut);
-        }
-        toolFirst = !toolFirst;
-        if (!mine.ok || !base.ok) {
-            state.SkipWithError("a child failed");
-            return;
-        }
-        toolMs.push_back(mine.ms);
-        floorMs.push_back(base.ms);
-        ratios.push_back(mine.ms / base.ms);
-        toolMb.push_back(mine.peakMb);
-        floorMb.push_back(base.peakMb);
-        state.SetIterationTime((mine.ms + base.ms) / 1e3);
-    }
-    state.counters["tool_ms"] = median(toolMs);
-    state.counters["floor_ms"] = median(floorMs);
-    state.counters["ratio"] = median(ratios);
-    state.counters["tool_MB"] = median(toolMb);
-    state.counters["floor_MB"] = median(floorMb);
-    state.counters["map_MB"] = double(QFileInfo(mapPath()).size()) / 1e6;
+    const auto measured = [&](const QList<QByteArray> &arguments, const QString &out) {
+        const Outcome outcome = runChild(arguments, out);
+        if (!outcome.ok)
+            qFatal("bench_keyloftmap: %s failed", arguments.first().constData());
+        return inMb ? outcome.peakMb : outcome.ms;
+    };
+    return Paired::run(
+        name, [&] { return measured(floor, floorOutPath()); },
+        [&] { return measured(tool, toolOutPath()); }, goal, inMb ? "MB" : "ms");
 }
 
 } // namespace
-
-BENCHMARK_CAPTURE(BM_ToolOverFloor, show, "show")
-    ->Iterations(Pairs)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ToolOverFloor, list, "list")
-    ->Iterations(Pairs)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char *argv[])
 {
@@ -256,11 +214,27 @@ int main(int argc, char *argv[])
     for (const char *name : { "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME" })
         qputenv(name, dir.path().toLocal8Bit());
     writeMaps();
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    const QList<QByteArray> jq = { JqPath, ".", QFile::encodeName(plainPath()) };
+    // Each pair prints the same, or the comparison means nothing.
+    const auto same = [&](const char *command, const QList<QByteArray> &floor) {
+        return runChild(toolArguments(command), toolOutPath()).ok
+            && runChild(floor, floorOutPath()).ok
+            && sameOutput(command, toolOutPath(), floorOutPath());
+    };
+    if (!same("show", floorArguments("show")) || !same("list", floorArguments("list"))
+        || !same("show", jq)) {
+        std::fputs("bench_keyloftmap: keyloft-map and a floor do not print the same (is jq "
+                   "installed?)\n",
+                   stderr);
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    }
+
+    std::printf("map %.1f MB\n", double(QFileInfo(mapPath()).size()) / 1e6);
+    compare("keyloft-map show, 5 MB", toolArguments("show"), floorArguments("show"),
+            Paired::Goal::times(1.3), false);
+    compare("keyloft-map list, 5 MB", toolArguments("list"), floorArguments("list"),
+            Paired::Goal::times(1.3), false);
+    compare("keyloft-map show, 5 MB, peak memory (floor: jq .)", toolArguments("show"), jq,
+            Paired::Goal::times(1.3), true);
     return 0;
 }

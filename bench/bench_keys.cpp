@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Key press to effect on a map of 200 and 2,000 shortcuts, through an X server of the
-// benchmark's own: an XTest key press reaches Keyloft's window, whose shortcut for that key
-// starts an opener or sets the clipboard. The floor is a plain Qt window of as many plain tiles
-// whose QShortcut for the key does the same.
-//   opener:    from the press to the opener's start, as the opener itself (bench_stamp,
-//              KEYLOFT_OPENER) writes it.
-//   clipboard: from the press to the X server's notice that the clipboard has a new owner.
+// Key press to effect on maps of 200 to 50,000 shortcuts, through an X server of the
+// benchmark's own: an XTest key press reaches Keyloft's window, whose shortcut for that key (the
+// map's last two) starts an opener or sets the clipboard. The floor is a plain Qt window of as
+// many plain tiles whose QShortcut for the key does the same.
+//   opener:    (2,000) from the press to the opener's start, as the opener itself
+//              (bench_stamp, KEYLOFT_OPENER) writes it.
+//   clipboard: (200, 10,000, 50,000) from the press to the X server's notice that the
+//              clipboard has a new owner.
+// Each case prints its verdict against its goal.
 // Run: build-release/bench/bench_keys   (PAIRS, default 11, pairs per case)
 #include "benchdisplay.h"
 #include "benchmap.h"
@@ -128,6 +130,42 @@ double pressUntil(const TestXInput &input, const QStringList &keys,
     return double(effectAt() - pressed) / 1e6;
 }
 
+// A map of n shortcuts whose last two start the opener on stamp and set the clipboard, as
+// Keyloft records and as the floor's.
+std::pair<QStringList, QList<FloorShortcut>> keyMap(int n, const QString &stamp)
+{
+    auto [records, shortcuts] = BenchMap::plain(n - 2);
+    const RecordPairs nothingAfter = { { "afteractionnothing", QStringLiteral("-1") } };
+    records.append(BenchMap::record(n - 2,
+                                    RecordPairs { { "shortcut", QStringLiteral("CTRL-MAJ-O") },
+                                                  { "opendo", QStringLiteral("-1") },
+                                                  { "open", stamp } }
+                                        + nothingAfter));
+    records.append(BenchMap::record(n - 1,
+                                    RecordPairs { { "shortcut", QStringLiteral("CTRL-MAJ-C") },
+                                                  { "clipboardpastedo", QStringLiteral("-1") },
+                                                  { "clipboardpastetext", ClipboardText } }
+                                        + nothingAfter));
+    shortcuts.append(BenchMap::shortcut(n - 2));
+    shortcuts.append(BenchMap::shortcut(n - 1));
+    return { records, shortcuts };
+}
+
+// The map sizes and what is measured on each.
+const struct
+{
+    int count;
+    const char *name;
+    // Measured where there is a goal.
+    Paired::Goal opener;
+    Paired::Goal clipboard;
+} sizes[] = {
+    { 200, "200", {}, Paired::Goal::plus(0.5) },
+    { 2000, "2,000", Paired::Goal::plus(1), {} },
+    { 10000, "10,000", {}, Paired::Goal::plus(0.5) },
+    { 50000, "50,000", {}, Paired::Goal::plus(0.5) },
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -167,26 +205,8 @@ int main(int argc, char *argv[])
     };
 
     std::printf("%s\n", display.description().constData());
-    for (const int n : { 200, 2000 }) {
-        QStringList records;
-        QList<FloorShortcut> shortcuts;
-        for (int i = 0; i < n - 2; ++i) {
-            records.append(BenchMap::record(i));
-            shortcuts.append(BenchMap::shortcut(i));
-        }
-        const RecordPairs nothingAfter = { { "afteractionnothing", QStringLiteral("-1") } };
-        records.append(BenchMap::record(n - 2,
-                                        RecordPairs { { "shortcut", QStringLiteral("CTRL-MAJ-O") },
-                                                      { "opendo", QStringLiteral("-1") },
-                                                      { "open", stamp } }
-                                            + nothingAfter));
-        records.append(BenchMap::record(n - 1,
-                                        RecordPairs { { "shortcut", QStringLiteral("CTRL-MAJ-C") },
-                                                      { "clipboardpastedo", QStringLiteral("-1") },
-                                                      { "clipboardpastetext", ClipboardText } }
-                                            + nothingAfter));
-        shortcuts.append(BenchMap::shortcut(n - 2));
-        shortcuts.append(BenchMap::shortcut(n - 1));
+    for (const auto &size : sizes) {
+        const auto [records, shortcuts] = keyMap(size.count, stamp);
         const QString mapPath = home.file(QStringLiteral("keys.keyloft"));
         BenchMap::write(mapPath, records);
 
@@ -204,12 +224,14 @@ int main(int argc, char *argv[])
                          [] { QGuiApplication::clipboard()->setText(ClipboardText); });
         floor.show();
 
-        const QByteArray count = QByteArray::number(n);
-        Paired::run(
-            "opener " + count, [&] { return opener(floor); }, [&] { return opener(*window); });
-        Paired::run(
-            "clipboard " + count, [&] { return clipboardSet(floor); },
-            [&] { return clipboardSet(*window); });
+        if (size.opener.isSet())
+            Paired::run(
+                QByteArray("key to opener, ") + size.name, [&] { return opener(floor); },
+                [&] { return opener(*window); }, size.opener);
+        if (size.clipboard.isSet())
+            Paired::run(
+                QByteArray("key to clipboard, ") + size.name, [&] { return clipboardSet(floor); },
+                [&] { return clipboardSet(*window); }, size.clipboard);
     }
     return 0;
 }

@@ -230,10 +230,8 @@ int main(int argc, char *argv[])
 
     std::printf("%s; map %.1f MB, floor's file %.1f MB\n", display.description().constData(),
                 double(QFileInfo(mapPath).size()) / 1e6, double(QFileInfo(floorPath).size()) / 1e6);
-    const Paired::Result result =
-        Paired::run("preview, 5,000,000-character title", floorOpen, keyloftPreview);
-    std::printf("goal: the preview painted within %.0f ms: %s (median %.1f ms)\n", GoalMs,
-                result.keyloft <= GoalMs ? "met" : "NOT met", result.keyloft);
-    Paired::run("open, with the load timer", floorOpen, keyloftOpen);
+    Paired::run("preview of a 5,000,000-character title", floorOpen, keyloftPreview,
+                Paired::Goal::within(GoalMs));
+    Paired::run("preview, opened with the load timer", floorOpen, keyloftOpen);
     return 0;
 }

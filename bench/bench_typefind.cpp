@@ -7,6 +7,7 @@
 //              again costs at the least on this display
 //   type:      "7" typed on the whole view (542 of the 2,000 titles hold a 7)
 //   backspace: the "7" taken back: every tile shows again
+// Each typing case prints its verdict against its goal: within a frame (16 ms).
 // Run: build-release/bench/bench_typefind   (PAIRS, default 11, pairs per case)
 #include "benchdisplay.h"
 #include "benchmap.h"
@@ -33,6 +34,8 @@ constexpr QSize WindowSize(1600, 1000);
 constexpr int Shortcuts = 2000;
 // Long enough for what a press set going to have painted.
 constexpr int SettleMs = 150;
+// The goal of a typed key: painted within a frame at 60 Hz.
+constexpr double FrameMs = 16;
 
 // The floor's typing: the text grows or shrinks, then every tile is shown or hidden.
 class FloorFind : public QObject
@@ -109,14 +112,14 @@ int main(int argc, char *argv[])
     std::printf("%s; window %d x %d, %d shortcuts\n", display.description().constData(),
                 WindowSize.width(), WindowSize.height(), Shortcuts);
     Paired::run(
-        "repaint",
+        "type to find, 2,000: whole view repainted",
         [&] {
             return floorClock.time([&] { floor.findChild<QScrollArea *>()->widget()->update(); },
                                    inFloorView);
         },
         [&] { return keyloftClock.time([&] { window->ViewContent()->update(); }, inKeyloftView); });
     Paired::run(
-        "type",
+        "type to find, 2,000: a letter",
         [&] {
             const double ms = timedPress(floorClock, &floor, Qt::Key_7, inFloorView);
             press(&floor, Qt::Key_Backspace);
@@ -126,9 +129,10 @@ int main(int argc, char *argv[])
             const double ms = timedPress(keyloftClock, window.get(), Qt::Key_7, inKeyloftView);
             press(window.get(), Qt::Key_Backspace);
             return ms;
-        });
+        },
+        Paired::Goal::within(FrameMs));
     Paired::run(
-        "backspace",
+        "type to find, 2,000: Backspace to all",
         [&] {
             press(&floor, Qt::Key_7);
             return timedPress(floorClock, &floor, Qt::Key_Backspace, inFloorView);
@@ -136,6 +140,7 @@ int main(int argc, char *argv[])
         [&] {
             press(window.get(), Qt::Key_7);
             return timedPress(keyloftClock, window.get(), Qt::Key_Backspace, inKeyloftView);
-        });
+        },
+        Paired::Goal::within(FrameMs));
     return 0;
 }

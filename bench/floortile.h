@@ -38,6 +38,12 @@ public:
 
     const FloorShortcut &shortcut() const { return m_shortcut; }
 
+    void retitle(const QString &title)
+    {
+        m_shortcut.title = title;
+        update();
+    }
+
     // The floor keeps its shortcuts the plain way: a JSON array of objects, unscrambled.
     static QList<FloorShortcut> read(const QString &path)
     {

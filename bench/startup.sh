@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Start-up of keyloft opening a 200-shortcut start map: from the process start to the first
-# painted view with its tiles, and the peak memory then, next to the floor program (a bare
-# window showing the same 200 shortcuts, read from a plain JSON file, as plain tiles), with the
-# service up, down (nothing listens) and stalled (it takes the request and never answers).
-# Both run on an Xvfb of the script's own; bench_firstpaint starts each one and watches the
-# screen until the first tile's title shows. Keyloft and the floor alternate, PAIRS pairs
-# (default 11) per service state. Builds nothing.
+# Start-up of keyloft opening its start map: from the process start to the first shortcut
+# tile's title painted on the X server, and the peak memory then, next to the floor program (a
+# bare window that reads the same shortcuts from a plain JSON file and builds all its plain
+# tiles before it shows). 200 shortcuts with the service up, down (nothing listens) and stalled
+# (it takes the request and never answers); 10,000 and 50,000 with the service up, and how
+# much longer the start at 50,000 takes than at 10,000. Both run on an Xvfb of the script's
+# own; bench_firstpaint starts each one and watches the screen until the first tile's title
+# shows. Keyloft and the floor alternate, PAIRS pairs (default 11) per case. Prints each case's
+# row of bench/run-all.sh's table with its verdict (bench_verdict). Builds nothing.
 # Usage: bench/startup.sh [release build dir, default build-release]
 set -euo pipefail
 
@@ -16,7 +18,9 @@ pairs=${PAIRS:-11}
 bin=$build/bin
 floor=$build/bench/bench_floorstart
 firstpaint=$build/bench/bench_firstpaint
-for program in "$bin/keyloft" "$bin/keyloft-service" "$bin/keyloft-map" "$floor" "$firstpaint"; do
+verdict=$build/bench/bench_verdict
+for program in "$bin/keyloft" "$bin/keyloft-service" "$bin/keyloft-map" "$floor" "$firstpaint" \
+    "$verdict"; do
     [[ -x $program ]] || { echo "missing $program: build it first" >&2; exit 1; }
 done
 
@@ -41,8 +45,6 @@ export XDG_RUNTIME_DIR=$work/runtime
 mkdir -p "$XDG_DATA_HOME/Keyloft" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$HOME/Documents"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 settings=$XDG_DATA_HOME/Keyloft/Keyloft.ini
-map=$HOME/Documents/bench200.keyloft
-floor_file=$HOME/Documents/bench200.json
 
 # An X server of our own, black until a window paints, so that bright pixels are a window's.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -br -nolisten tcp 3>"$work/display" 2>/dev/null &
@@ -87,10 +89,15 @@ stalled_url=http://127.0.0.1:$(head -1 "$work/stalled.out")/1x/
 # Nothing listens on the discard port.
 down_url=http://127.0.0.1:9/1x/
 
-# The same 200 shortcuts as a map and as the floor's plain file.
-FLOOR_FILE=$floor_file python3 - <<'EOF' | "$bin/keyloft-map" write "$map"
+# The same $1 shortcuts as a map and as the floor's plain file, and the settings keyloft starts
+# with, which open that map in a window where the floor's goes; sets map and floor_file.
+geometry=(100 100 860 790)
+prepare() {
+    map=$HOME/Documents/bench$1.keyloft
+    floor_file=$HOME/Documents/bench$1.json
+    COUNT=$1 FLOOR_FILE=$floor_file python3 - <<'EOF' | "$bin/keyloft-map" write "$map"
 import json, os
-count = 200
+count = int(os.environ["COUNT"])
 records = [{
     "id": str(i),
     "title": f"Shortcut number {i}",
@@ -103,10 +110,7 @@ data = {str(i): json.dumps(r) for i, r in enumerate(records)}
 data["listcount"] = str(count)
 print(json.dumps(data))
 EOF
-
-# Both windows at the same place and size; keyloft takes its geometry from the settings.
-geometry=(100 100 860 790)
-MAP=$map python3 - "$settings" "${geometry[@]}" <<'EOF'
+    MAP=$map python3 - "$work/settings.base" "${geometry[@]}" <<'EOF'
 import json, os, sys
 left, top, width, height = sys.argv[2:6]
 with open(sys.argv[1], "w") as f:
@@ -114,6 +118,8 @@ with open(sys.argv[1], "w") as f:
                "bootfullfilepath": os.environ["MAP"], "left": left, "top": top,
                "width": width, "height": height}, f)
 EOF
+}
+prepare 200
 read -r -a title_area < <("$floor" --title-area "$floor_file" "${geometry[@]}")
 
 # One start of the program and its arguments, watched on the screen; prints "ms kB".
@@ -130,10 +136,7 @@ run_keyloft() {
 }
 run_floor() { watched "$floor" "$floor_file" "${geometry[@]}"; }
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-
 # Warm-up with the service up: fetches the resource pack, which later runs start with.
-cp "$settings" "$work/settings.base"
 export KEYLOFT_SERVICE_URL=$up_url
 run_keyloft >/dev/null
 grep -q 'Update resources' "$XDG_DATA_HOME/Keyloft/Keyloft.log" \
@@ -141,7 +144,8 @@ grep -q 'Update resources' "$XDG_DATA_HOME/Keyloft/Keyloft.log" \
 run_floor >/dev/null
 
 # Keyloft and the floor in pairs, each going first every other time, with the service at $1;
-# prints the medians, the median of the pairs' ratios and the verdicts against the limits.
+# keeps "keyloft-ms keyloft-kB floor-ms floor-kB" a pair in $work/pairs.$2 and prints the
+# time's verdict against the goal $3 (in bench_verdict's form).
 measure() {
     export KEYLOFT_SERVICE_URL=$1
     local pairs_file=$work/pairs.$2 keyloft_run floor_run
@@ -156,23 +160,26 @@ measure() {
         fi
         echo "$keyloft_run $floor_run" >>"$pairs_file"
     done
-    local k_ms k_kb f_ms f_kb ratio
-    k_ms=$(cut -d' ' -f1 "$pairs_file" | median)
-    k_kb=$(cut -d' ' -f2 "$pairs_file" | median)
-    f_ms=$(cut -d' ' -f3 "$pairs_file" | median)
-    f_kb=$(cut -d' ' -f4 "$pairs_file" | median)
-    ratio=$(awk '{ print $1 / $3 }' "$pairs_file" | median)
-    echo "service $2, per pair (keyloft ms kB, floor ms kB): $(paste -sd, "$pairs_file")"
-    awk -v s="$2" -v k="$k_ms" -v f="$f_ms" -v r="$ratio" -v kk="$k_kb" -v fk="$f_kb" 'BEGIN {
-        limit = 1.3 * f + 100
-        printf "service %-8s floor %7.1f ms  keyloft %7.1f ms  ratio %5.2f  (limit %.1f ms: %s);",
-            s, f, k, r, limit, k <= limit ? "met" : "NOT met"
-        printf " memory floor %.1f MB, keyloft %.1f MB, +%.1f MB (limit 15): %s\n",
-            fk / 1024, kk / 1024, (kk - fk) / 1024, kk - fk <= 15 * 1024 ? "met" : "NOT met"
-    }'
+    echo "$2, per pair (keyloft ms kB, floor ms kB): $(paste -sd, "$pairs_file")"
+    awk '{ print $1, $3 }' "$pairs_file" | "$verdict" "start, $2" "$3" ms
+}
+# The peak memory of the pairs kept for $1, against the goal $2.
+memory() {
+    awk '{ print $2 / 1024, $4 / 1024 }' "$work/pairs.$1" \
+        | "$verdict" "peak memory at start, $1" "$2" MB
 }
 
-echo "$pairs pairs per service state on Xvfb $DISPLAY; first tile's title watched at ${title_area[*]}"
-measure "$up_url" up
-measure "$down_url" down
-measure "$stalled_url" stalled
+echo "$pairs pairs a case on Xvfb $DISPLAY; first tile's title watched at ${title_area[*]}"
+measure "$up_url" "200, service up" times:1.15
+measure "$down_url" "200, service down" times:1.15
+measure "$stalled_url" "200, service stalled" times:1.15
+memory "200, service up" plus:15
+prepare 10000
+measure "$up_url" 10,000 times:1.2
+prepare 50000
+measure "$up_url" 50,000 within:2000
+memory 50,000 times:1.5
+# Five times the shortcuts may cost at most 5.5 times the time: Keyloft's pair i at 50,000
+# against its pair i at 10,000.
+paste -d' ' <(cut -d' ' -f1 "$work/pairs.50,000") <(cut -d' ' -f1 "$work/pairs.10,000") \
+    | "$verdict" "start, 50,000 against 10,000 (floor: Keyloft at 10,000)" times:5.5 ms
