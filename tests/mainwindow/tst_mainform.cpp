@@ -568,7 +568,9 @@ private slots:
         QVERIFY(m_window->windowFlags() & Qt::FramelessWindowHint);
         QTRY_VERIFY(!tiles().isEmpty());
         m_window->resize(900, 900);
-        QTest::qWait(400); // no size may be stored within this time
+        // A settle and the rebuild it asks for would have run by now.
+        nextTurn();
+        nextTurn();
         QCOMPARE(App::IniRead(QStringLiteral("width")), QString());
     }
 
