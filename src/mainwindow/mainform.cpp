@@ -85,13 +85,14 @@ TFmainform::TFmainform(const QStringList &arguments)
     App::setMainForm(this);
     Tx::setKeyloftPalette(this, Tx::Surface::Window);
 
-    for (auto [timer, interval] : { std::pair { &tRefresh, 100 },
-                                    { &tReduce, 100 },
-                                    { &tResize, 200 },
-                                    { &tMapLoad, 100 } }) {
-        timer->setInterval(interval);
+    // Loads, refreshes and resize settles run once the event that asked for them is handled;
+    // the requests made meanwhile restart the timer, so they end in one run.
+    for (QTimer *timer : { &tRefresh, &tResize, &tMapLoad }) {
+        timer->setInterval(NextTurnMs);
         timer->setSingleShot(true);
     }
+    tReduce.setInterval(ReduceDelayMs);
+    tReduce.setSingleShot(true);
     connect(&tRefresh, &QTimer::timeout, this, &TFmainform::refreshNow);
     connect(&tReduce, &QTimer::timeout, this, [this] {
         tReduce.stop();

@@ -50,9 +50,10 @@ public:
 
     void CommandExecute(const QString &aTargetName, const QString &aProcName,
                         const QString &aParam) override;
-    // Rebuilds the view after the refresh delay.
+    // Rebuilds the view on the next turn of the event loop, once for all the requests made
+    // until then.
     void refresh();
-    // What the delay ends in: the open map shown again as kept, its file read again only when
+    // What a refresh ends in: the open map shown again as kept, its file read again only when
     // something else wrote it.
     void refreshNow();
     void MapLoadDeferred(const QString &aFullFilePath);
@@ -125,6 +126,9 @@ private:
     void centre(double heightShare);
     void terminate();
 
+    // A load, refresh or resize settle waits only for the next turn of the event loop.
+    static constexpr int NextTurnMs = 0;
+    static constexpr int ReduceDelayMs = 100;
     QTimer tRefresh;
     QTimer tReduce;
     QTimer tResize;

@@ -586,20 +586,51 @@ private slots:
         QTRY_COMPARE(tiles().first()->Title(), title);
     }
 
-    // A run of resize events ends in one rebuild and one stored geometry, 200 ms later.
+    // Loads and refreshes run once the event that asked for them is handled, on the next turn
+    // of the event loop, and once for all the requests made until then.
+    void requestsRunOnceOnTheNextTurn_data()
+    {
+        QTest::addColumn<bool>("load");
+        QTest::newRow("refresh") << false;
+        QTest::newRow("map load") << true;
+    }
+    void requestsRunOnceOnTheNextTurn()
+    {
+        QFETCH(bool, load);
+        TMap map(mapPath());
+        map.UpdateShortcut(newShortcut({ { "title", QStringLiteral("kept") } }));
+        openAtStart();
+        const ViewBuilds builds(m_window->ViewContent());
+        for (int i = 0; i < 3; ++i) {
+            if (load)
+                m_window->MapLoadDeferred(mapPath());
+            else
+                m_window->refresh();
+        }
+        QCOMPARE(builds.count(), 0);
+        nextTurn();
+        QCOMPARE(builds.count(), 1);
+        QCOMPARE(tiles().size(), 1);
+        nextTurn();
+        QCOMPARE(builds.count(), 1);
+    }
+
+    // A run of resize events ends in one stored geometry and one rebuild, after the events.
     void resizeSettles()
     {
         start();
         QTRY_VERIFY(!tiles().isEmpty());
-        // Shown without a map, the tiles are built anew by every rebuild.
-        QPointer<TShortcut> before = tiles().first();
+        const ViewBuilds builds(m_window->ViewContent());
         for (int w = 700; w <= 760; w += 20)
             m_window->resize(w, 900);
-        QTest::qWait(100); // no rebuild may come before the run has settled
-        QCOMPARE(tiles().first(), before.data());
-        QTRY_VERIFY(tiles().first() != before.data());
+        QCOMPARE(builds.count(), 0);
+        QVERIFY(App::IniRead(QStringLiteral("width")) != QStringLiteral("760"));
+        nextTurn();
         QCOMPARE(App::IniRead(QStringLiteral("width")), QStringLiteral("760"));
         QCOMPARE(App::IniRead(QStringLiteral("height")), QStringLiteral("900"));
+        QTRY_COMPARE(builds.count(), 1);
+        nextTurn();
+        QCOMPARE(builds.count(), 1);
     }
 
     void transparentWindowStoresNothing()
@@ -609,7 +640,9 @@ private slots:
         QVERIFY(m_window->windowFlags() & Qt::FramelessWindowHint);
         QTRY_VERIFY(!tiles().isEmpty());
         m_window->resize(900, 900);
-        QTest::qWait(400); // no size may be stored within this time
+        // A settle and the rebuild it asks for would have run by now.
+        nextTurn();
+        nextTurn();
         QCOMPARE(App::IniRead(QStringLiteral("width")), QString());
     }
 
@@ -685,6 +718,39 @@ private slots:
     }
 
 private:
+    // Counts the view's builds from now on: each build shows a menu of its own.
+    class ViewBuilds : public QObject
+    {
+    public:
+        explicit ViewBuilds(QWidget *content) { content->installEventFilter(this); }
+        int count() const { return m_count; }
+
+    protected:
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::ChildPolished
+                && static_cast<QChildEvent *>(event)->child()->findChild<TMenuMain *>(
+                    QString(), Qt::FindDirectChildrenOnly))
+                ++m_count;
+            return false;
+        }
+
+    private:
+        int m_count = 0;
+    };
+
+    // Lets the event loop turn until a zero timer started now has fired: the timers due on the
+    // next turn, started before it, have fired too.
+    static void nextTurn()
+    {
+        QTimer turn;
+        turn.setSingleShot(true);
+        bool turned = false;
+        QObject::connect(&turn, &QTimer::timeout, &turn, [&turned] { turned = true; });
+        turn.start(0);
+        QTRY_VERIFY(turned);
+    }
+
     static QRect screen() { return QGuiApplication::primaryScreen()->geometry(); }
     QString mapPath() const { return m_home->file(QStringLiteral("maps/main.keyloft")); }
 
