@@ -107,14 +107,14 @@ void TShortcutSettings::buildForm()
 void TShortcutSettings::buildButtons()
 {
     FBtnHelp = addButton(QStringLiteral("FBtnHelp"), Msg::Help, [this](QObject *) { ShowHelp(); });
-    FBtnDuplicate =
-        addButton(QStringLiteral("FBtnDuplicate"), Msg::Duplicate, [this](QObject *) { ShortcutDuplicate(); });
-    FBtnExport =
-        addButton(QStringLiteral("FBtnExport"), Msg::Export, [this](QObject *) { ShortcutExport(); });
+    FBtnDuplicate = addButton(QStringLiteral("FBtnDuplicate"), Msg::Duplicate,
+                              [this](QObject *) { ShortcutDuplicate(); });
+    FBtnExport = addButton(QStringLiteral("FBtnExport"), Msg::Export,
+                           [this](QObject *) { ShortcutExport(); });
     FBtnCopyCommand = addButton(QStringLiteral("FBtnCopyCommand"), Msg::CopyCommandLine,
                                 [this](QObject *) { ShortcutCopyCommand(); });
-    FBtnImport =
-        addButton(QStringLiteral("FBtnImport"), Msg::Import, [this](QObject *) { ShortcutImport(); });
+    FBtnImport = addButton(QStringLiteral("FBtnImport"), Msg::Import,
+                           [this](QObject *) { ShortcutImport(); });
 }
 
 void TShortcutSettings::buildTitles()
@@ -155,7 +155,8 @@ void TShortcutSettings::buildLook()
     FIsSeparator = addCheckBox(QStringLiteral("FIsSeparator"), Msg::IsSeparator);
     FWithSeparator = addCheckBox(QStringLiteral("FWithSeparator"), Msg::WithSeparator);
     FNewColumn = addCheckBox(QStringLiteral("FNewColumn"), Msg::NewColumn);
-    FConfirmationDialog = addCheckBox(QStringLiteral("FConfirmationDialog"), Msg::ConfirmationDialog);
+    FConfirmationDialog =
+        addCheckBox(QStringLiteral("FConfirmationDialog"), Msg::ConfirmationDialog);
     addLabel(Msg::Colour);
     FColorGroup = new QButtonGroup(this);
     FColorAuto = addRadioButton(QStringLiteral("FColorAuto"), Msg::ColourAuto, FColorGroup);
@@ -542,8 +543,7 @@ void TShortcutSettings::ShortcutCopyCommand()
     if (!map || !CurShortcut())
         return;
     // The title as stored: the command finds the shortcut in the file.
-    const QString title =
-        TJson(map->ShortcutText(CurShortcut()->Id())).DataGet(ShortcutKey::Title);
+    const QString title = TJson(map->ShortcutText(CurShortcut()->Id())).DataGet(ShortcutKey::Title);
     const TRunCommand::Found found = TRunCommand::Find(*map, title);
     if (found.match != TRunCommand::Match::One || found.position != CurShortcut()->Id()) {
         Tx::boxAlert(App::msg(Msg::CommandLineNeedsTitle));

@@ -14,11 +14,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace {
-
-
-} // namespace
-
 TAppUpdate::TAppUpdate(QWidget *aOwner)
     : TModalBox(aOwner, Tx::NextUniqueTick())
 {

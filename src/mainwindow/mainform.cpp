@@ -328,9 +328,10 @@ void TFmainform::CommandExecute(const QString &, const QString &aProcName, const
         } else {
             // Say so, rather than leave the user wondering where the map went.
             if (!answer.refusedPath.isEmpty())
-                Tx::boxAlert(App::msg(Msg::WrongPasswordNotOpened).replace(
-                    QStringLiteral("[p1]"),
-                    QFileInfo(answer.refusedPath).fileName().toHtmlEscaped()));
+                Tx::boxAlert(
+                    App::msg(Msg::WrongPasswordNotOpened)
+                        .replace(QStringLiteral("[p1]"),
+                                 QFileInfo(answer.refusedPath).fileName().toHtmlEscaped()));
             setMapCur(nullptr);
             MapLoadDeferred(QString());
         }
