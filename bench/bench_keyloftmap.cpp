@@ -30,6 +30,7 @@ namespace {
 
 constexpr int Shortcuts = 4400;
 const char FloorSwitch[] = "--floor";
+const char PeakSwitch[] = "--peak";
 const char JqPath[] = "/usr/bin/jq";
 
 QTemporaryDir *workDir = nullptr;
@@ -113,6 +114,28 @@ int floorMain(int argc, char *argv[])
     return 0;
 }
 
+// Runs a program and writes its peak memory in KiB to peakPath. A child's peak as the kernel
+// reports it is at least what its parent held when it forked: started from here, a small fresh
+// process, the program's own peak is not hidden behind the benchmark's.
+int peakMain(char *argv[])
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execv(argv[3], argv + 3);
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage {};
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid)
+        return 1;
+    FILE *peak = std::fopen(argv[2], "w");
+    if (!peak)
+        return 1;
+    std::fprintf(peak, "%ld\n", usage.ru_maxrss);
+    std::fclose(peak);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
 struct Outcome
 {
     double ms = 0;
@@ -155,6 +178,21 @@ Outcome runChild(const QList<QByteArray> &arguments, const QString &outputPath)
     return outcome;
 }
 
+QString peakPath() { return workDir->filePath(QStringLiteral("peak.kib")); }
+
+// The program's own peak memory, measured by this program started afresh as its parent.
+Outcome runForPeak(const QList<QByteArray> &arguments, const QString &outputPath)
+{
+    Outcome outcome = runChild(
+        QList<QByteArray> { selfPath, PeakSwitch, QFile::encodeName(peakPath()) } + arguments,
+        outputPath);
+    QFile peak(peakPath());
+    const double kib = peak.open(QIODevice::ReadOnly) ? peak.readAll().trimmed().toDouble() : 0;
+    outcome.peakMb = kib / 1024;
+    outcome.ok = outcome.ok && kib > 0;
+    return outcome;
+}
+
 QList<QByteArray> toolArguments(const char *command)
 {
     return { QFile::encodeName(QStringLiteral(KEYLOFT_MAP_PATH)), command,
@@ -189,7 +227,7 @@ Paired::Result compare(const QByteArray &name, const QList<QByteArray> &tool,
                        const QList<QByteArray> &floor, const Paired::Goal &goal, bool inMb)
 {
     const auto measured = [&](const QList<QByteArray> &arguments, const QString &out) {
-        const Outcome outcome = runChild(arguments, out);
+        const Outcome outcome = inMb ? runForPeak(arguments, out) : runChild(arguments, out);
         if (!outcome.ok)
             qFatal("bench_keyloftmap: %s failed", arguments.first().constData());
         return inMb ? outcome.peakMb : outcome.ms;
@@ -205,6 +243,8 @@ int main(int argc, char *argv[])
 {
     if (argc == 4 && qstrcmp(argv[1], FloorSwitch) == 0)
         return floorMain(argc, argv);
+    if (argc >= 4 && qstrcmp(argv[1], PeakSwitch) == 0)
+        return peakMain(argv);
 
     QTemporaryDir dir;
     workDir = &dir;

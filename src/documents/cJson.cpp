@@ -154,6 +154,17 @@ bool TJson::LoadFromScrambledChecked(QString aScrambled)
     return JsonParser::parseObject(std::move(utf8), *FData);
 }
 
+bool TJson::LoadFromScrambledFile(QByteArray aBytes)
+{
+    if (aBytes.startsWith(FileUTF8::ByteOrderMark))
+        aBytes.remove(0, qsizetype(qstrlen(FileUTF8::ByteOrderMark)));
+    // A large map is then never held as UTF-16 text besides its bytes.
+    if (!Tx::UnCryptUtf8(aBytes))
+        return LoadFromScrambledChecked(Tx::fromUtf8Exact(aBytes));
+    FData = std::make_unique<TJsonObject>();
+    return JsonParser::parseObject(std::move(aBytes), *FData);
+}
+
 bool TJson::LoadReadablePairs(const QString &aJsonString)
 {
     FData = std::make_unique<TJsonObject>();

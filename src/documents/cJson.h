@@ -3,6 +3,7 @@
 
 #include "documents/cJsonObject.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
@@ -52,6 +53,8 @@ public:
     bool LoadFromStringChecked(const QString &aJsonString);
     // As LoadFromStringChecked, on the scrambled file form.
     bool LoadFromScrambledChecked(QString aScrambled);
+    // The same on a scrambled file's bytes, unscrambled where they lie when they allow it.
+    bool LoadFromScrambledFile(QByteArray aBytes);
     // As LoadFromStringChecked, but a damaged text keeps the pairs before its first fault.
     bool LoadReadablePairs(const QString &aJsonString);
 

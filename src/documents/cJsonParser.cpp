@@ -46,19 +46,35 @@ bool minified(std::string_view raw, QString &out)
     return true;
 }
 
-bool readValue(ondemand::value &value, TJsonValue &out)
+// The parser would unescape every string into one buffer the size of the document, kept until
+// the end; each value is unescaped into a buffer of its own size instead, used again for the next.
+bool readString(const ondemand::parser &parser, ondemand::value &value, QString &out)
+{
+    thread_local std::string buffer;
+    const std::string_view token = value.raw_json_token();
+    ondemand::raw_json_string raw;
+    if (value.get_raw_json_string().get(raw))
+        return false;
+    // The text unescaped is never longer than its token.
+    if (buffer.size() < token.size() + SIMDJSON_PADDING)
+        buffer.resize(token.size() + SIMDJSON_PADDING);
+    auto *end = reinterpret_cast<uint8_t *>(buffer.data());
+    std::string_view text;
+    if (parser.unescape(raw, end).get(text))
+        return false;
+    out = fromView(text);
+    return true;
+}
+
+bool readValue(const ondemand::parser &parser, ondemand::value &value, TJsonValue &out)
 {
     ondemand::json_type type;
     if (value.type().get(type))
         return false;
     switch (type) {
-    case ondemand::json_type::string: {
-        std::string_view text;
-        if (value.get_string().get(text))
-            return false;
-        out = { TJsonValue::String, fromView(text) };
-        return true;
-    }
+    case ondemand::json_type::string:
+        out.kind = TJsonValue::String;
+        return readString(parser, value, out.text);
     case ondemand::json_type::number: {
         // Validates the literal; its text is what the store hands out.
         double number = 0;
@@ -122,7 +138,7 @@ bool readObject(QByteArray utf8, TJsonObject &out)
         std::string_view key;
         TJsonValue parsed;
         if (std::move(fieldResult).get(field) || field.unescaped_key().get(key)
-            || !readValue(field.value(), parsed))
+            || !readValue(parser, field.value(), parsed))
             return false;
         out.set(TJsonObject::normaliseKey(fromView(key)), std::move(parsed));
     }

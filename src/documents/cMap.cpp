@@ -186,6 +186,12 @@ int idOf(const QString &aText)
     return Tx::intValue(TJson(aText).DataGet(ShortcutKey::Id), -1);
 }
 
+// No text at all, or only the byte-order mark.
+bool holdsNothing(const QByteArray &aBytes)
+{
+    return aBytes.isEmpty() || aBytes == FileUTF8::ByteOrderMark;
+}
+
 } // namespace
 
 TMap::TMap(const QString &aFullFilePath)
@@ -209,10 +215,9 @@ TMap::TMap(const QString &aFullFilePath)
         break;
     }
     noteFile(file.stamp, RegularFile::digest(file.bytes));
-    QString text = FileUTF8::textOf(std::move(file.bytes));
     // A new map that was never given a record holds only the byte-order mark.
-    const bool empty = text.isEmpty();
-    if (!LoadFromScrambledChecked(std::move(text)) && !empty)
+    const bool empty = holdsNothing(file.bytes);
+    if (!LoadFromScrambledFile(std::move(file.bytes)) && !empty)
         FRefusal = Refusal::NoMap;
     FFileSettings = settingsOf(*this);
 }
@@ -295,8 +300,7 @@ bool TMap::catchUp()
     if (RegularFile::digest(file.bytes) == FDigest)
         return true;
     TJson present;
-    QString text = FileUTF8::textOf(std::move(file.bytes));
-    if (!text.isEmpty() && !present.LoadFromScrambledChecked(std::move(text)))
+    if (!holdsNothing(file.bytes) && !present.LoadFromScrambledFile(std::move(file.bytes)))
         return refuse(FileCheck::NoMap, QStringLiteral("it is no map any more"));
     const QStringList &names = settingKeys();
     for (int i = 0; i < names.size(); ++i) {

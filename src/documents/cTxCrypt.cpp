@@ -4,6 +4,7 @@
 #include "documents/cScrambler.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Tx {
 
@@ -30,6 +31,47 @@ void unscrambleBlock(const QChar *block, QChar *dst)
     for (int i = 0; i < BlockSize; ++i)
         dst[i] = copy[InversePermutation[size_t(i)]];
 }
+
+// Outside the basic plane: the lead byte of a four-byte sequence.
+bool isAstralLead(char byte) { return uchar(byte) >= 0xF0; }
+
+// The length of the sequence a lead byte of valid UTF-8 without four-byte sequences starts.
+int sequenceLength(char lead)
+{
+    const uchar byte = uchar(lead);
+    return byte < 0x80 ? 1 : byte < 0xE0 ? 2 : 3;
+}
+
+// One block of characters of UTF-8, each of its own length, rearranged as the UTF-16 form is.
+class Utf8Block
+{
+public:
+    bool full() const { return FFilled == BlockSize; }
+    void add(const char *ch, int length)
+    {
+        std::memcpy(FBytes + FStarts[FFilled], ch, size_t(length));
+        FStarts[FFilled + 1] = FStarts[FFilled] + length;
+        ++FFilled;
+    }
+    // Writes the block unscrambled, or a last block that is not full as it is, and empties it.
+    char *writeTo(char *dst)
+    {
+        for (int i = 0; i < FFilled; ++i) {
+            const int k = full() ? InversePermutation[size_t(i)] : i;
+            const int length = FStarts[k + 1] - FStarts[k];
+            std::memcpy(dst, FBytes + FStarts[k], size_t(length));
+            dst += length;
+        }
+        FFilled = 0;
+        return dst;
+    }
+
+private:
+    static constexpr int LongestSequence = 3;
+    char FBytes[BlockSize * LongestSequence] {};
+    int FStarts[BlockSize + 1] {};
+    int FFilled = 0;
+};
 
 } // namespace
 
@@ -76,6 +118,33 @@ QString UnCrypt(QString strcrypted)
         std::copy_n(block, filled, dst);
     strcrypted.truncate(dst + filled - begin);
     return strcrypted;
+}
+
+bool UnCryptUtf8(QByteArray &bytes)
+{
+    if (!bytes.isValidUtf8() || std::any_of(bytes.cbegin(), bytes.cend(), isAstralLead))
+        return false;
+    // A block is written only once its filler has been read: the output stays behind the input.
+    char *const begin = bytes.data();
+    const char *in = begin;
+    const char *const end = begin + bytes.size();
+    char *dst = begin;
+    Utf8Block block;
+    while (in < end) {
+        const int length = sequenceLength(*in);
+        if (length == 1 && isLineBreak(QLatin1Char(*in))) {
+            ++in;
+            continue;
+        }
+        if (!block.full())
+            block.add(in, length);
+        else
+            dst = block.writeTo(dst);
+        in += length;
+    }
+    dst = block.writeTo(dst);
+    bytes.truncate(dst - begin);
+    return true;
 }
 
 } // namespace Tx

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <array>
@@ -20,5 +21,9 @@ inline constexpr std::array<int, ScrambleBlockSize> ScramblePermutation = {
 QString Crypt(const QString &source);
 // Taken by value: a text handed over is unscrambled where it lies.
 QString UnCrypt(QString strcrypted);
+// The same on the UTF-8 form, where it lies. False, and the bytes untouched, when they are not
+// valid UTF-8 or hold a character outside the basic plane: only the UTF-16 form unscrambles
+// those as they were written.
+bool UnCryptUtf8(QByteArray &bytes);
 
 } // namespace Tx

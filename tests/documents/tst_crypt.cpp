@@ -96,6 +96,41 @@ private slots:
         QCOMPARE(scrambled, kept);
     }
 
+    // A map's bytes are unscrambled where they lie: what the UTF-16 form gives, byte for byte,
+    // or nothing touched where only the UTF-16 form unscrambles as the file was written.
+    void utf8FormUnscramblesAsUtf16_data()
+    {
+        QTest::addColumn<QByteArray>("scrambled");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("plain text")
+            << Tx::Crypt(QStringLiteral("{\"title\":\"Raccourci\",\"open\":\"x\"}")).toUtf8()
+            << true;
+        QTest::newRow("accents and signs across blocks")
+            << Tx::Crypt(QStringLiteral("n° « projets » – étape €42, ça déçoit à peine ñ")).toUtf8()
+            << true;
+        QTest::newRow("multi-byte filler and line breaks")
+            << QByteArray("\303\251\n\342\202\254\302\253ABCD\r\nEF\303\261gh\303\251") << true;
+        QTest::newRow("eight multi-byte without filler")
+            << QByteArray("\303\244\303\266\303\274\303\237\303\240\303\247\342\202\254\303\251")
+            << true;
+        QTest::newRow("byte-order mark inside") << QByteArray("a\357\273\277bcdefghXij") << true;
+        QTest::newRow("invalid byte") << QByteArray("abc\377defghXij") << false;
+        QTest::newRow("outside the basic plane")
+            << QByteArray("ab\360\237\215\265cdefghXij") << false;
+        QTest::newRow("encoded surrogate") << QByteArray("ab\355\240\200cdefghXij") << false;
+    }
+    void utf8FormUnscramblesAsUtf16()
+    {
+        QFETCH(QByteArray, scrambled);
+        QFETCH(bool, taken);
+        QByteArray bytes = scrambled;
+        QCOMPARE(Tx::UnCryptUtf8(bytes), taken);
+        if (taken)
+            QCOMPARE(bytes, Tx::UnCrypt(QString::fromUtf8(scrambled)).toUtf8());
+        else
+            QCOMPARE(bytes, scrambled);
+    }
+
     void fillersAreRandom()
     {
         const QString text(400, QLatin1Char('z'));
