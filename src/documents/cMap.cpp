@@ -208,8 +208,14 @@ TMap::TMap(const QString &aFullFilePath)
     case RegularFile::Status::Regular:
         break;
     }
-    noteFile(file.stamp, RegularFile::digest(file.bytes));
-    QString text = FileUTF8::textOf(std::move(file.bytes));
+    FStamp = file.stamp;
+    // On a thread of its own where one can be had, else once a change asks for it.
+    FDigest = std::async(std::launch::async | std::launch::deferred, [bytes = file.bytes] {
+                  return RegularFile::digest(bytes);
+              }).share();
+    QString text = FileUTF8::textOf(file.bytes);
+    // Held by the digest only while it works.
+    file.bytes.clear();
     // A new map that was never given a record holds only the byte-order mark.
     const bool empty = text.isEmpty();
     if (!LoadFromScrambledChecked(std::move(text)) && !empty)
@@ -268,7 +274,7 @@ bool TMap::writtenElsewhere() const
         return true;
     // Written again within the clock's step, at the same size: only the bytes tell.
     const RegularFile::Content file = RegularFile::read(FFullFilePath, MaxFileBytes);
-    return !file.stamp.sameFileAs(FStamp) || RegularFile::digest(file.bytes) != FDigest;
+    return !file.stamp.sameFileAs(FStamp) || RegularFile::digest(file.bytes) != fileDigest();
 }
 
 bool TMap::catchUp()
@@ -292,10 +298,10 @@ bool TMap::catchUp()
         break;
     }
     // Only touched: the same bytes as before.
-    if (RegularFile::digest(file.bytes) == FDigest)
+    if (RegularFile::digest(file.bytes) == fileDigest())
         return true;
     TJson present;
-    QString text = FileUTF8::textOf(std::move(file.bytes));
+    QString text = FileUTF8::textOf(file.bytes);
     if (!text.isEmpty() && !present.LoadFromScrambledChecked(std::move(text)))
         return refuse(FileCheck::NoMap, QStringLiteral("it is no map any more"));
     const QStringList &names = settingKeys();
@@ -324,8 +330,12 @@ bool TMap::refuse(FileCheck aCheck, const QString &aWhy)
 void TMap::noteFile(const RegularFile::Stamp &aStamp, const QByteArray &aDigest)
 {
     FStamp = aStamp;
-    FDigest = aDigest;
+    std::promise<QByteArray> digest;
+    digest.set_value(aDigest);
+    FDigest = digest.get_future().share();
 }
+
+QByteArray TMap::fileDigest() const { return FDigest.valid() ? FDigest.get() : QByteArray(); }
 
 void TMap::save()
 {
