@@ -37,14 +37,14 @@ LoadFromFile_ loadFromFile(const QString &aFullFilePath, QString &aBack)
               + QStringLiteral("reading ") + aFullFilePath + QStringLiteral(": ") + message);
         return CantLoadFile;
     }
-    aBack = textOf(std::move(bytes));
+    aBack = textOf(bytes);
     return LoadFromFile_OK;
 }
 
-QString textOf(QByteArray aBytes)
+QString textOf(QByteArrayView aBytes)
 {
     if (aBytes.startsWith(ByteOrderMark))
-        aBytes.remove(0, qsizetype(qstrlen(ByteOrderMark)));
+        aBytes = aBytes.sliced(qsizetype(qstrlen(ByteOrderMark)));
     // Invalid bytes become U+FFFD; only our own files and the service's are read.
     return Tx::fromUtf8Exact(aBytes);
 }

@@ -23,7 +23,7 @@ enum WriteToFile_ {
 
 LoadFromFile_ loadFromFile(const QString &aFullFilePath, QString &aBack);
 // The text of a file's bytes as loadFromFile reads them: a leading byte-order mark skipped.
-QString textOf(QByteArray aBytes);
+QString textOf(QByteArrayView aBytes);
 // Both writers replace the file atomically: a failed write leaves the old file as it was.
 [[nodiscard]] WriteToFile_ writeToFile(const QString &aTextToWrite, const QString &aFullFilePath);
 [[nodiscard]] WriteToFile_ writeToFileNoBOM(const QString &aTextToWrite,

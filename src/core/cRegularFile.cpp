@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/cRegularFile.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sodium.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -98,9 +98,16 @@ Content read(const QString &aPath, qint64 aMaxBytes)
     return content;
 }
 
-QByteArray digest(const QByteArray &aBytes)
+QByteArray digest(QByteArrayView aBytes)
 {
-    return QCryptographicHash::hash(aBytes, QCryptographicHash::Sha256);
+    // libsodium's SHA-256 takes about half the time of Qt's: a large map is hashed on every read.
+    // It needs none of what sodium_init may fail to set up (randomness), so its answer is moot.
+    [[maybe_unused]] static const int started = sodium_init();
+    QByteArray hash(crypto_hash_sha256_BYTES, Qt::Uninitialized);
+    crypto_hash_sha256(reinterpret_cast<unsigned char *>(hash.data()),
+                       reinterpret_cast<const unsigned char *>(aBytes.data()),
+                       static_cast<unsigned long long>(aBytes.size()));
+    return hash;
 }
 
 } // namespace RegularFile

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // Reads a file only when it is a regular one, and at most a given size: a pipe, a device or a
@@ -47,6 +48,6 @@ Stamp stat(const QString &aPath);
 // read, is TooLarge.
 Content read(const QString &aPath, qint64 aMaxBytes);
 // SHA-256 of the bytes.
-QByteArray digest(const QByteArray &aBytes);
+QByteArray digest(QByteArrayView aBytes);
 
 } // namespace RegularFile

@@ -214,7 +214,14 @@ TMap::TMap(const QString &aFullFilePath)
     case RegularFile::Status::Regular:
         break;
     }
-    noteFile(file.stamp, RegularFile::digest(file.bytes));
+    FStamp = file.stamp;
+    // On a thread of its own where one can be had, else once a change asks for it. The
+    // thread lets go of its share of the bytes once hashed, so they are not kept with the map.
+    FDigest =
+        std::async(std::launch::async | std::launch::deferred, [bytes = file.bytes]() mutable {
+            const QByteArray held = std::move(bytes);
+            return RegularFile::digest(held);
+        }).share();
     // A new map that was never given a record holds only the byte-order mark.
     const bool empty = holdsNothing(file.bytes);
     if (!LoadFromScrambledFile(std::move(file.bytes)) && !empty)
@@ -273,7 +280,7 @@ bool TMap::writtenElsewhere() const
         return true;
     // Written again within the clock's step, at the same size: only the bytes tell.
     const RegularFile::Content file = RegularFile::read(FFullFilePath, MaxFileBytes);
-    return !file.stamp.sameFileAs(FStamp) || RegularFile::digest(file.bytes) != FDigest;
+    return !file.stamp.sameFileAs(FStamp) || RegularFile::digest(file.bytes) != fileDigest();
 }
 
 bool TMap::catchUp()
@@ -297,7 +304,7 @@ bool TMap::catchUp()
         break;
     }
     // Only touched: the same bytes as before.
-    if (RegularFile::digest(file.bytes) == FDigest)
+    if (RegularFile::digest(file.bytes) == fileDigest())
         return true;
     TJson present;
     if (!holdsNothing(file.bytes) && !present.LoadFromScrambledFile(std::move(file.bytes)))
@@ -328,8 +335,12 @@ bool TMap::refuse(FileCheck aCheck, const QString &aWhy)
 void TMap::noteFile(const RegularFile::Stamp &aStamp, const QByteArray &aDigest)
 {
     FStamp = aStamp;
-    FDigest = aDigest;
+    std::promise<QByteArray> digest;
+    digest.set_value(aDigest);
+    FDigest = digest.get_future().share();
 }
+
+QByteArray TMap::fileDigest() const { return FDigest.valid() ? FDigest.get() : QByteArray(); }
 
 void TMap::save()
 {

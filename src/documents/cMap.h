@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <future>
+
 // The user's document: shortcut records, map parameters and map-wide settings bound to
 // one scrambled file. Every change is saved before the operation returns.
 //
@@ -102,6 +104,8 @@ private:
     void rebuildAndSave(const TJson *aJsonToInsert);
     void save();
     void noteFile(const RegularFile::Stamp &aStamp, const QByteArray &aDigest);
+    // Empty when no file was read or written.
+    QByteArray fileDigest() const;
 
     QString FFullFilePath;
     int FLastSaveResult = 0;
@@ -109,7 +113,8 @@ private:
     FileCheck FFileCheck = FileCheck::Same;
     // Of the file as last read or written; status Missing when there was none.
     RegularFile::Stamp FStamp;
-    QByteArray FDigest;
+    // Nothing needs it before a change: a read works it out beside the parse.
+    std::shared_future<QByteArray> FDigest;
     // The map-wide settings the file held then.
     QStringList FFileSettings;
 };

@@ -2,6 +2,7 @@
 #include "execution/u_shortcutTrust.h"
 
 #include "core/cAppLastFiles.h"
+#include "core/cRegularFile.h"
 #include "core/cTx.h"
 #include "documents/cAppMap.h"
 #include "documents/cJson.h"
@@ -9,7 +10,6 @@
 #include "documents/cRecordKeys.h"
 #include "execution/cShareRisks.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -133,8 +133,7 @@ QString Fingerprint(const QString &aRecord)
 {
     TJson record(aRecord);
     record.DataRemove(ShortcutKey::Id);
-    return QString::fromLatin1(
-        QCryptographicHash::hash(record.JSonString().toUtf8(), QCryptographicHash::Sha256).toHex());
+    return QString::fromLatin1(RegularFile::digest(record.JSonString().toUtf8()).toHex());
 }
 
 bool Risky(const QString &aRecord) { return bool(TShareRisks(aRecord).AllRisks()); }
@@ -149,7 +148,9 @@ QStringList Unseen(TMap &aMap)
     const QSet<QString> seen = store().value(keyOf(aMap.FullFilePath()));
     QStringList unseen;
     for (const QString &record : riskyRecords(aMap)) {
-        if (!seen.contains(Fingerprint(record)))
+        // With nothing kept for the map no fingerprint can match: a map from elsewhere seen for
+        // the first time is not hashed record by record.
+        if (seen.isEmpty() || !seen.contains(Fingerprint(record)))
             unseen.append(record);
     }
     return unseen;
