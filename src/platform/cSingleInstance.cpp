@@ -238,7 +238,7 @@ std::optional<EarlyRun> handOverEarly(const TCommandLine &line,
     return early;
 }
 
-std::optional<int> finishHandOver(const EarlyRun &early)
+std::optional<int> finishHandOver(EarlyRun early)
 {
     if (early.exitCode)
         return early.exitCode;

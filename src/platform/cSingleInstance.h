@@ -53,8 +53,8 @@ struct EarlyRun
 std::optional<EarlyRun> handOverEarly(const TCommandLine &line,
                                       const WindowActivation::LaunchTokens &tokens);
 // The rest of handOver for a run that handOverEarly did not end: the exit code, or nothing
-// when this start goes on.
-std::optional<int> finishHandOver(const EarlyRun &early);
+// when this start goes on. The start lock goes with it.
+std::optional<int> finishHandOver(EarlyRun early);
 
 // The map the first start opens: the one the command line names when it is an existing file,
 // by path or file:// URL, or the map of a run.
