@@ -8,6 +8,8 @@
 
 #include <QApplication>
 
+#include <utility>
+
 int main(int argc, char *argv[])
 {
     const QStringList given = TCommandLine::given(argc, argv);
@@ -18,6 +20,12 @@ int main(int argc, char *argv[])
 
     // Read first: the X11 platform takes its token out of the environment as it starts.
     const WindowActivation::LaunchTokens tokens = WindowActivation::launchTokens();
+    // A run is handed over before the application object where it can be: that object and its
+    // display cost more than the rest of the hand-over. A run has no Qt option before "--", as
+    // the reading above would have refused it, so it reads the same after.
+    std::optional<SingleInstance::EarlyRun> early = SingleInstance::handOverEarly(asked, tokens);
+    if (early && early->exitCode)
+        return *early->exitCode;
     // Qt takes its own options from before "--" only: a title such as "-reverse" stays ours.
     const qsizetype options = TCommandLine::optionsCount(given);
     int qtArgc = int(1 + options);
@@ -28,7 +36,9 @@ int main(int argc, char *argv[])
         TCommandLine::read(QApplication::arguments().mid(1) + given.mid(options));
     if (const std::optional<int> refused = line.Answer())
         return *refused;
-    if (const std::optional<int> handedOver = SingleInstance::handOver(line, tokens))
+    if (const std::optional<int> handedOver = early
+            ? SingleInstance::finishHandOver(std::move(*early))
+            : SingleInstance::handOver(line, tokens))
         return *handedOver;
     Tx::installPlatformMsgBox();
 

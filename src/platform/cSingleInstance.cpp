@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include <QList>
 #include <QLocalSocket>
-#include <QLockFile>
 
 #include <cstdio>
 
@@ -103,6 +102,68 @@ std::optional<RunRequest> acceptedRun(const TCommandLine &line)
     return std::nullopt;
 }
 
+// How far a start got to the running Keyloft.
+enum class Reach {
+    // The socket is connected.
+    Answered,
+    // Nobody answered: the start lock is held until this start claims the channel.
+    Nobody,
+    // This start runs on its own, said why.
+    OnItsOwn,
+};
+
+// Connects the socket to the running Keyloft; *lock holds the start lock when nobody answered.
+Reach reach(QLocalSocket &socket, std::unique_ptr<QLockFile> *lock)
+{
+    const QString path = InstanceChannel::socketPath();
+    if (path.isEmpty()) {
+        say(QStringLiteral("no private runtime folder: this Keyloft runs on its own"));
+        return Reach::OnItsOwn;
+    }
+    // A Keyloft that answers takes the request as it is: the lock, whose file goes to the disk
+    // at once, serves the claim only.
+    socket.connectToServer(path);
+    if (socket.waitForConnected(ConnectMs))
+        return Reach::Answered;
+    // Two starts at the same moment: the second to take the lock finds the first listening.
+    auto taken = std::make_unique<QLockFile>(InstanceChannel::lockPath());
+    if (!taken->tryLock(LockWaitMs)) {
+        say(QStringLiteral("the start lock stays taken: this Keyloft runs on its own"));
+        return Reach::OnItsOwn;
+    }
+    socket.connectToServer(path);
+    if (socket.waitForConnected(ConnectMs))
+        return Reach::Answered;
+    *lock = std::move(taken);
+    return Reach::Nobody;
+}
+
+QList<TExternalEventCallback> runRecords(const RunRequest &request,
+                                         const WindowActivation::Token &token)
+{
+    // Only a run that asks the user something shows the window.
+    return { { nullptr, RunTokenEvent, token.value, token.name },
+             { nullptr, RunEvent, request.path, request.title } };
+}
+
+// Sends the records to the running Keyloft; returns the exit code.
+int deliver(QLocalSocket &socket, const QList<TExternalEventCallback> &records)
+{
+    QList<QByteArray> messages;
+    for (const TExternalEventCallback &record : records) {
+        messages.append(record.getJsonStringEncode64().toLatin1());
+        if (messages.last().size() > InstanceChannel::MaxMessage) {
+            say(QStringLiteral("the argument is too long to hand over"));
+            return 2;
+        }
+    }
+    if (!send(socket, messages)) {
+        say(QStringLiteral("the running Keyloft did not take the request"));
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 std::optional<RunRequest> runRequest(const TCommandLine &line)
@@ -129,28 +190,21 @@ std::optional<int> handOver(const TCommandLine &line, const WindowActivation::La
         say(QStringLiteral("no such file: ") + argument.FData);
         return 2;
     }
-    const QString path = InstanceChannel::socketPath();
-    if (path.isEmpty()) {
-        say(QStringLiteral("no private runtime folder: this Keyloft runs on its own"));
-        return std::nullopt;
-    }
-    // Two starts at the same moment: the second to take the lock finds the first listening.
-    QLockFile lock(InstanceChannel::lockPath());
-    if (!lock.tryLock(LockWaitMs)) {
-        say(QStringLiteral("the start lock stays taken: this Keyloft runs on its own"));
-        return std::nullopt;
-    }
     QLocalSocket socket;
-    socket.connectToServer(path);
-    if (!socket.waitForConnected(ConnectMs))
-        return claim(path) ? std::nullopt : std::optional<int>(1);
+    std::unique_ptr<QLockFile> lock;
+    switch (reach(socket, &lock)) {
+    case Reach::Answered:
+        break;
+    case Reach::Nobody:
+        return claim(InstanceChannel::socketPath()) ? std::nullopt : std::optional<int>(1);
+    case Reach::OnItsOwn:
+        return std::nullopt;
+    }
 
     QList<TExternalEventCallback> records;
     const WindowActivation::Token token = WindowActivation::pick(tokens);
     if (request) {
-        // Only a run that asks the user something shows the window.
-        records.append({ nullptr, RunTokenEvent, token.value, token.name });
-        records.append({ nullptr, RunEvent, request->path, request->title });
+        records = runRecords(*request, token);
     } else if (argument.FKind == TExternalArgument::Kind::OpenFile) {
         records.append({ nullptr, QStringLiteral("openFile"), argument.FData, QString() });
     } else if (argument.FKind == TExternalArgument::Kind::DeepLink) {
@@ -162,20 +216,35 @@ std::optional<int> handOver(const TCommandLine &line, const WindowActivation::La
     // A map or a link handed over is shown too.
     if (!run)
         records.append({ nullptr, ActivateEvent, token.value, token.name });
+    return deliver(socket, records);
+}
 
-    QList<QByteArray> messages;
-    for (const TExternalEventCallback &record : std::as_const(records)) {
-        messages.append(record.getJsonStringEncode64().toLatin1());
-        if (messages.last().size() > InstanceChannel::MaxMessage) {
-            say(QStringLiteral("the argument is too long to hand over"));
-            return 2;
-        }
+std::optional<EarlyRun> handOverEarly(const TCommandLine &line,
+                                      const WindowActivation::LaunchTokens &tokens)
+{
+    if (line.FKind != TCommandLine::Kind::Run || !tokens.waylandToken.isEmpty()
+        || !tokens.startupId.isEmpty())
+        return std::nullopt;
+    EarlyRun early;
+    const std::optional<RunRequest> request = acceptedRun(line);
+    if (!request) {
+        early.exitCode = 2;
+        return early;
     }
-    if (!send(socket, messages)) {
-        say(QStringLiteral("the running Keyloft did not take the request"));
-        return 1;
-    }
-    return 0;
+    QLocalSocket socket;
+    // No token to pick: the empty one, as pick gives on any platform.
+    if (reach(socket, &early.lock) == Reach::Answered)
+        early.exitCode = deliver(socket, runRecords(*request, WindowActivation::Token()));
+    return early;
+}
+
+std::optional<int> finishHandOver(EarlyRun early)
+{
+    if (early.exitCode)
+        return early.exitCode;
+    if (!early.lock)
+        return std::nullopt;
+    return claim(InstanceChannel::socketPath()) ? std::nullopt : std::optional<int>(1);
 }
 
 QStringList startArguments(const TCommandLine &line)

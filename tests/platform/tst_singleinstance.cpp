@@ -269,6 +269,34 @@ private slots:
         QVERIFY(!QFileInfo::exists(opener.Opened()));
     }
 
+    // A run without a launch token is handed over, or refused, before the second start looks
+    // for a display: it needs none.
+    void runsWithoutADisplay_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("handed over") << QStringLiteral("Ship it") << 0;
+        QTest::newRow("refused") << QStringLiteral("Ship") << 2;
+    }
+    void runsWithoutADisplay()
+    {
+        QFETCH(QString, title);
+        QFETCH(int, exitCode);
+        const RecordingOpener opener(*m_home);
+        const QString map = writeRunMap();
+        startFirst({ map });
+        QTRY_COMPARE_WITH_TIMEOUT(App::LastFilesFirst(), map, ProcessMs);
+        const ScopedEnv x11("QT_QPA_PLATFORM", "xcb");
+        const ScopedEnv noDisplay("DISPLAY", QByteArray());
+        const ScopedEnv noWayland("WAYLAND_DISPLAY", QByteArray());
+        const Outcome second = run({ QStringLiteral("--run"), map, title });
+        QCOMPARE(second.exitCode, exitCode);
+        QCOMPARE(second.errorLines.size(), exitCode == 0 ? 0 : 1);
+        if (exitCode == 0)
+            QTRY_COMPARE_WITH_TIMEOUT(readBytes(opener.Opened()),
+                                      QByteArray("https://example.org/ship"), ProcessMs);
+    }
+
     // Refused by the second start, one line saying why: nothing is handed over, nothing runs.
     void refusesARun_data()
     {
