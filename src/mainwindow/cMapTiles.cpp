@@ -8,11 +8,12 @@
 #include "execution/cParameters.h"
 #include "execution/u_displayText.h"
 #include "mainwindow/cMapColumn.h"
+#include "mainwindow/cMapView.h"
 #include "mainwindow/cMenuSeparator.h"
 #include "mainwindow/cShortcut.h"
 
+#include <QElapsedTimer>
 #include <QHash>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QWidget>
 
@@ -21,6 +22,9 @@
 namespace {
 
 constexpr uint32_t TileColor = 0xFF000000;
+// Short enough that a key press or a paint waiting behind a slice of the idle build is served
+// without a delay anyone notices.
+constexpr qint64 IdleSliceNs = 1'000'000;
 
 // A colour the editor stored; unreadable ones are transparent.
 uint32_t colorFromText(const QString &text)
@@ -89,23 +93,34 @@ TMapTiles::Entry::Entry(const QString &aText)
     placeholders = title.contains(QLatin1Char('{')) || details.contains(QLatin1Char('{'));
 }
 
-TMapTiles::TMapTiles(QScrollArea *aView, QWidget *aWindow)
+TMapTiles::TMapTiles(TMapView *aView, QWidget *aWindow)
     : FView(aView)
     , FContent(aView->widget())
     , FRetired(new QWidget(aWindow))
 {
     FRetired->hide();
+    FIdle.setSingleShot(true);
+    FIdle.setInterval(0);
+    QObject::connect(&FIdle, &QTimer::timeout, &FIdle, [this] { buildIdle(); });
     // The range changes as the view or its content is resized.
     QScrollBar *bar = FView->horizontalScrollBar();
-    FScrolled = { QObject::connect(bar, &QScrollBar::valueChanged, FRetired,
-                                   [this](int value) { buildNear(value); }),
-                  QObject::connect(bar, &QScrollBar::rangeChanged, FRetired,
-                                   [this, bar] { buildNear(bar->value()); }) };
+    FViewWatch = { QObject::connect(bar, &QScrollBar::valueChanged, FRetired,
+                                    [this](int value) { buildNear(value); }),
+                   QObject::connect(bar, &QScrollBar::rangeChanged, FRetired,
+                                    [this, bar] { buildNear(bar->value()); }),
+                   // What is in sight shows first; the rest waits for the turns after.
+                   QObject::connect(FView, &TMapView::Painted, FRetired, [this] {
+                       FPainted = true;
+                       if (FIdleAtPaint) {
+                           FIdleAtPaint = false;
+                           FIdle.start();
+                       }
+                   }) };
 }
 
 TMapTiles::~TMapTiles()
 {
-    for (const QMetaObject::Connection &connection : std::as_const(FScrolled))
+    for (const QMetaObject::Connection &connection : std::as_const(FViewWatch))
         QObject::disconnect(connection);
 }
 
@@ -144,7 +159,7 @@ void TMapTiles::place(const QList<TMapLayout::Tile> &aPlaced, bool aReadOnly, bo
             shown.insert(column->Items().constFirst().tile, column);
     }
     QList<TMapColumn *> columns;
-    // Columns with a tile made already: they stay widgets.
+    // Columns near the first ones with a tile made already: they stay widgets.
     QList<qsizetype> withTiles;
     indexStart();
     for (qsizetype begin = 0; begin < aPlaced.size();) {
@@ -175,8 +190,13 @@ void TMapTiles::place(const QList<TMapLayout::Tile> &aPlaced, bool aReadOnly, bo
             const bool withTile =
                 std::any_of(items.cbegin(), items.cend(),
                             [](const TMapColumn::Item &item) { return item.tile; });
-            if (withTile)
+            // Tiles made far from the first columns go with the column they stand in: the idle
+            // build makes them again, rather than the rebuild walking every tile made.
+            if (withTile && isNear(aPlaced[begin].rect, 0))
                 withTiles.append(columns.size());
+            else if (withTile)
+                for (qsizetype placed = begin; placed != last; ++placed)
+                    FEntries[aPlaced[placed].index].tile = nullptr;
         }
         columns.append(column);
         FColumnStarts.append(FPlaced.size());
@@ -189,21 +209,46 @@ void TMapTiles::place(const QList<TMapLayout::Tile> &aPlaced, bool aReadOnly, bo
         buildColumn(column);
     // Every rebuild shows the first columns.
     buildNear(0);
+    // A rebuild during the idle build starts it again on what it placed: after the view's
+    // first paint, or, once the view has painted, after the rebuild's own paint (a posted
+    // event, served before the timer).
+    FIdle.stop();
+    FIdleNext = 0;
+    FIdleAtPaint = !FPainted;
+    if (FPainted)
+        FIdle.start();
+}
+
+bool TMapTiles::isNear(const QRect &aFirst, int aLeft) const
+{
+    // About one view's width on either side of what is in sight.
+    const int width = FView->width();
+    return aFirst.x() < aLeft + 2 * width && aFirst.x() + aFirst.width() > aLeft - width;
 }
 
 void TMapTiles::buildNear(int aLeft)
 {
-    // About one view's width on either side of what is in sight.
-    const int width = FView->width();
-    const int left = aLeft - width;
-    const int right = aLeft + 2 * width;
     for (qsizetype c = 0; c < FColumns.size(); ++c) {
         const QRect first = FPlaced[FColumnStarts[c]].rect;
-        if (first.x() >= right)
+        if (first.x() >= aLeft + 2 * FView->width())
             break;
-        if (!FColumns[c] && first.x() + first.width() > left)
+        if (!FColumns[c] && isNear(first, aLeft))
             buildColumn(c);
     }
+}
+
+void TMapTiles::buildIdle()
+{
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        while (FIdleNext < FColumns.size() && FColumns[FIdleNext])
+            ++FIdleNext;
+        if (FIdleNext == FColumns.size())
+            return;
+        buildColumn(FIdleNext);
+    } while (clock.nsecsElapsed() < IdleSliceNs);
+    FIdle.start();
 }
 
 void TMapTiles::buildColumn(qsizetype aColumn)
@@ -303,6 +348,8 @@ void TMapTiles::clear()
     FEntries.clear();
     FContext.clear();
     indexStart();
+    FIdle.stop();
+    FIdleAtPaint = false;
 }
 
 void TMapTiles::indexStart()

@@ -8,26 +8,28 @@
 #include <QMetaObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <vector>
 
-class QScrollArea;
 class QWidget;
 class TMapColumn;
+class TMapView;
 class TShortcut;
 
 // The shortcut tiles of the map view, kept from one rebuild to the next: a record whose text at
 // its position is unchanged keeps its tile, so a change rebuilds only what it changed and each
 // record is parsed once per text. The tiles sit in a column widget each (TMapColumn) in the
 // view's content; widgets taken out of the view wait hidden, outside it, for their release.
-// Only the columns in sight and about a view's width on either side are widgets: the others
-// are made as the view scrolls near them, or when a key, a search or a run from outside needs
-// one of their tiles. Widgets are many times slower to make and show than records to place.
+// A rebuild makes widgets only of the columns in sight and about a view's width on either side:
+// widgets are many times slower to make and show than records to place. The others are made as
+// the view scrolls near them, when a key, a search or a run from outside needs one of their
+// tiles, and, from the view's first paint on, a few at a time while the window is idle.
 class TMapTiles
 {
 public:
-    // aView: the scroll area whose content holds the columns; aWindow: the window it shows in.
-    TMapTiles(QScrollArea *aView, QWidget *aWindow);
+    // aView: the view whose content holds the columns; aWindow: the window it shows in.
+    TMapTiles(TMapView *aView, QWidget *aWindow);
     ~TMapTiles();
 
     // A rebuild's records in the map's order (blank ones show nothing). Tiles are kept while
@@ -92,12 +94,17 @@ private:
     TShortcut *tileOf(Entry &aEntry);
     // Makes the columns near the part of the content in sight from aLeft.
     void buildNear(int aLeft);
+    // Whether a column starting with aFirst is near the part in sight from aLeft.
+    bool isNear(const QRect &aFirst, int aLeft) const;
+    // Makes the next columns not made yet, for about IdleSliceNs, then lets the event loop serve
+    // what waits before the next slice.
+    void buildIdle();
     void buildColumn(qsizetype aColumn);
     // The index of keys and the columns' tiles, built anew by each place().
     void indexStart();
     void indexAdd(const TMapLayout::Tile &aPlaced);
 
-    QScrollArea *FView;
+    TMapView *FView;
     QWidget *FContent;
     QWidget *FRetired;
     QString FContext;
@@ -112,5 +119,11 @@ private:
     // The map's, for the tiles being placed.
     bool FReadOnly = true;
     bool FWithIds = false;
-    QList<QMetaObject::Connection> FScrolled;
+    QList<QMetaObject::Connection> FViewWatch;
+    // The next slice of the idle build, on the next turn of the event loop, at the column
+    // FIdleNext; at start it waits for the view's first paint.
+    QTimer FIdle;
+    bool FIdleAtPaint = false;
+    bool FPainted = false;
+    qsizetype FIdleNext = 0;
 };

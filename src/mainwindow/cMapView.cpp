@@ -40,3 +40,10 @@ void TMapView::wheelEvent(QWheelEvent *event)
 {
     QCoreApplication::sendEvent(horizontalScrollBar(), event);
 }
+
+bool TMapView::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::Paint)
+        emit Painted();
+    return QScrollArea::viewportEvent(event);
+}

@@ -17,6 +17,11 @@ public:
     // Page Up and Down, Home and End; false for any other key.
     bool ScrollByKey(const QKeyEvent *event);
 
+signals:
+    // The part in sight is being painted.
+    void Painted();
+
 protected:
     void wheelEvent(QWheelEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 };

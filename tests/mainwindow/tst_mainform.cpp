@@ -24,6 +24,7 @@
 #include "toolkit/cDialogBox.h"
 #include "toolkit/cMenuCombo.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -32,8 +33,10 @@
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSet>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 using TestKeys::press;
@@ -386,9 +389,9 @@ private slots:
         QVERIFY(columnsX[0] < columnsX[1]);
     }
 
-    // A map of many columns is made of widgets only near what is in sight; its last tile, far
-    // out of sight, is still reached by its key, by typing to find it, by scrolling to it and
-    // by a run from outside.
+    // A map of many columns is made of widgets near what is in sight first; its last tile, far
+    // out of sight and not made yet, is still reached by its key, by typing to find it, by
+    // scrolling to it and by a run from outside.
     void farTileIsReached_data()
     {
         QTest::addColumn<QString>("way");
@@ -401,29 +404,11 @@ private slots:
     {
         QFETCH(QString, way);
         const QString farTitle = QStringLiteral("Far away");
-        // Saved once: a save per record would take minutes.
-        constexpr int Count = 3000;
-        TJson list;
-        for (int i = 0; i < Count - 1; ++i)
-            list.DataSet(QString::number(i),
-                         recordOf({ { "id", QString::number(i) },
-                                    { "title", QStringLiteral("Tile %1").arg(i) } }));
-        list.DataSet(QString::number(Count - 1),
-                     recordOf({ { "id", QString::number(Count - 1) },
-                                { "title", farTitle },
-                                { "shortcut", QStringLiteral("F9") },
-                                { "clipboardpastedo", QStringLiteral("-1") },
-                                { "clipboardpastetext", QStringLiteral("far") },
-                                { "afteractionnothing", QStringLiteral("-1") } }));
-        list.DataSet(QStringLiteral("listcount"), QString::number(Count));
-        QDir().mkpath(QFileInfo(mapPath()).absolutePath());
-        TMap(mapPath()).cleanupfileandsave(&list);
+        writeManyShortcuts(mapPath(), QStringLiteral("Tile"), farTitle);
         Tx::copyString(QStringLiteral("before"));
         openAtStart();
         QApplication::setActiveWindow(m_window.get());
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-        // A few columns of about a dozen tiles each.
-        QVERIFY(tiles().size() < 200);
         const auto far = [this, &farTitle]() -> TShortcut * {
             for (TShortcut *tile : tiles()) {
                 if (tile->Title() == farTitle)
@@ -452,7 +437,75 @@ private slots:
         }
         QTRY_COMPARE(Tx::ClipboardRead(), QStringLiteral("far"));
         QVERIFY(far());
-        QVERIFY(tiles().size() < 400);
+    }
+
+    // The columns out of sight are made while the window is idle, a few on each turn of the
+    // event loop: in the end every shortcut has one tile, which screen readers list by its
+    // title. A key press in the middle runs its shortcut once; a rebuild in the middle (the
+    // same map shown again, or another map) leaves one tile per shortcut of the map shown.
+    void farTilesMadeWhenIdle_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::newRow("a key press") << QStringLiteral("key");
+        QTest::newRow("a refresh") << QStringLiteral("refresh");
+        QTest::newRow("another map") << QStringLiteral("other map");
+    }
+    void farTilesMadeWhenIdle()
+    {
+        QFETCH(QString, meanwhile);
+        writeManyShortcuts(mapPath(), QStringLiteral("Tile"), QStringLiteral("Far away"));
+        const QString otherPath = m_home->file(QStringLiteral("maps/other.keyloft"));
+        writeManyShortcuts(otherPath, QStringLiteral("Other"), QStringLiteral("Other far"));
+        const bool other = meanwhile == QStringLiteral("other map");
+        const QString stem = other ? QStringLiteral("Other") : QStringLiteral("Tile");
+        const QString lastTitle = other ? QStringLiteral("Other far") : QStringLiteral("Far away");
+        Tx::copyString(QStringLiteral("before"));
+        openAtStart();
+        QApplication::setActiveWindow(m_window.get());
+
+        // Once the idle build has made a few columns, the next turn brings the event.
+        int madeThen = 0;
+        QStringList listedThen;
+        ColumnsMade made(m_window->ViewContent(), 5, [&] {
+            madeThen = int(tiles().size());
+            if (meanwhile == QStringLiteral("key"))
+                press(Qt::Key_F9);
+            else if (other)
+                m_window->MapShow(std::make_unique<TMap>(otherPath));
+            else
+                m_window->refreshNow();
+            listedThen = readerTitles();
+        });
+        QTRY_VERIFY(madeThen > 0);
+        QVERIFY(madeThen < ManyShortcuts);
+        // What a screen reader is told meanwhile is what is made of the map shown.
+        QVERIFY(!listedThen.isEmpty());
+        for (const QString &title : std::as_const(listedThen))
+            QVERIFY2(title.startsWith(stem) || title == lastTitle, qPrintable(title));
+
+        // Thousands of tiles take a while under the sanitizers.
+        QTRY_COMPARE_WITH_TIMEOUT(tiles().size(), ManyShortcuts, 120000);
+        QSet<int> ids;
+        for (const TShortcut *tile : m_window->findChildren<TShortcut *>()) {
+            QVERIFY(tile->Title().startsWith(stem) || tile->Title() == lastTitle);
+            ids.insert(tile->Id());
+        }
+        QCOMPARE(ids.size(), ManyShortcuts);
+        QCOMPARE(m_window->findChildren<TShortcut *>().size(), ManyShortcuts);
+        const QStringList listed = readerTitles();
+        QCOMPARE(listed.size(), ManyShortcuts);
+        QVERIFY(listed.contains(lastTitle));
+        QCOMPARE(m_window->View()->horizontalScrollBar()->value(), 0);
+
+        if (meanwhile == QStringLiteral("key")) {
+            QCOMPARE(Tx::ClipboardRead(), QStringLiteral("far"));
+            // Once: one box, and none after it is closed.
+            QCOMPARE(TestKeys::openBoxText(), QStringLiteral("Far info"));
+            press(Qt::Key_Return);
+            QTRY_VERIFY(!App::ModalGetCurrent());
+            nextTurn();
+            QVERIFY(!App::ModalGetCurrent());
+        }
     }
 
     // A save through the editor changes only the tiles of what it changed: the others are the
@@ -718,6 +771,79 @@ private slots:
     }
 
 private:
+    static constexpr int ManyShortcuts = 3000;
+
+    // Runs an action on the turn after the one on which the view's content showed its count-th
+    // new column.
+    class ColumnsMade : public QObject
+    {
+    public:
+        ColumnsMade(QWidget *content, int count, std::function<void()> action)
+            : m_left(count)
+            , m_action(std::move(action))
+        {
+            content->installEventFilter(this);
+        }
+
+    protected:
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::ChildPolished
+                && qobject_cast<TMapColumn *>(static_cast<QChildEvent *>(event)->child())
+                && --m_left == 0)
+                QTimer::singleShot(0, this, m_action);
+            return false;
+        }
+
+    private:
+        int m_left;
+        std::function<void()> m_action;
+    };
+
+    // A map of ManyShortcuts shortcuts titled stem and their number, but the last, bound to F9,
+    // which sets the clipboard and shows a box; saved once, as a save per record would take
+    // minutes.
+    static void writeManyShortcuts(const QString &path, const QString &stem,
+                                   const QString &lastTitle)
+    {
+        TJson list;
+        for (int i = 0; i < ManyShortcuts - 1; ++i)
+            list.DataSet(QString::number(i),
+                         recordOf({ { "id", QString::number(i) },
+                                    { "title", QStringLiteral("%1 %2").arg(stem).arg(i) } }));
+        list.DataSet(QString::number(ManyShortcuts - 1),
+                     recordOf({ { "id", QString::number(ManyShortcuts - 1) },
+                                { "title", lastTitle },
+                                { "shortcut", QStringLiteral("F9") },
+                                { "clipboardpastedo", QStringLiteral("-1") },
+                                { "clipboardpastetext", QStringLiteral("far") },
+                                { "showinfo", QStringLiteral("-1") },
+                                { "showinfocontent", QStringLiteral("Far info") },
+                                { "afteractionnothing", QStringLiteral("-1") } }));
+        list.DataSet(QStringLiteral("listcount"), QString::number(ManyShortcuts));
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        TMap(path).cleanupfileandsave(&list);
+    }
+
+    // The titles of the shortcut tiles a screen reader finds, walking the window's accessible
+    // tree; the hidden ones it skips.
+    QStringList readerTitles() const
+    {
+        QStringList titles;
+        QList<QAccessibleInterface *> left = { QAccessible::queryAccessibleInterface(
+            m_window.get()) };
+        while (!left.isEmpty()) {
+            QAccessibleInterface *face = left.takeLast();
+            if (!face || !face->isValid() || face->state().invisible)
+                continue;
+            if (qobject_cast<TShortcut *>(face->object()))
+                titles.append(face->text(QAccessible::Name));
+            for (int i = 0; i < face->childCount(); ++i)
+                left.append(face->child(i));
+        }
+        return titles;
+    }
+
     // Counts the view's builds from now on: each build shows a menu of its own.
     class ViewBuilds : public QObject
     {
