@@ -202,9 +202,12 @@ void TMapTiles::place(const QList<TMapLayout::Tile> &aPlaced, bool aReadOnly, bo
         FColumnStarts.append(FPlaced.size());
         begin = last;
     }
-    for (TMapColumn *column : std::as_const(shown))
+    for (TMapColumn *column : std::as_const(shown)) {
+        FStale.remove(column);
         retire(column);
+    }
     FColumns = columns;
+    FStaleNext = 0;
     for (const qsizetype column : std::as_const(withTiles))
         buildColumn(column);
     // Every rebuild shows the first columns.
@@ -232,8 +235,12 @@ void TMapTiles::buildNear(int aLeft)
         const QRect first = FPlaced[FColumnStarts[c]].rect;
         if (first.x() >= aLeft + 2 * FView->width())
             break;
-        if (!FColumns[c] && isNear(first, aLeft))
+        if (!isNear(first, aLeft))
+            continue;
+        if (!FColumns[c])
             buildColumn(c);
+        else if (FStale.contains(FColumns[c]))
+            showMatches(c);
     }
 }
 
@@ -242,13 +249,35 @@ void TMapTiles::buildIdle()
     QElapsedTimer clock;
     clock.start();
     do {
-        while (FIdleNext < FColumns.size() && FColumns[FIdleNext])
-            ++FIdleNext;
-        if (FIdleNext == FColumns.size())
+        if (!showNextStale() && !buildNextIdle())
             return;
-        buildColumn(FIdleNext);
     } while (clock.nsecsElapsed() < IdleSliceNs);
     FIdle.start();
+}
+
+bool TMapTiles::showNextStale()
+{
+    if (FStale.isEmpty())
+        return false;
+    for (; FStaleNext < FColumns.size(); ++FStaleNext) {
+        if (FColumns[FStaleNext] && FStale.contains(FColumns[FStaleNext])) {
+            showMatches(FStaleNext++);
+            return true;
+        }
+    }
+    // What is left names columns the view no longer has.
+    FStale.clear();
+    return false;
+}
+
+bool TMapTiles::buildNextIdle()
+{
+    while (FIdleNext < FColumns.size() && FColumns[FIdleNext])
+        ++FIdleNext;
+    if (FIdleNext == FColumns.size())
+        return false;
+    buildColumn(FIdleNext);
+    return true;
 }
 
 void TMapTiles::buildColumn(qsizetype aColumn)
@@ -264,11 +293,24 @@ void TMapTiles::buildColumn(qsizetype aColumn)
             break;
         }
     }
-    // A column without a match goes whole, its separators with it.
+    // Tiles taken from another column keep the look they had there.
+    showMatches(aColumn);
+}
+
+void TMapTiles::showMatches(qsizetype aColumn)
+{
+    TMapColumn *column = FColumns[aColumn];
+    FStale.remove(column);
     bool anyShown = false;
-    for (qsizetype p = FColumnStarts[aColumn]; p < FColumnStarts[aColumn + 1]; ++p)
-        anyShown = anyShown || FEntries[FPlaced[p].index].shown;
-    column->setVisible(anyShown);
+    for (qsizetype p = FColumnStarts[aColumn]; p < FColumnStarts[aColumn + 1]; ++p) {
+        const Entry &entry = FEntries[FPlaced[p].index];
+        anyShown = anyShown || entry.shown;
+        if (entry.tile && entry.tile->isHidden() == entry.shown)
+            entry.tile->setHidden(!entry.shown);
+    }
+    // A column without a match goes whole, its separators with it.
+    if (column->isHidden() == anyShown)
+        column->setHidden(!anyShown);
 }
 
 TShortcut *TMapTiles::tileOf(Entry &aEntry)
@@ -345,6 +387,7 @@ void TMapTiles::clear()
             retire(column);
     }
     FColumns.clear();
+    FStale.clear();
     FEntries.clear();
     FContext.clear();
     indexStart();
@@ -386,25 +429,30 @@ bool TMapTiles::RunKey(const QString &aName)
 bool TMapTiles::Filter(const QString &aText)
 {
     const QString wanted = folded(aText);
+    const int left = FView->horizontalScrollBar()->value();
     bool found = false;
     for (qsizetype c = 0; c + 1 < FColumnStarts.size(); ++c) {
-        bool inColumn = false;
+        bool changed = false;
         for (qsizetype p = FColumnStarts[c]; p < FColumnStarts[c + 1]; ++p) {
             Entry &entry = FEntries[FPlaced[p].index];
             const bool match = wanted.isEmpty() || searchText(entry).contains(wanted);
-            inColumn = inColumn || match;
-            if (match == entry.shown)
-                continue;
+            found = found || match;
+            changed = changed || match != entry.shown;
             entry.shown = match;
-            if (entry.tile)
-                entry.tile->setHidden(!match);
         }
-        // A column without a match goes whole, its separators with it.
+        // Widgets out of sight take their new look while the window is idle, or as they come
+        // near: showing and hiding them all would cost more than the search.
         TMapColumn *column = FColumns.value(c);
-        if (column && column->isHidden() == inColumn)
-            column->setHidden(!inColumn);
-        found = found || inColumn;
+        if (!column || !changed)
+            continue;
+        if (isNear(FPlaced[FColumnStarts[c]].rect, left))
+            showMatches(c);
+        else
+            FStale.insert(column);
     }
+    FStaleNext = 0;
+    if (!FStale.isEmpty() && FPainted && !FIdle.isActive())
+        FIdle.start();
     return found;
 }
 

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QMetaObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -99,7 +100,12 @@ private:
     // Makes the next columns not made yet, for about IdleSliceNs, then lets the event loop serve
     // what waits before the next slice.
     void buildIdle();
+    // One step of the idle build: false when it has nothing left to do.
+    bool showNextStale();
+    bool buildNextIdle();
     void buildColumn(qsizetype aColumn);
+    // The column's tiles and the column itself shown or hidden as type to find left them.
+    void showMatches(qsizetype aColumn);
     // The index of keys and the columns' tiles, built anew by each place().
     void indexStart();
     void indexAdd(const TMapLayout::Tile &aPlaced);
@@ -126,4 +132,8 @@ private:
     bool FIdleAtPaint = false;
     bool FPainted = false;
     qsizetype FIdleNext = 0;
+    // Columns made whose tiles still show what an earlier search left, and where the idle
+    // build looks for the next of them.
+    QSet<const TMapColumn *> FStale;
+    qsizetype FStaleNext = 0;
 };

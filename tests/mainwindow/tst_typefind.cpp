@@ -8,6 +8,7 @@
 #include "documents/cAppMap.h"
 #include "documents/cMap.h"
 #include "execution/cTxClipboard.h"
+#include "mainwindow/cMapView.h"
 #include "mainwindow/cMyButtonLastFile.h"
 #include "mainwindow/cShortcut.h"
 #include "mainwindow/mainform.h"
@@ -16,6 +17,7 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QtTest>
 
 #include <memory>
@@ -221,7 +223,31 @@ private slots:
         QVERIFY(!field()->isVisible());
     }
 
+    // Columns out of sight take the filter's look later, yet whatever comes into sight, and in
+    // the end every tile, shows what the filter says.
+    void farColumnsFollowTheFilter()
+    {
+        QStringList records;
+        for (int i = 1; i < FarMapTiles; ++i)
+            records.append(tile(QStringLiteral("Tile %1").arg(i), QString(), QString(), QString()));
+        records.append(tile(QStringLiteral("Zebra"), QString(), QString(), QString()));
+        openMap(records);
+        type(QStringLiteral("zebra"));
+        QScrollBar *bar = m_window->findChild<TMapView *>()->horizontalScrollBar();
+        bar->setValue(bar->maximum());
+        QVERIFY(tileTitled(QStringLiteral("Zebra"))->isVisibleTo(m_window.get()));
+        QVERIFY(!tileTitled(QStringLiteral("Tile %1").arg(FarMapTiles - 1))
+                     ->isVisibleTo(m_window.get()));
+        bar->setValue(0);
+        QTRY_COMPARE(shownTitles(), QStringList { QStringLiteral("Zebra") });
+
+        press(Qt::Key_Escape);
+        QTRY_COMPARE(shownTitles().size(), FarMapTiles);
+    }
+
 private:
+    static constexpr int FarMapTiles = 600;
+
     QString mapPath() const { return m_home->file(QStringLiteral("maps/keys.keyloft")); }
 
     // The map of AllTitles unless told otherwise; only Kiosk is bound to a letter.
