@@ -13,6 +13,7 @@
 #include "editors/cPasswordGet.h"
 #include "execution/cTxClipboard.h"
 #include "localization/cLanguages.h"
+#include "mainwindow/cAppEditors.h"
 #include "mainwindow/cMapColumn.h"
 #include "mainwindow/cMapView.h"
 #include "mainwindow/cMenuMain.h"
@@ -23,6 +24,7 @@
 #include "toolkit/cAppModal.h"
 #include "toolkit/cDialogBox.h"
 #include "toolkit/cMenuCombo.h"
+#include "toolkit/cModalBox.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -401,23 +403,14 @@ private slots:
     {
         QFETCH(QString, way);
         const QString farTitle = QStringLiteral("Far away");
-        // Saved once: a save per record would take minutes.
         constexpr int Count = 3000;
-        TJson list;
-        for (int i = 0; i < Count - 1; ++i)
-            list.DataSet(QString::number(i),
-                         recordOf({ { "id", QString::number(i) },
-                                    { "title", QStringLiteral("Tile %1").arg(i) } }));
-        list.DataSet(QString::number(Count - 1),
-                     recordOf({ { "id", QString::number(Count - 1) },
-                                { "title", farTitle },
-                                { "shortcut", QStringLiteral("F9") },
-                                { "clipboardpastedo", QStringLiteral("-1") },
-                                { "clipboardpastetext", QStringLiteral("far") },
-                                { "afteractionnothing", QStringLiteral("-1") } }));
-        list.DataSet(QStringLiteral("listcount"), QString::number(Count));
-        QDir().mkpath(QFileInfo(mapPath()).absolutePath());
-        TMap(mapPath()).cleanupfileandsave(&list);
+        saveTiles(Count - 1,
+                  recordOf({ { "id", QString::number(Count - 1) },
+                             { "title", farTitle },
+                             { "shortcut", QStringLiteral("F9") },
+                             { "clipboardpastedo", QStringLiteral("-1") },
+                             { "clipboardpastetext", QStringLiteral("far") },
+                             { "afteractionnothing", QStringLiteral("-1") } }));
         Tx::copyString(QStringLiteral("before"));
         openAtStart();
         QApplication::setActiveWindow(m_window.get());
@@ -453,6 +446,52 @@ private slots:
         QTRY_COMPARE(Tx::ClipboardRead(), QStringLiteral("far"));
         QVERIFY(far());
         QVERIFY(tiles().size() < 400);
+    }
+
+    // Closing an editor builds the view again: it stays where it was scrolled, and the columns
+    // between the first ones and those in sight are still made only when scrolled to.
+    void editorKeepsTheScroll_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::newRow("shortcut saved") << QStringLiteral("save");
+        QTest::newRow("shortcut editor closed") << QStringLiteral("shortcut");
+        QTest::newRow("map settings closed") << QStringLiteral("map");
+    }
+    void editorKeepsTheScroll()
+    {
+        QFETCH(QString, editor);
+        constexpr int Count = 300;
+        saveTiles(Count);
+        openAtStart();
+        QApplication::setActiveWindow(m_window.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QScrollBar *bar = m_window->View()->horizontalScrollBar();
+        press(Qt::Key_End);
+        const int scrolled = bar->value();
+        QVERIFY(scrolled > 0);
+
+        const QPointer<QWidget> view = TestMapWindow::builtView(m_window.get());
+        TShortcut *last = tiles().last();
+        if (editor == QStringLiteral("save")) {
+            saveTitle(last, QStringLiteral("saved"), false);
+        } else {
+            if (editor == QStringLiteral("map"))
+                App::MapSettingsShow();
+            else
+                QTest::mouseClick(last, Qt::LeftButton, {}, last->SettingsRect().center());
+            auto *panel = qobject_cast<TModalBox *>(App::ModalGetCurrent());
+            QVERIFY(panel);
+            QTest::mouseClick(panel->GetBtnClose(), Qt::LeftButton);
+        }
+        QTRY_VERIFY(!view);
+        QCOMPARE(bar->value(), scrolled);
+        QVERIFY(tiles().size() < Count);
+        const TShortcut *shown = tiles().last();
+        QCOMPARE(shown->Title(),
+                 editor == QStringLiteral("save") ? QStringLiteral("saved")
+                                                  : QStringLiteral("Tile 299"));
+        const QRect inView(shown->mapTo(m_window->View()->viewport(), QPoint(0, 0)), shown->size());
+        QVERIFY(m_window->View()->viewport()->rect().contains(inView));
     }
 
     // A save through the editor changes only the tiles of what it changed: the others are the
@@ -753,6 +792,23 @@ private:
 
     static QRect screen() { return QGuiApplication::primaryScreen()->geometry(); }
     QString mapPath() const { return m_home->file(QStringLiteral("maps/main.keyloft")); }
+
+    // The map of shortcuts titled "Tile 0", "Tile 1"... and then last, when given, saved once:
+    // a save per record would take minutes.
+    void saveTiles(int count, const QString &last = QString()) const
+    {
+        TJson list;
+        for (int i = 0; i < count; ++i)
+            list.DataSet(QString::number(i),
+                         recordOf({ { "id", QString::number(i) },
+                                    { "title", QStringLiteral("Tile %1").arg(i) } }));
+        if (!last.isEmpty())
+            list.DataSet(QString::number(count), last);
+        list.DataSet(QStringLiteral("listcount"),
+                     QString::number(count + (last.isEmpty() ? 0 : 1)));
+        QDir().mkpath(QFileInfo(mapPath()).absolutePath());
+        TMap(mapPath()).cleanupfileandsave(&list);
+    }
 
     void start()
     {
