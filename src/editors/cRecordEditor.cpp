@@ -9,6 +9,7 @@
 #include "localization/cMessageIds.h"
 #include "toolkit/cMemo.h"
 #include "toolkit/cMyButtonStd.h"
+#include "toolkit/cTxMotion.h"
 #include "toolkit/cWrapping.h"
 
 #include <QApplication>
@@ -30,7 +31,6 @@ TRecordEditor::TRecordEditor(QWidget *aOwner, uint32_t CurTick)
     : TModalBox(aOwner, CurTick)
 {
     FAniheight = new QVariantAnimation(this);
-    FAniheight->setDuration(FadeMs);
 
     auto *area = new QVBoxLayout(WorkingArea());
     area->setContentsMargins(0, 0, 0, 0);
@@ -286,6 +286,7 @@ void TRecordEditor::animateMemoHeight(TMemo *aMemo, int aHeight)
             FAniheight->disconnect(this);
             FAniheight->setStartValue(memo->height());
             FAniheight->setEndValue(aHeight);
+            FAniheight->setDuration(Tx::MotionMs(FadeMs));
             FAniheight->setEasingCurve(QEasingCurve::InOutSine);
             connect(FAniheight, &QVariantAnimation::valueChanged, this,
                     [memo](const QVariant &height) {
@@ -318,7 +319,7 @@ void TRecordEditor::FormVirtualKeyboardShown(const QRect &)
     const int room = height();
     if (Box()->y() != 0 && Box()->y() + Box()->height() + 25 > room) {
         auto *move = new QPropertyAnimation(Box(), "pos", this);
-        move->setDuration(FadeMs);
+        move->setDuration(Tx::MotionMs(FadeMs));
         move->setEndValue(QPoint(Box()->x(), (room - Box()->height() - 25) / 2));
         move->start(QAbstractAnimation::DeleteWhenStopped);
     }

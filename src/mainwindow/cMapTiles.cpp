@@ -51,7 +51,30 @@ TMapLayout::Record layoutRecord(const TJson &record)
     return fields;
 }
 
-// Compared without case or accents: "ecole" finds "École".
+// Letters that no accent can be stripped from, written as they are typed without them.
+QLatin1StringView plainSpelling(char16_t letter)
+{
+    switch (letter) {
+    case u'\u00DF': // ß
+        return QLatin1StringView("ss");
+    case u'\u0142': // ł
+        return QLatin1StringView("l");
+    case u'\u00F8': // ø
+        return QLatin1StringView("o");
+    case u'\u00E6': // æ
+        return QLatin1StringView("ae");
+    case u'\u0153': // œ
+        return QLatin1StringView("oe");
+    case u'\u0111': // đ
+        return QLatin1StringView("d");
+    case u'\u00FE': // þ
+        return QLatin1StringView("th");
+    default:
+        return QLatin1StringView();
+    }
+}
+
+// Compared without case or accents: "ecole" finds "École", "lodz" "Łódź", "strasse" "Straße".
 QString folded(const QString &text)
 {
     const QString decomposed = text.normalized(QString::NormalizationForm_KD);
@@ -61,7 +84,18 @@ QString folded(const QString &text)
         if (c.category() != QChar::Mark_NonSpacing)
             bare.append(c);
     }
-    return bare.toCaseFolded();
+    // Folded first, so that capitals (Ł, ẞ, Þ...) are spelled as their small letters are.
+    const QString lower = bare.toCaseFolded();
+    QString spelled;
+    spelled.reserve(lower.size());
+    for (const QChar c : lower) {
+        const QLatin1StringView plain = plainSpelling(c.unicode());
+        if (plain.isEmpty())
+            spelled.append(c);
+        else
+            spelled.append(plain);
+    }
+    return spelled;
 }
 
 // As the tile shows it.
@@ -147,7 +181,8 @@ QList<TMapLayout::Record> TMapTiles::LayoutRecords() const
     return records;
 }
 
-void TMapTiles::place(const QList<TMapLayout::Tile> &aPlaced, bool aReadOnly, bool aWithIds)
+void TMapTiles::place(const QList<TMapLayout::Tile> &aPlaced, bool aReadOnly, bool aWithIds,
+                      int aLeft)
 {
     FReadOnly = aReadOnly;
     FWithIds = aWithIds;
@@ -192,7 +227,7 @@ void TMapTiles::place(const QList<TMapLayout::Tile> &aPlaced, bool aReadOnly, bo
                             [](const TMapColumn::Item &item) { return item.tile; });
             // Tiles made far from the first columns go with the column they stand in: the idle
             // build makes them again, rather than the rebuild walking every tile made.
-            if (withTile && isNear(aPlaced[begin].rect, 0))
+            if (withTile && isNear(aPlaced[begin].rect, aLeft))
                 withTiles.append(columns.size());
             else if (withTile)
                 for (qsizetype placed = begin; placed != last; ++placed)
@@ -210,8 +245,7 @@ void TMapTiles::place(const QList<TMapLayout::Tile> &aPlaced, bool aReadOnly, bo
     FStaleNext = 0;
     for (const qsizetype column : std::as_const(withTiles))
         buildColumn(column);
-    // Every rebuild shows the first columns.
-    buildNear(0);
+    buildNear(aLeft);
     // A rebuild during the idle build starts it again on what it placed: after the view's
     // first paint, or, once the view has painted, after the rebuild's own paint (a posted
     // event, served before the timer).

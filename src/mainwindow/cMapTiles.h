@@ -39,8 +39,8 @@ public:
     // What the layout needs of each record.
     QList<TMapLayout::Record> LayoutRecords() const;
     // Puts the tile of each placed record in its column; the columns and tiles no longer
-    // placed leave the view.
-    void place(const QList<TMapLayout::Tile> &aPlaced, bool aReadOnly, bool aWithIds);
+    // placed leave the view. aLeft: where the view will be scrolled, whose columns are made.
+    void place(const QList<TMapLayout::Tile> &aPlaced, bool aReadOnly, bool aWithIds, int aLeft);
     // No shortcut in the view, and none kept for the next rebuild.
     void clear();
     // Takes a widget out of the view; it is released once the event loop gets to it, so that

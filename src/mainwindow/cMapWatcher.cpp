@@ -6,7 +6,6 @@
 #include "documents/cMap.h"
 #include "localization/cLanguages.h"
 #include "localization/cMessageIds.h"
-#include "mainwindow/cMapView.h"
 #include "mainwindow/mainform.h"
 #include "toolkit/cAppModal.h"
 #include "toolkit/cModal.h"
@@ -15,7 +14,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QScrollBar>
 
 #include <utility>
 
@@ -110,13 +108,8 @@ void TMapWatcher::check()
 void TMapWatcher::reload()
 {
     Tx::logadd(QStringLiteral("[cMapWatcher] map written elsewhere, read again: ") + FPath);
-    QScrollBar *across = FWindow->View()->horizontalScrollBar();
-    QScrollBar *down = FWindow->View()->verticalScrollBar();
-    const int x = across->value();
-    const int y = down->value();
+    // The view built again stays where it was scrolled.
     FWindow->refreshNow();
-    across->setValue(x);
-    down->setValue(y);
 }
 
 void TMapWatcher::reportConflicts()

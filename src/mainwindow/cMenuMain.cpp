@@ -73,8 +73,9 @@ void TMenuMain::Paint(QPainter &painter)
     if (!FImageName.isEmpty() && tank && tank->GetImageId(FImageName) >= 0) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.setOpacity(FDisabled ? DisabledPictureOpacity : 1.0);
-        painter.drawPixmap(QRectF(2, 2, IconSize, IconSize), *tank->GetBitmapByName(FImageName),
-                           QRectF(0, 0, TTank::ImageSize, TTank::ImageSize));
+        painter.drawPixmap(
+            QPointF(2, 2),
+            *tank->GetBitmapSized(FImageName, IconSize, painter.device()->devicePixelRatioF()));
         painter.setOpacity(1.0);
     }
 

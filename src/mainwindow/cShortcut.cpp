@@ -130,7 +130,8 @@ void TShortcut::Paint(QPainter &painter)
         painter.fillPath(square, QColor::fromRgba(squareColor));
         const QRect picture = SettingsRect().adjusted(2, 2, -2, -2);
         painter.drawPixmap(picture.topLeft(),
-                           *tank->GetBitmapSized(QStringLiteral("settings"), picture.width()));
+                           *tank->GetBitmapSized(QStringLiteral("settings"), picture.width(),
+                                                 painter.device()->devicePixelRatioF()));
     }
 }
 
@@ -208,16 +209,25 @@ void TShortcut::mouseReleaseEvent(QMouseEvent *event)
         App::ShortcutSettingsShow(this);
 }
 
-// Only a glyph takes a dropped glyph, and only on a map that may change.
+// The whole tile takes a dragged glyph, on a map that may change; the gap on its right, between
+// the columns, and the tile the drag came from do not.
+bool TShortcut::takesDrop(const QDropEvent *event) const
+{
+    const QString mime = QString::fromLatin1(TShortcutGlyph::MimeType);
+    return !FReadOnly && event->mimeData()->hasFormat(mime)
+        && event->mimeData()->data(mime) != objectName().toUtf8()
+        && QRect(0, 0, width() - RightGap, height()).contains(event->position().toPoint());
+}
+
 void TShortcut::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!FReadOnly && event->mimeData()->hasFormat(QString::fromLatin1(TShortcutGlyph::MimeType)))
+    if (takesDrop(event))
         event->acceptProposedAction();
 }
 
 void TShortcut::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (!FReadOnly && GlyphRect().contains(event->position().toPoint()))
+    if (takesDrop(event))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -225,7 +235,7 @@ void TShortcut::dragMoveEvent(QDragMoveEvent *event)
 
 void TShortcut::dropEvent(QDropEvent *event)
 {
-    if (FReadOnly || !GlyphRect().contains(event->position().toPoint()))
+    if (!takesDrop(event))
         return;
     const QString sourceName =
         QString::fromUtf8(event->mimeData()->data(QString::fromLatin1(TShortcutGlyph::MimeType)));

@@ -11,7 +11,7 @@ class TShortcutEngine;
 // One shortcut of the open map as a tile: glyph, bold title, details line and a settings
 // button with its own hover and pressed look. Clicking it or pressing its key runs the
 // shortcut's record through the engine, whose questions carry their answers back to the
-// tile by name: once the tile is gone, they find no one. Dragging a glyph onto another
+// tile by name: once the tile is gone, they find no one. Dragging a glyph onto another tile
 // moves the shortcut in the map, unless the map is read-only.
 class TShortcut : public TMyButton, public TiCommandExecute, public TiShortcutTile
 {
@@ -68,6 +68,8 @@ protected:
 
 private:
     TShortcutEngine engine();
+    // A dragged glyph that would move its shortcut here if dropped where the event is.
+    bool takesDrop(const QDropEvent *event) const;
     // Notes whether the pointer is over the settings button, repainting when that changes.
     void settingsHoverTrack(const QPoint &position);
     bool settingsHovered() const { return FOverSettings && SettingsVisible() && !FDisabled; }

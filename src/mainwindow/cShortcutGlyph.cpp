@@ -82,7 +82,8 @@ void TShortcutGlyph::paintGlyph(QPainter &painter, int size, uint32_t color, uin
         const QString picture =
             tileColor == OpaqueBlack ? QStringLiteral("shortcutblack") : QStringLiteral("shortcut");
         if (TTank *tank = Tank())
-            painter.drawPixmap(0, 0, *tank->GetBitmapSized(picture, size));
+            painter.drawPixmap(
+                0, 0, *tank->GetBitmapSized(picture, size, painter.device()->devicePixelRatioF()));
         return;
     }
 

@@ -367,6 +367,10 @@ void TFmainform::ViewBuild()
     TMapLayout::Input input = ViewStart();
     const bool withFile = FMapCur != nullptr;
     const QString mapPath = withFile ? FMapCur->FullFilePath() : QString();
+    // The same map built again (after an editor, a reload) stays where it was scrolled;
+    // another one starts at the left.
+    const int left =
+        mapPath == FViewMapPath ? FBackgroundLayout->horizontalScrollBar()->value() : 0;
     FMapInView = false;
 
     const QList<TMyButton *> menu = MenuBuild(input);
@@ -403,7 +407,7 @@ void TFmainform::ViewBuild()
 
     const TMapLayout::Result layout = TMapLayout::Place(input);
     HeadPlace(layout, menu, recent, input.recentNames, mapPath);
-    FTiles->place(layout.tiles, readOnly, withFile);
+    FTiles->place(layout.tiles, readOnly, withFile, left);
     if (!withFile && input.records.isEmpty())
         Tx::boxInfo(App::msg(Msg::NoMapOpen));
 
@@ -412,7 +416,7 @@ void TFmainform::ViewBuild()
         move(layout.window->topLeft());
         FBackgroundLayout->resize(size());
     }
-    ViewShown(layout, mapPath);
+    ViewShown(layout, mapPath, left);
 }
 
 TMapLayout::Input TFmainform::ViewStart()
@@ -491,7 +495,7 @@ void TFmainform::ViewBuildMenuOnly(const QList<TMyButton *> &menu, TMapLayout::I
     }
     // Neither shows the map; the refresh their answer asks for shows it.
     FTiles->clear();
-    ViewShown(layout, mapPath);
+    ViewShown(layout, mapPath, 0);
 }
 
 QStringList TFmainform::DemonstrationRecords()
@@ -538,7 +542,7 @@ TMyButtonLastFile *TFmainform::RecentTileCreate(const QRect &rect, const QString
     return tile;
 }
 
-void TFmainform::ViewShown(const TMapLayout::Result &layout, const QString &mapPath)
+void TFmainform::ViewShown(const TMapLayout::Result &layout, const QString &mapPath, int left)
 {
     QRect headArea;
     for (const TMapLayout::Tile &placed : layout.tiles) {
@@ -550,8 +554,8 @@ void TFmainform::ViewShown(const TMapLayout::Result &layout, const QString &mapP
     FHead->lower();
     FHead->show();
     FViewContent->resize(layout.content);
-    // Every rebuild shows the first columns.
-    FBackgroundLayout->horizontalScrollBar()->setValue(0);
+    FBackgroundLayout->horizontalScrollBar()->setValue(left);
+    FViewMapPath = mapPath;
     FBackgroundLayout->show();
     FTypeFind->ViewBuilt(mapPath);
     QMetaObject::invokeMethod(this, &TFmainform::EnableManager, Qt::QueuedConnection);

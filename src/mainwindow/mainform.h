@@ -115,8 +115,8 @@ private:
                    const QString &mapPath);
     TMyButtonLastFile *RecentTileCreate(const QRect &rect, const QString &path,
                                         const QString &name);
-    // The view built shows: the head sized, the first columns in sight, keys and commands on.
-    void ViewShown(const TMapLayout::Result &layout, const QString &mapPath);
+    // The view built shows: the head sized, scrolled to left, keys and commands on.
+    void ViewShown(const TMapLayout::Result &layout, const QString &mapPath, int left);
     // A map from elsewhere shows once the user accepted its preview.
     void MapShowTrusted(std::unique_ptr<TMap> aMap);
     void setMapCur(std::unique_ptr<TMap> aMap);
@@ -146,6 +146,8 @@ private:
     std::unique_ptr<TMap> FMapCur;
     // The view shows the open map's shortcuts (not the first-start menu or notice).
     bool FMapInView = false;
+    // The map path of the last build, empty without a map.
+    QString FViewMapPath;
     QString FMapLoadNowFullFilePath;
     QPointer<TMenuMain> FCommMenu;
     // The command tiles of the current view, for EnableManager.

@@ -67,9 +67,9 @@ void TDialogBox::iconBuild(QHBoxLayout *row, BoxType_ BoxType)
     Icon = new QLabel(LayoutIcon);
     Icon->setFixedSize(IconSize, IconSize);
     if (TTank *tank = Tank()) {
-        if (const QPixmap *picture = tank->GetBitmapByName(BoxTypeName(BoxType)))
-            Icon->setPixmap(
-                picture->scaled(IconSize, IconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        if (const QPixmap *picture =
+                tank->GetBitmapSized(BoxTypeName(BoxType), IconSize, Icon->devicePixelRatioF()))
+            Icon->setPixmap(*picture);
     }
     auto *iconLayout = new QVBoxLayout(LayoutIcon);
     iconLayout->setContentsMargins(IconMargin, 0, IconMargin, 0);

@@ -4,6 +4,7 @@
 #include "core/cAppGC.h"
 #include "core/cTx.h"
 #include "toolkit/cModalFocusGuard.h"
+#include "toolkit/cTxMotion.h"
 #include "toolkit/cTxPalette.h"
 
 #include <QApplication>
@@ -83,10 +84,11 @@ void TModal::BeforeHide()
 
 void TModal::AfterShow() { }
 
+// Without motion the fade has no length: the box is whole at once and AfterShow runs now.
 void TModal::ShowMe(const QString &)
 {
     AnimationShow->stop();
-    AnimationShow->setDuration(FadeMs);
+    AnimationShow->setDuration(Tx::MotionMs(FadeMs));
     AnimationShow->setStartValue(0.0);
     AnimationShow->setEndValue(1.0);
     FOpacity->setOpacity(0.0);
@@ -96,6 +98,15 @@ void TModal::ShowMe(const QString &)
 void TModal::CloseMe(const QString &)
 {
     AnimationHide->stop();
+    if (Tx::ReducedMotion()) {
+        // Gone at once, and released on the next turn as after a fade: what closed it may
+        // still be running.
+        AnimationShow->stop();
+        hide();
+        if (FTimerCloseDelayed)
+            FTimerCloseDelayed->start(0);
+        return;
+    }
     AnimationHide->setDuration(FadeMs);
     AnimationHide->setStartValue(FOpacity->opacity());
     AnimationHide->setEndValue(0.0);

@@ -54,8 +54,11 @@ void TMyButton::Paint(QPainter &painter)
     TTank *tank = Tank();
     if (!FImageName.isEmpty() && tank && tank->GetImageId(FImageName) >= 0) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawPixmap(area.adjusted(2, 2, -2, -2), *tank->GetBitmapByName(FImageName),
-                           QRectF(0, 0, TTank::ImageSize, TTank::ImageSize));
+        const QRectF target = area.adjusted(2, 2, -2, -2);
+        const QPixmap *picture = tank->GetBitmapSized(FImageName, qRound(target.width()),
+                                                      painter.device()->devicePixelRatioF());
+        if (picture)
+            painter.drawPixmap(target, *picture, QRectF(picture->rect()));
     }
 }
 

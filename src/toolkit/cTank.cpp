@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QtMath>
 
 namespace {
 
@@ -44,16 +45,20 @@ int TTank::GetImageId(const QString &ImageName) const
 
 namespace {
 
-QPixmap renderPicture(int index, int size)
+// size is in device-independent pixels: the picture has size x ratio pixels on each side.
+QPixmap renderPicture(int index, int size, qreal ratio)
 {
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    const int pixels = qCeil(size * ratio);
+    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QSvgRenderer renderer(QStringLiteral(":/images/") + TTank::ImageList().at(index)
                           + QStringLiteral(".svg"));
     QPainter painter(&image);
-    renderer.render(&painter, QRectF(0, 0, size, size));
+    renderer.render(&painter, QRectF(0, 0, pixels, pixels));
     painter.end();
-    return QPixmap::fromImage(image);
+    QPixmap picture = QPixmap::fromImage(image);
+    picture.setDevicePixelRatio(ratio);
+    return picture;
 }
 
 } // namespace
@@ -64,18 +69,19 @@ const QPixmap *TTank::GetBitmap(int anIndex)
         return nullptr;
     std::optional<QPixmap> &rendered = FRendered[size_t(anIndex)];
     if (!rendered)
-        rendered = renderPicture(anIndex, ImageSize);
+        rendered = renderPicture(anIndex, ImageSize, 1.0);
     return &*rendered;
 }
 
-const QPixmap *TTank::GetBitmapSized(const QString &aImageName, int size)
+const QPixmap *TTank::GetBitmapSized(const QString &aImageName, int size, qreal ratio)
 {
     const int index = GetImageId(aImageName);
-    if (index < 0 || size <= 0)
+    if (index < 0 || size <= 0 || ratio <= 0)
         return nullptr;
-    auto it = FSized.find({ index, size });
+    const std::tuple key { index, size, ratio };
+    auto it = FSized.find(key);
     if (it == FSized.end())
-        it = FSized.emplace(std::pair { index, size }, renderPicture(index, size)).first;
+        it = FSized.emplace(key, renderPicture(index, size, ratio)).first;
     return &it->second;
 }
 

@@ -13,6 +13,7 @@
 #include "editors/cPasswordGet.h"
 #include "execution/cTxClipboard.h"
 #include "localization/cLanguages.h"
+#include "mainwindow/cAppEditors.h"
 #include "mainwindow/cMapColumn.h"
 #include "mainwindow/cMapView.h"
 #include "mainwindow/cMenuMain.h"
@@ -23,6 +24,7 @@
 #include "toolkit/cAppModal.h"
 #include "toolkit/cDialogBox.h"
 #include "toolkit/cMenuCombo.h"
+#include "toolkit/cModalBox.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -508,6 +510,60 @@ private slots:
         }
     }
 
+    // Closing an editor builds the view again: it stays where it was scrolled, and the columns
+    // between the first ones and those in sight are still made only when scrolled to.
+    void editorKeepsTheScroll_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::newRow("shortcut saved") << QStringLiteral("save");
+        QTest::newRow("shortcut editor closed") << QStringLiteral("shortcut");
+        QTest::newRow("map settings closed") << QStringLiteral("map");
+    }
+    void editorKeepsTheScroll()
+    {
+        QFETCH(QString, editor);
+        constexpr int Count = 300;
+        const QString lastTitle = QStringLiteral("Tile %1").arg(Count - 1);
+        writeManyShortcuts(mapPath(), QStringLiteral("Tile"), lastTitle, Count);
+        openAtStart();
+        QApplication::setActiveWindow(m_window.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QScrollBar *bar = m_window->View()->horizontalScrollBar();
+        press(Qt::Key_End);
+        const int scrolled = bar->value();
+        QVERIFY(scrolled > 0);
+
+        const QPointer<QWidget> view = TestMapWindow::builtView(m_window.get());
+        const auto titled = [this](const QString &title) -> TShortcut * {
+            for (TShortcut *tile : tiles()) {
+                if (tile->Title() == title)
+                    return tile;
+            }
+            return nullptr;
+        };
+        TShortcut *last = titled(lastTitle);
+        QVERIFY(last);
+        if (editor == QStringLiteral("save")) {
+            saveTitle(last, QStringLiteral("saved"), false);
+        } else {
+            if (editor == QStringLiteral("map"))
+                App::MapSettingsShow();
+            else
+                QTest::mouseClick(last, Qt::LeftButton, {}, last->SettingsRect().center());
+            auto *panel = qobject_cast<TModalBox *>(App::ModalGetCurrent());
+            QVERIFY(panel);
+            QTest::mouseClick(panel->GetBtnClose(), Qt::LeftButton);
+        }
+        QTRY_VERIFY(!view);
+        QCOMPARE(bar->value(), scrolled);
+        // Made by the rebuild itself, not only later while idle.
+        const TShortcut *shown =
+            titled(editor == QStringLiteral("save") ? QStringLiteral("saved") : lastTitle);
+        QVERIFY(shown);
+        const QRect inView(shown->mapTo(m_window->View()->viewport(), QPoint(0, 0)), shown->size());
+        QVERIFY(m_window->View()->viewport()->rect().contains(inView));
+    }
+
     // A save through the editor changes only the tiles of what it changed: the others are the
     // same widgets, with the same names, after the refresh.
     void refreshKeepsUnchangedTiles_data()
@@ -800,19 +856,18 @@ private:
         std::function<void()> m_action;
     };
 
-    // A map of ManyShortcuts shortcuts titled stem and their number, but the last, bound to F9,
-    // which sets the clipboard and shows a box; saved once, as a save per record would take
-    // minutes.
+    // A map of count shortcuts titled stem and their number, but the last, bound to F9, which
+    // sets the clipboard and shows a box; saved once, as a save per record would take minutes.
     static void writeManyShortcuts(const QString &path, const QString &stem,
-                                   const QString &lastTitle)
+                                   const QString &lastTitle, int count = ManyShortcuts)
     {
         TJson list;
-        for (int i = 0; i < ManyShortcuts - 1; ++i)
+        for (int i = 0; i < count - 1; ++i)
             list.DataSet(QString::number(i),
                          recordOf({ { "id", QString::number(i) },
                                     { "title", QStringLiteral("%1 %2").arg(stem).arg(i) } }));
-        list.DataSet(QString::number(ManyShortcuts - 1),
-                     recordOf({ { "id", QString::number(ManyShortcuts - 1) },
+        list.DataSet(QString::number(count - 1),
+                     recordOf({ { "id", QString::number(count - 1) },
                                 { "title", lastTitle },
                                 { "shortcut", QStringLiteral("F9") },
                                 { "clipboardpastedo", QStringLiteral("-1") },
@@ -820,7 +875,7 @@ private:
                                 { "showinfo", QStringLiteral("-1") },
                                 { "showinfocontent", QStringLiteral("Far info") },
                                 { "afteractionnothing", QStringLiteral("-1") } }));
-        list.DataSet(QStringLiteral("listcount"), QString::number(ManyShortcuts));
+        list.DataSet(QStringLiteral("listcount"), QString::number(count));
         QDir().mkpath(QFileInfo(path).absolutePath());
         TMap(path).cleanupfileandsave(&list);
     }

@@ -643,20 +643,35 @@ private slots:
         QCOMPARE(calls().size(), 1);
     }
 
+    // Dropped anywhere on another tile, a glyph moves its record there; on its own tile or in
+    // the gap right of a tile, nothing moves.
+    void dropMovesRecord_data()
+    {
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("on the picture") << TShortcut::GlyphRect().center() << true;
+        QTest::newRow("on the title") << QPoint(150, 12) << true;
+        QTest::newRow("on the details") << QPoint(100, 40) << true;
+        QTest::newRow("on the gear") << QPoint(App::StdWidth - 49, 16) << true;
+        QTest::newRow("in the gap on its right") << QPoint(App::StdWidth - 10, 25) << false;
+    }
     void dropMovesRecord()
     {
+        QFETCH(QPoint, at);
+        QFETCH(bool, moves);
         const QList<TShortcut *> tiles = mapTiles(4);
         int refreshed = 0;
         const ScopedHook<std::function<void()>> refresh(App::setMapViewRefreshHook,
                                                         [&] { ++refreshed; });
-        // Dropped beside the glyph, it is refused; on the glyph it moves the record.
-        QVERIFY(!dropGlyph(tiles[0], tiles[2], QPoint(150, 25)));
+        QVERIFY(!dropGlyph(tiles[0], tiles[0], at));
         QCOMPARE(refreshed, 0);
-        QVERIFY(dropGlyph(tiles[0], tiles[2], TShortcut::GlyphRect().center()));
-        QCOMPARE(refreshed, 1);
+        QCOMPARE(dropGlyph(tiles[0], tiles[2], at), moves);
+        QCOMPARE(refreshed, moves ? 1 : 0);
         QCOMPARE(storedTitles(),
-                 QStringList({ QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("0"),
-                               QStringLiteral("3") }));
+                 moves ? QStringList({ QStringLiteral("1"), QStringLiteral("2"),
+                                       QStringLiteral("0"), QStringLiteral("3") })
+                       : QStringList({ QStringLiteral("0"), QStringLiteral("1"),
+                                       QStringLiteral("2"), QStringLiteral("3") }));
     }
 
     // A move that cannot be stored says so and writes nothing: the place cannot be written,

@@ -96,6 +96,34 @@ private slots:
         QCOMPARE(noMatchShown(), !filter.isEmpty() && shown.isEmpty());
     }
 
+    // Letters with no accent to strip are found as they are written without one, capitals
+    // too, and typed themselves they find the plain spelling.
+    void lettersWithoutAccents_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("ł") << QStringLiteral("Łódź") << QStringLiteral("lodz");
+        QTest::newRow("ß") << QStringLiteral("Straße") << QStringLiteral("strasse");
+        QTest::newRow("ß typed") << QStringLiteral("Strasse") << QStringLiteral("straße");
+        QTest::newRow("capital ẞ") << QStringLiteral("GROẞ") << QStringLiteral("gross");
+        QTest::newRow("ø") << QStringLiteral("Øresund") << QStringLiteral("oresund");
+        QTest::newRow("æ") << QStringLiteral("Ærø") << QStringLiteral("aero");
+        QTest::newRow("œ") << QStringLiteral("Œuvre") << QStringLiteral("oeuvre");
+        QTest::newRow("đ") << QStringLiteral("Đakovo") << QStringLiteral("dakovo");
+        QTest::newRow("þ") << QStringLiteral("Þórsmörk") << QStringLiteral("thorsmork");
+        QTest::newRow("small letters")
+            << QStringLiteral("złoty œuf þing") << QStringLiteral("zloty oeuf thing");
+    }
+    void lettersWithoutAccents()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, typed);
+        openMap({ tile(title, QString(), QString(), QString()),
+                  tile(QStringLiteral("Other"), QString(), QString(), QString()) });
+        type(typed);
+        QCOMPARE(shownTitles(), QStringList { title });
+    }
+
     // Tiles' keys come first, and only shown tiles take keys or clicks.
     void aTilesKeyRunsOnlyAShownTile()
     {

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/ScopedEnv.h"
 #include "common/ScopedHook.h"
 #include "common/TestUiHome.h"
 #include "core/cAppWindow.h"
@@ -12,6 +13,7 @@
 #include "toolkit/cTxBox.h"
 #include "toolkit/cTxCommand.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QThread>
@@ -181,6 +183,36 @@ private slots:
         QTRY_COMPARE(panel->shown, 1);
         panel->CloseMe(QString());
         QTRY_VERIFY(!panel);
+    }
+
+    // With the desktop's animations off a message box is whole on the next turn and goes at
+    // once; otherwise it fades in from nothing and fades out before it goes.
+    void reducedMotion_data()
+    {
+        QTest::addColumn<bool>("reduced");
+        QTest::newRow("animations on") << false;
+        QTest::newRow("animations off") << true;
+    }
+    void reducedMotion()
+    {
+        QFETCH(bool, reduced);
+        const ScopedEnv motion("KEYLOFT_REDUCED_MOTION", reduced ? "1" : QByteArray());
+        Tx::boxInfo(QStringLiteral("Done."));
+        QPointer<TModal> box = App::ModalGetCurrent();
+        QVERIFY(box);
+        const auto *fade = qobject_cast<QGraphicsOpacityEffect *>(box->Box()->graphicsEffect());
+        QVERIFY(fade);
+        if (reduced) {
+            QCoreApplication::processEvents();
+            QCOMPARE(fade->opacity(), 1.0);
+        } else {
+            QCOMPARE(fade->opacity(), 0.0);
+            QTRY_COMPARE(fade->opacity(), 1.0);
+        }
+        box->Shortcut(QStringLiteral("RETURN"));
+        QCOMPARE(box->isVisible(), !reduced);
+        QCOMPARE(App::ModalGetCurrent() == nullptr, reduced);
+        QTRY_VERIFY(!box);
     }
 
     void releaseFromWorkerThread()
