@@ -28,6 +28,8 @@ namespace {
 
 constexpr int PathHeight = 22;
 constexpr int SectionSpacing = 30;
+// The form's margin on either side.
+constexpr int SideMargin = 30;
 
 // The program's folder under a standard one, when it exists.
 QString keyloftFolderIn(Tx::getStdPath_ aStandard)
@@ -35,6 +37,13 @@ QString keyloftFolderIn(Tx::getStdPath_ aStandard)
     const QString base = Tx::getStdPath(aStandard);
     const QString own = Tx::checkPath(base + App::ProductName);
     return Tx::dirExists(own) ? own : base;
+}
+
+// A path line takes room only while it names something.
+void showPath(QLabel *aLabel, const QString &aPath)
+{
+    aLabel->setText(aPath);
+    aLabel->setVisible(!aPath.isEmpty());
 }
 
 } // namespace
@@ -45,6 +54,7 @@ TAppSettingsEditor::TAppSettingsEditor(QWidget *aOwner, bool aOwnerTransparent)
     NameAs(QStringLiteral("TAppSettingsEditor"));
     onBeforeHide = [](TModal *) { App::MapViewRefresh(); };
     setCaption(App::msg(Msg::AppSettings));
+    setFormIndent(SideMargin, SideMargin - IndentRight);
 
     const auto addPath = [this](const QString &name) {
         auto *path = new QLabel(Form());
@@ -78,6 +88,8 @@ TAppSettingsEditor::TAppSettingsEditor(QWidget *aOwner, bool aOwnerTransparent)
     addSpacing(SectionSpacing / 2);
     addLabel(Msg::UserEmail);
     FUserEmail = addLineEdit(QStringLiteral("FUserEmail"));
+    // What counts while the field is empty.
+    FUserEmail->setPlaceholderText(qEnvironmentVariable("EMAIL").trimmed());
     QLabel *hint = addLabel(Msg::UserEmailHint);
     QFont small = hint->font();
     small.setPointSizeF(small.pointSizeF() * 0.9);
@@ -139,7 +151,7 @@ void TAppSettingsEditor::RecordShow()
     const QStringList stored =
         App::IniRead({ Setting::DefaultPath, Setting::BootOption, Setting::BootFullFilePath,
                        Setting::Transparent, Setting::UserEmail });
-    FDefaultpath->setText(stored.at(0));
+    showPath(FDefaultpath, stored.at(0));
     // Not a number counts as 0; a number out of range leaves the choice as it is.
     switch (Tx::intValue(stored.at(1), 0)) {
     case 0:
@@ -154,7 +166,7 @@ void TAppSettingsEditor::RecordShow()
     default:
         break;
     }
-    FBootFileFullFilePath->setText(stored.at(2));
+    showPath(FBootFileFullFilePath, stored.at(2));
     FTransparent->setChecked(Tx::intValue(stored.at(3), 0) != 0);
     FUserEmail->setText(stored.at(4));
     setDataChange(false);
@@ -162,8 +174,8 @@ void TAppSettingsEditor::RecordShow()
 
 void TAppSettingsEditor::RecordCancel()
 {
-    FDefaultpath->clear();
-    FBootFileFullFilePath->clear();
+    showPath(FDefaultpath, QString());
+    showPath(FBootFileFullFilePath, QString());
     RecordShow();
 }
 
@@ -174,7 +186,7 @@ void TAppSettingsEditor::pathchoose()
     const QString folder = Choosers::folder(this, App::msg(Msg::ChooseFolder), chooserFolder());
     if (folder.isEmpty())
         return;
-    FDefaultpath->setText(folder);
+    showPath(FDefaultpath, folder);
     setDataChange(true);
 }
 
@@ -186,7 +198,7 @@ void TAppSettingsEditor::bootfilechoose()
         Choosers::openFile(this, App::msg(Msg::ChooseMap), chooserFolder(), filter).trimmed();
     if (file.isEmpty())
         return;
-    FBootFileFullFilePath->setText(file);
+    showPath(FBootFileFullFilePath, file);
     setDataChange(true);
 }
 

@@ -80,7 +80,7 @@ TMapSettings::TMapSettings(QWidget *aOwner)
         return list;
     };
     FContainerParametersGlobal = addList(Msg::GlobalPlaceholders);
-    for (const QString &name : App::ParametersGlobalNameList())
+    for (const QString &name : App::ParametersGlobalListedNameList())
         TParameter::Append(FContainerParametersGlobal, name,
                            App::ParametersGlobalGetValueFromName(name, QString()));
     FContainerParametersMap = addList(Msg::MapParameters);

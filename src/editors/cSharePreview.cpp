@@ -4,6 +4,7 @@
 #include "core/cApp.h"
 #include "core/cTx.h"
 #include "documents/cAppMap.h"
+#include "documents/cJson.h"
 #include "documents/cMap.h"
 #include "documents/cRecordKeys.h"
 #include "execution/cShareRisks.h"
@@ -83,6 +84,7 @@ TSharePreview::TSharePreview(QWidget *aOwner, const QString &aRecord)
     setCaption(App::msg(Msg::Import));
     addIntro(Msg::PreviewIntro, QString());
     addSteps(TShareRisks(aRecord), false);
+    addKey(aRecord);
     finish();
 }
 
@@ -158,6 +160,16 @@ void TSharePreview::addSteps(const TShareRisks &aRisks, bool aRiskyOnly)
         addRisks(int(action.risks));
     }
     targetsEnd();
+}
+
+void TSharePreview::addKey(const QString &aRecord)
+{
+    const QString key = TJson(aRecord).DataGet(ShortcutKey::Shortcut).trimmed();
+    if (key.isEmpty())
+        return;
+    addSpacing(4);
+    addLabel(Msg::KeyCombination);
+    addText(Tx::KeyNameDisplay(key), false, ValueIndent);
 }
 
 void TSharePreview::addText(const QString &aText, bool aBold, int aIndent)

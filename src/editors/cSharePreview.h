@@ -36,6 +36,8 @@ private:
     QLabel *addIntro(int aMessage, const QString &aValue);
     // The steps of a record, or only those that can do harm.
     void addSteps(const TShareRisks &aRisks, bool aRiskyOnly);
+    // The key combination the record brings, when it brings one.
+    void addKey(const QString &aRecord);
     void addText(const QString &aText, bool aBold, int aIndent);
     void addRisks(int aRisks);
     void finish();

@@ -147,7 +147,12 @@ void TShortcutSettings::buildKeyField()
     FShortcutConflict->setPalette(red);
     FShortcutConflict->hide();
     addRow(FShortcutConflict, 320);
-    connect(FShortcut, &QLineEdit::textChanged, this, [this] { keyConflictShow(); });
+    connect(FShortcut, &QLineEdit::textChanged, this, [this](const QString &text) {
+        // A text that did not come from a key press (cleared, pasted) is taken as it stands.
+        if (text != Tx::KeyNameDisplay(FShortcutKey))
+            FShortcutKey = text.trimmed();
+        keyConflictShow();
+    });
 }
 
 void TShortcutSettings::buildLook()
@@ -243,14 +248,8 @@ bool TShortcutSettings::eventFilter(QObject *watched, QEvent *event)
         && !leavesBindingAlone(static_cast<QKeyEvent *>(event))) {
         // The typed character reaches the field first; the key's name then replaces it.
         const QString name = Tx::ShorcutStrFromKeyEvent(static_cast<QKeyEvent *>(event));
-        QPointer<QLineEdit> field(FShortcut);
         QMetaObject::invokeMethod(
-            this,
-            [field, name] {
-                if (field)
-                    field->setText(name);
-            },
-            Qt::QueuedConnection);
+            this, [this, name] { setShortcutKey(name); }, Qt::QueuedConnection);
     } else if (auto *memo = qobject_cast<TMemo *>(watched)) {
         if (event->type() == QEvent::FocusIn && memo->property("grows").toBool())
             animateMemoHeight(memo, 300);
@@ -264,16 +263,23 @@ void TShortcutSettings::keyConflictShow()
 {
     const TMap *map = App::CurrentMap();
     // The tile being edited keeps its own combination.
-    const QString owner = map
-        ? map->KeyOwner(FShortcut->text(), CurShortcut() ? CurShortcut()->Id() : -1)
-        : QString();
+    const QString owner =
+        map ? map->KeyOwner(FShortcutKey, CurShortcut() ? CurShortcut()->Id() : -1) : QString();
     // A title from elsewhere may hide characters that turn it round.
     FShortcutConflict->setText(
-        App::msg(Msg::KeyTaken).replace(QStringLiteral("[p1]"), TShareRisks::Visible(owner)));
+        App::msg(Msg::KeyTaken)
+            .replace(QStringLiteral("[p2]"), Tx::KeyNameDisplay(FShortcutKey))
+            .replace(QStringLiteral("[p1]"), TShareRisks::Visible(owner)));
     FShortcutConflict->setVisible(!owner.isEmpty());
     FShortcut->setAccessibleDescription(owner.isEmpty() ? FShortcutHint
                                                         : FShortcutHint + QLatin1Char('\n')
                                                 + FShortcutConflict->text());
+}
+
+void TShortcutSettings::setShortcutKey(const QString &aKeyName)
+{
+    FShortcutKey = aKeyName;
+    FShortcut->setText(Tx::KeyNameDisplay(aKeyName));
 }
 
 void TShortcutSettings::Shortcut(const QString &aShortcutStr)
@@ -284,6 +290,7 @@ void TShortcutSettings::Shortcut(const QString &aShortcutStr)
 
 void TShortcutSettings::RecordClear()
 {
+    FShortcutKey.clear();
     for (QLineEdit *field : Form()->findChildren<QLineEdit *>())
         field->clear();
     for (TMemo *memo : Form()->findChildren<TMemo *>())
@@ -324,7 +331,7 @@ void TShortcutSettings::RecordShow(const QString &aJsonStr)
             memo->setText(value);
         } else if (control == FShortcut) {
             if (!value.trimmed().isEmpty())
-                FShortcut->setText(value.trimmed());
+                setShortcutKey(value.trimmed());
         } else if (auto *field = qobject_cast<QLineEdit *>(control)) {
             field->setText(value);
         }
@@ -421,9 +428,11 @@ QString TShortcutSettings::formRecord(const QString &aId) const
             value = box->isChecked() ? RecordFlag::On : RecordFlag::Off;
         else if (auto *memo = qobject_cast<TMemo *>(control))
             value = memo->Text().trimmed();
+        else if (control == FShortcut)
+            value = FShortcutKey.trimmed().toUpper();
         else if (auto *field = qobject_cast<QLineEdit *>(control))
             value = field->text().trimmed();
-        record.DataSet(key, control == FShortcut ? value.toUpper() : value);
+        record.DataSet(key, value);
     }
     return record.JSonString();
 }

@@ -77,6 +77,7 @@ private:
     void beforeHide();
     // Says under the key field which other shortcut of the map has its combination.
     void keyConflictShow();
+    void setShortcutKey(const QString &aKeyName);
     // The record the form holds, every key in the order it is stored.
     QString formRecord(const QString &aId) const;
     // Each key of a record after its id, in that order, with the control that shows it.
@@ -99,6 +100,8 @@ private:
     QCheckBox *FNewColumn = nullptr;
     QCheckBox *FConfirmationDialog = nullptr;
     QLineEdit *FShortcut = nullptr;
+    // The binding in its stored form; the field shows it as the desktop names keys.
+    QString FShortcutKey;
     QLabel *FShortcutConflict = nullptr;
     QString FShortcutHint;
     QButtonGroup *FColorGroup = nullptr;

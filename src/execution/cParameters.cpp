@@ -90,6 +90,9 @@ struct GlobalPlaceholder
     // that begins another one (the home folder begins the downloads folder) comes after it,
     // and the separator and the system's name come last, once every path is a name.
     int insertRank;
+    // Offered in the map settings. The phone's folders and the shared copies of the user's
+    // folders mean nothing here: they stand in for others and only keep shared maps working.
+    bool listed;
 };
 
 // In the order the map settings show them and ParametersApply applies them.
@@ -97,31 +100,34 @@ const QList<GlobalPlaceholder> &globalPlaceholders()
 {
     using L = QStandardPaths;
     static const QList<GlobalPlaceholder> placeholders = {
-        { QStringLiteral("{OS}"), [] { return Tx::OSName(); }, 23 },
-        { QStringLiteral("{LANG}"), [] { return msg(Msg::LanguageCode); }, 0 },
-        { QStringLiteral("{PATHSEPARATOR}"), [] { return QStringLiteral("/"); }, 22 },
-        { QStringLiteral("{HOMEPATH}"), homeFolder, 5 },
-        { QStringLiteral("{DESKTOPPATH}"), [] { return standard(L::DesktopLocation); }, 6 },
-        { QStringLiteral("{TEMPPATH}"), tempFolder, 3 },
-        { QStringLiteral("{CACHEPATH}"), [] { return standard(L::GenericCacheLocation); }, 4 },
-        { QStringLiteral("{DOCUMENTSPATH}"), [] { return standard(L::DocumentsLocation); }, 19 },
-        { QStringLiteral("{SHAREDDOCUMENTSPATH}"), publicShare, 20 },
-        { QStringLiteral("{PUBLICPATH}"), publicShare, 21 },
-        { QStringLiteral("{DOWNLOADSPATH}"), [] { return standard(L::DownloadLocation); }, 1 },
-        { QStringLiteral("{SHAREDDOWNLOADSPATH}"), publicShare, 2 },
-        { QStringLiteral("{PICTURESPATH}"), [] { return standard(L::PicturesLocation); }, 7 },
-        { QStringLiteral("{SHAREDPICTURESPATH}"), publicShare, 8 },
-        { QStringLiteral("{CAMERAPATH}"), [] { return standard(L::PicturesLocation); }, 9 },
-        { QStringLiteral("{SHAREDCAMERAPATH}"), publicShare, 10 },
-        { QStringLiteral("{MUSICPATH}"), [] { return standard(L::MusicLocation); }, 11 },
-        { QStringLiteral("{SHAREDMUSICPATH}"), publicShare, 12 },
-        { QStringLiteral("{MOVIESPATH}"), [] { return standard(L::MoviesLocation); }, 13 },
-        { QStringLiteral("{SHAREDMOVIESPATH}"), publicShare, 14 },
-        { QStringLiteral("{ALARMSPATH}"), [] { return standard(L::MusicLocation); }, 15 },
-        { QStringLiteral("{SHAREDALARMSPATH}"), publicShare, 16 },
-        { QStringLiteral("{RINGTONESPATH}"), [] { return standard(L::MusicLocation); }, 17 },
-        { QStringLiteral("{SHAREDRINGTONESPATH}"), publicShare, 18 },
-        { QStringLiteral("{USERFOLDERNAME}"), userFolderName, 0 },
+        { QStringLiteral("{OS}"), [] { return Tx::OSName(); }, 23, true },
+        { QStringLiteral("{LANG}"), [] { return msg(Msg::LanguageCode); }, 0, true },
+        { QStringLiteral("{PATHSEPARATOR}"), [] { return QStringLiteral("/"); }, 22, true },
+        { QStringLiteral("{HOMEPATH}"), homeFolder, 5, true },
+        { QStringLiteral("{DESKTOPPATH}"), [] { return standard(L::DesktopLocation); }, 6, true },
+        { QStringLiteral("{TEMPPATH}"), tempFolder, 3, true },
+        { QStringLiteral("{CACHEPATH}"), [] { return standard(L::GenericCacheLocation); }, 4,
+          true },
+        { QStringLiteral("{DOCUMENTSPATH}"), [] { return standard(L::DocumentsLocation); }, 19,
+          true },
+        { QStringLiteral("{SHAREDDOCUMENTSPATH}"), publicShare, 20, false },
+        { QStringLiteral("{PUBLICPATH}"), publicShare, 21, true },
+        { QStringLiteral("{DOWNLOADSPATH}"), [] { return standard(L::DownloadLocation); }, 1,
+          true },
+        { QStringLiteral("{SHAREDDOWNLOADSPATH}"), publicShare, 2, false },
+        { QStringLiteral("{PICTURESPATH}"), [] { return standard(L::PicturesLocation); }, 7, true },
+        { QStringLiteral("{SHAREDPICTURESPATH}"), publicShare, 8, false },
+        { QStringLiteral("{CAMERAPATH}"), [] { return standard(L::PicturesLocation); }, 9, false },
+        { QStringLiteral("{SHAREDCAMERAPATH}"), publicShare, 10, false },
+        { QStringLiteral("{MUSICPATH}"), [] { return standard(L::MusicLocation); }, 11, true },
+        { QStringLiteral("{SHAREDMUSICPATH}"), publicShare, 12, false },
+        { QStringLiteral("{MOVIESPATH}"), [] { return standard(L::MoviesLocation); }, 13, true },
+        { QStringLiteral("{SHAREDMOVIESPATH}"), publicShare, 14, false },
+        { QStringLiteral("{ALARMSPATH}"), [] { return standard(L::MusicLocation); }, 15, false },
+        { QStringLiteral("{SHAREDALARMSPATH}"), publicShare, 16, false },
+        { QStringLiteral("{RINGTONESPATH}"), [] { return standard(L::MusicLocation); }, 17, false },
+        { QStringLiteral("{SHAREDRINGTONESPATH}"), publicShare, 18, false },
+        { QStringLiteral("{USERFOLDERNAME}"), userFolderName, 0, true },
     };
     return placeholders;
 }
@@ -153,6 +159,16 @@ QStringList ParametersGlobalNameList()
             list.append(placeholder.name);
         return list;
     }();
+    return names;
+}
+
+QStringList ParametersGlobalListedNameList()
+{
+    QStringList names;
+    for (const GlobalPlaceholder &placeholder : globalPlaceholders()) {
+        if (placeholder.listed)
+            names.append(placeholder.name);
+    }
     return names;
 }
 

@@ -9,6 +9,8 @@
 namespace App {
 
 QStringList ParametersGlobalNameList();
+// The global placeholders worth offering on this system, in the same order.
+QStringList ParametersGlobalListedNameList();
 // The open map's parameter names in their stored order; a name may come more than once.
 QStringList ParametersMapNameList();
 // The open map's parameters, names and values, as one text that changes with any of them.

@@ -1,7 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "execution/cTxKeyName.h"
 
+#include "localization/cLanguages.h"
+#include "localization/cMessageIds.h"
+
 #include <QKeyEvent>
+
+#include <algorithm>
+#include <array>
 
 namespace Tx {
 
@@ -9,6 +15,37 @@ namespace {
 
 constexpr quint32 DigitRowFirst = 10;
 constexpr quint32 DigitRowLast = 19;
+
+// A stored word and how it reads: the message in the interface language, or the English
+// word while no catalogue is loaded.
+struct KeyWord
+{
+    QLatin1StringView stored;
+    int message;
+    QLatin1StringView english;
+};
+
+// The desktop's order of the modifiers, which differs from the stored one.
+constexpr std::array<KeyWord, 4> Modifiers { {
+    { QLatin1StringView("CTRL-"), Msg::KeyCtrl, QLatin1StringView("Ctrl") },
+    { QLatin1StringView("ALT-"), Msg::KeyAlt, QLatin1StringView("Alt") },
+    { QLatin1StringView("MAJ-"), Msg::KeyShift, QLatin1StringView("Shift") },
+    { QLatin1StringView("CMD-"), Msg::KeySuper, QLatin1StringView("Super") },
+} };
+
+constexpr std::array<KeyWord, 5> Keys { {
+    { QLatin1StringView("RETURN"), Msg::KeyReturn, QLatin1StringView("Return") },
+    { QLatin1StringView("ESCAPE"), Msg::KeyEscape, QLatin1StringView("Esc") },
+    { QLatin1StringView("LEFT"), Msg::KeyLeft, QLatin1StringView("Left") },
+    { QLatin1StringView("RIGHT"), Msg::KeyRight, QLatin1StringView("Right") },
+    { QLatin1StringView(" "), Msg::KeySpace, QLatin1StringView("Space") },
+} };
+
+QString shown(const KeyWord &aWord)
+{
+    const QString word = App::msg(aWord.message);
+    return word.isEmpty() ? QString(aWord.english) : word;
+}
 
 } // namespace
 
@@ -44,6 +81,40 @@ QString ShorcutStrFromKeyDown(int Key, QChar KeyChar, unsigned Shift)
         part = KeyChar;
     }
     return part.isEmpty() ? QString() : prefix + part;
+}
+
+QStringList KeyNameDisplayParts(const QString &aKeyName)
+{
+    // Names compare in upper case, so that is how a stored "ctrl-a" reads too.
+    QString rest = aKeyName.toUpper();
+    std::array<bool, Modifiers.size()> held {};
+    for (bool found = true; found;) {
+        found = false;
+        for (size_t i = 0; i < Modifiers.size(); ++i) {
+            // A modifier's text with nothing after it is the key itself ("-" typed alone).
+            if (rest.startsWith(Modifiers[i].stored) && rest.size() > Modifiers[i].stored.size()) {
+                held[i] = true;
+                rest.remove(0, Modifiers[i].stored.size());
+                found = true;
+            }
+        }
+    }
+    QStringList parts;
+    if (rest.isEmpty())
+        return parts;
+    for (size_t i = 0; i < Modifiers.size(); ++i) {
+        if (held[i])
+            parts.append(shown(Modifiers[i]));
+    }
+    const auto word = std::find_if(Keys.cbegin(), Keys.cend(),
+                                   [&rest](const KeyWord &key) { return rest == key.stored; });
+    parts.append(word == Keys.cend() ? rest : shown(*word));
+    return parts;
+}
+
+QString KeyNameDisplay(const QString &aKeyName)
+{
+    return KeyNameDisplayParts(aKeyName).join(QLatin1Char('+'));
 }
 
 QString ShorcutStrFromKeyEvent(const QKeyEvent *event)

@@ -3,6 +3,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringList>
 
 class QKeyEvent;
 
@@ -32,5 +33,12 @@ QString ShorcutStrFromKeyDown(int Key, QChar KeyChar, unsigned Shift);
 // The same for a Qt key event. With Ctrl, Alt or Meta held, a digit-row key is named by its
 // place, whatever the layout and Shift make it type.
 QString ShorcutStrFromKeyEvent(const QKeyEvent *event);
+
+// A key name as the desktop shows it, in the interface language: CTRL-MAJ-1 reads
+// "Ctrl+Shift+1" in English, "Ctrl+Maj+1" in French. For the eyes only: bindings are stored
+// and compared in their own form.
+QString KeyNameDisplay(const QString &aKeyName);
+// The same, one entry a key: the modifiers, then the key.
+QStringList KeyNameDisplayParts(const QString &aKeyName);
 
 } // namespace Tx

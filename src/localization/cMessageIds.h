@@ -8,6 +8,8 @@ namespace Msg {
 // The language file's own lines: its language's id ("english") and its code ("en").
 inline constexpr int LanguageId = 3;
 inline constexpr int LanguageCode = 4;
+// The language's own name, as the language menu offers it ("Français").
+inline constexpr int LanguageOwnName = 390;
 
 // Buttons of every editor and box.
 inline constexpr int Quit = 10;
@@ -91,6 +93,16 @@ inline constexpr int ComplianceText = 96;
 inline constexpr int ShortcutEditor = 100;
 inline constexpr int KeyCombination = 78;
 inline constexpr int KeyCombinationHint = 79;
+// The words of key names as the desktop shows them.
+inline constexpr int KeyCtrl = 391;
+inline constexpr int KeyShift = 392;
+inline constexpr int KeyAlt = 393;
+inline constexpr int KeySuper = 394;
+inline constexpr int KeyReturn = 395;
+inline constexpr int KeyEscape = 396;
+inline constexpr int KeyLeft = 397;
+inline constexpr int KeyRight = 398;
+inline constexpr int KeySpace = 399;
 inline constexpr int ConfirmationDialog = 80;
 inline constexpr int Export = 88;
 inline constexpr int Import = 89;
@@ -224,5 +236,10 @@ inline constexpr int UpdateNotFetched = 182;
 inline constexpr int UpdateFailed = 183;
 inline constexpr int UpdateDigestMismatch = 184;
 inline constexpr int UpdateNotStarted = 340;
+// The question before the download: the version, its size and the two answers.
+inline constexpr int UpdateAvailable = 400;
+inline constexpr int UpdateSize = 401;
+inline constexpr int UpdateDownloadInstall = 402;
+inline constexpr int UpdateNotNow = 403;
 
 } // namespace Msg

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/cShortcutGlyph.h"
 
+#include "execution/cTxKeyName.h"
 #include "toolkit/cTank.h"
 
 #include <QFontMetricsF>
@@ -91,7 +92,7 @@ void TShortcutGlyph::paintGlyph(QPainter &painter, int size, uint32_t color, uin
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(QRectF(2, 2, size - 4, size - 4), 4, 4);
 
-    const QStringList parts = keyName.split(QLatin1Char('-'));
+    const QStringList parts = Tx::KeyNameDisplayParts(keyName);
     QFont font = painter.font();
     switch (parts.size()) {
     case 1:

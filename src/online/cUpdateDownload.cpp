@@ -66,6 +66,12 @@ bool TUpdateDownload::StartPackage(const QString &aPath)
 
 void TUpdateDownload::start()
 {
+    FFetchWhenMeasured = true;
+    measure();
+}
+
+void TUpdateDownload::measure()
+{
     FUrl = QUrl(serviceValue("linuxsetupurl"), QUrl::StrictMode);
     if (!TxWeb::UrlAllowed(FUrl)) {
         // Queued, so that the caller always hears back after start returns.
@@ -106,11 +112,21 @@ void TUpdateDownload::headDone(const THttp::Result &aResult)
              QStringLiteral("package beyond its size limit : ") + QString::number(total));
         return;
     }
+    FSize = total;
+    emit measured(total);
+    if (FFetchWhenMeasured)
+        fetch();
+}
+
+void TUpdateDownload::fetch()
+{
+    if (FSize < 0 || FTransfer)
+        return;
     // This attempt replaces whatever an earlier one left, whatever it brings.
     QFile::remove(FPackagePath);
-    emit started(total);
+    emit started(FSize);
     FTransfer = THttp::getAsync(
-        FUrl, { TotalMs, total, IdleMs }, FPartPath, this,
+        FUrl, { TotalMs, FSize, IdleMs }, FPartPath, this,
         [this](const THttp::Result &result) { getDone(result); },
         [this](qint64 received) { emit progress(received); });
 }

@@ -28,8 +28,15 @@ public:
     explicit TUpdateDownload(QObject *aParent = nullptr);
     ~TUpdateDownload() override;
 
-    // Answers with finished, later, on this thread.
+    // Asks for the package's length alone: answers with measured, or with finished when
+    // nothing can be fetched; later, on this thread.
+    void measure();
+    // Once measured: fetches the package. Answers with finished.
+    void fetch();
+    // Both at once: measures, then fetches. Answers with finished, later, on this thread.
     void start();
+    // The length the service announced; -1 until measured.
+    qint64 Size() const { return FSize; }
     QString PackagePath() const { return FPackagePath; }
     QString Error() const { return FError; }
 
@@ -42,6 +49,8 @@ public:
     static bool StartPackage(const QString &aPath);
 
 signals:
+    // The package's length is known; nothing is fetched yet.
+    void measured(qint64 total);
     // The transfer began; total is the announced length.
     void started(qint64 total);
     void progress(qint64 received);
@@ -57,4 +66,6 @@ private:
     QString FPartPath;
     QString FError;
     THttp::Handle FTransfer;
+    qint64 FSize = -1;
+    bool FFetchWhenMeasured = false;
 };

@@ -9,6 +9,7 @@
 #include "toolkit/cMyListCommand.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 
 TMenuCombo::TMenuCombo(QWidget *aowner, const QString &MenuArray, bool ShowSearch,
                        const QString &options)
@@ -42,6 +43,30 @@ TMenuCombo::TMenuCombo(QWidget *aowner, const QString &MenuArray, bool ShowSearc
     box->resize(MenuWidth, height);
     centreBox();
     highlight(0);
+}
+
+void TMenuCombo::setHeading(const QString &aText)
+{
+    QWidget *box = Box();
+    if (!FHeading) {
+        FHeading = new QLabel(box);
+        FHeading->setObjectName(QStringLiteral("Heading"));
+        FHeading->setTextFormat(Qt::PlainText);
+        FHeading->setAlignment(Qt::AlignCenter);
+        QFont bold = FHeading->font();
+        bold.setBold(true);
+        FHeading->setFont(bold);
+        QMargins margins = box->contentsMargins();
+        FHeading->setGeometry(margins.left(), margins.top(),
+                              box->width() - margins.left() - margins.right(), HeadingHeight);
+        margins.setTop(margins.top() + HeadingHeight);
+        box->setContentsMargins(margins);
+        box->resize(box->width(), box->height() + HeadingHeight);
+        FMenu->setGeometry(box->contentsRect());
+        centreBox();
+        FHeading->show();
+    }
+    FHeading->setText(aText);
 }
 
 void TMenuCombo::onButtonClick(QObject *) { CloseMeDelayed(QString()); }

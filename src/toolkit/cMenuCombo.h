@@ -3,6 +3,7 @@
 
 #include "toolkit/cModal.h"
 
+class QLabel;
 class TMyButtonMenu;
 class TMyListCommand;
 
@@ -16,12 +17,18 @@ class TMenuCombo : public TModal
 
 public:
     static constexpr int MenuWidth = 300;
+    static constexpr int HeadingHeight = 36;
 
     TMenuCombo(QWidget *aowner, const QString &MenuArray, bool ShowSearch, const QString &options);
 
     TMyListCommand *Menu() const { return FMenu; }
     // The entry Return chooses; null for a menu without entries to choose.
     TMyButtonMenu *Highlighted() const;
+    // Highlights the entry at aIndex among those that can be chosen.
+    void HighlightEntry(int aIndex) { highlight(aIndex); }
+    // A line above the entries saying what the menu asks; null without one.
+    QLabel *Heading() const { return FHeading; }
+    void setHeading(const QString &aText);
 
     void onButtonClick(QObject *Sender);
     void Shortcut(const QString &aShortcutStr) override;
@@ -34,6 +41,7 @@ private:
     void highlight(int aIndex);
 
     TMyListCommand *FMenu = nullptr;
+    QLabel *FHeading = nullptr;
     // The entries that can be chosen, separators left out.
     QList<TMyButtonMenu *> FEntries;
     int FHighlight = -1;

@@ -33,6 +33,10 @@ private:
     ScopedEnv m_cacheHome { "XDG_CACHE_HOME", inside(QStringLiteral(".cache")) };
     ScopedEnv m_runtimeDir { "XDG_RUNTIME_DIR", inside(QStringLiteral(".runtime")) };
     ScopedEnv m_email { "EMAIL", QByteArray() };
+    // The session's language, which the first start offers first: none in particular.
+    ScopedEnv m_lcAll { "LC_ALL", QByteArray() };
+    ScopedEnv m_lcMessages { "LC_MESSAGES", QByteArray() };
+    ScopedEnv m_lang { "LANG", QByteArray("C.UTF-8") };
     // No service: a test that wants one starts it. Set empty rather than unset, so that an
     // address the build was given is not used either.
     ScopedEnv m_serviceUrl { "KEYLOFT_SERVICE_URL", QByteArray("") };

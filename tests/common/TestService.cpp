@@ -6,9 +6,12 @@
 
 #include <QRegularExpression>
 
+#include <cstdio>
+
 TestService::TestService(const QString &contentFolder, const QStringList &arguments)
 {
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_log = m_logDir.filePath(QStringLiteral("service.log"));
+    m_process.setStandardErrorFile(m_log);
     m_process.start(qEnvironmentVariable("KEYLOFT_BIN_DIR") + QStringLiteral("/keyloft-service"),
                     QStringList { QStringLiteral("--port"), QStringLiteral("0"),
                                   QStringLiteral("--content"),
@@ -29,6 +32,21 @@ TestService::~TestService()
 {
     m_process.kill();
     m_process.waitForFinished(10000);
+    const QByteArray log = readBytes(m_log);
+    std::fwrite(log.constData(), 1, size_t(log.size()), stderr);
+}
+
+QStringList TestService::requests() const
+{
+    QStringList lines;
+    // "ADDRESS METHOD PATH STATUS"
+    static const QRegularExpression request(QStringLiteral("^\\S+ ([A-Z]+ \\S+ \\d+)$"));
+    for (const QString &line : QString::fromUtf8(readBytes(m_log)).split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch match = request.match(line.trimmed());
+        if (match.hasMatch())
+            lines.append(match.captured(1));
+    }
+    return lines;
 }
 
 QString TestService::baseUrl() const

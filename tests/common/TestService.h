@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 // The real keyloft-service on a free loopback port, for as long as the object lives.
 class TestService
@@ -22,6 +23,8 @@ public:
     QString baseUrl() const;
     // Points KEYLOFT_SERVICE_URL at this service.
     void makeCurrent() const;
+    // The requests the service answered so far, one line each: "METHOD /path STATUS".
+    QStringList requests() const;
 
     static QString defaultContentFolder();
     // The version of the resource pack the service announces by default: the build gives it to
@@ -29,6 +32,10 @@ public:
     static QString defaultPackVersion();
 
 private:
+    // The service logs each request on its error output; kept here, and passed on to the
+    // test's own at the end.
+    QTemporaryDir m_logDir;
+    QString m_log;
     QProcess m_process;
     int m_port = -1;
 };

@@ -204,6 +204,43 @@ private slots:
         QCOMPARE(App::IniRead(App::Setting::UserEmail), QStringLiteral("ann@example.org"));
     }
 
+    // The form keeps as much room on the right as on the left, and the start-up map's line
+    // takes room only once there is a map to name. Without $EMAIL, the e-mail field hints
+    // nothing.
+    void formLayout()
+    {
+        App::IniWrite(App::Setting::BootOption, QStringLiteral("2"));
+        App::IniWrite(App::Setting::BootFullFilePath, QString());
+        TAppSettingsEditor *dialog = openFromTile();
+        QVERIFY(dialog);
+        QVERIFY(TestPixels::waitShown(dialog));
+        const QWidget *form = dialog->findChild<QWidget *>(QStringLiteral("Form"));
+        QVERIFY(form);
+        for (const char *name : { "FUserEmail", "FAppLanguage", "FDefaultpath" }) {
+            const QWidget *control = form->findChild<QWidget *>(QString::fromLatin1(name));
+            QVERIFY(control && control->isVisible());
+            const QRect place = control->geometry();
+            QCOMPARE(form->width() - 1 - place.right(), place.left());
+        }
+        auto *email = dialog->findChild<QLineEdit *>(QStringLiteral("FUserEmail"));
+        QCOMPARE(email->placeholderText(), QString());
+
+        const auto *last = dialog->findChild<QRadioButton *>(QStringLiteral("FBootLoadLastFile"));
+        const auto *specific =
+            dialog->findChild<QRadioButton *>(QStringLiteral("FBootLoadSpecificFile"));
+        const auto *choose = dialog->findChild<TMyButtonStd *>(QStringLiteral("FBootFileChoose"));
+        QVERIFY(specific->isChecked());
+        const int usual = specific->geometry().top() - last->geometry().bottom();
+        QCOMPARE(choose->geometry().top() - specific->geometry().bottom(), usual);
+        // Once a map is chosen, its line comes between them.
+        Choosers::setNextFileName(m_home->file(QStringLiteral("start.keyloft")));
+        clickButton(dialog, "FBootFileChoose");
+        auto *path = dialog->findChild<QLabel *>(QStringLiteral("FBootFileFullFilePath"));
+        QTRY_VERIFY(path->isVisible());
+        QTRY_VERIFY(choose->geometry().top() - specific->geometry().bottom()
+                    >= usual + path->height());
+    }
+
     // The e-mail address is the creator of read-only maps; emptied, $EMAIL counts again.
     void emailFallsBackToTheEnvironment()
     {
@@ -213,6 +250,8 @@ private slots:
         TAppSettingsEditor *dialog = openFromTile();
         auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("FUserEmail"));
         QCOMPARE(field->text(), QStringLiteral("set@example.org"));
+        // Emptied, the field shows what counts then.
+        QCOMPARE(field->placeholderText(), QStringLiteral("env@example.org"));
         field->setFocus();
         field->selectAll();
         press(Qt::Key_Delete);
@@ -243,7 +282,7 @@ private slots:
                 menu->Menu()->List()->findChildren<TMyButtonMenu *>(Qt::FindDirectChildrenOnly);
             const auto french =
                 std::find_if(entries.begin(), entries.end(), [](const TMyButtonMenu *entry) {
-                    return entry->Title() == QStringLiteral("french");
+                    return entry->Title() == QStringLiteral("Français");
                 });
             QVERIFY(french != entries.end());
             QTest::mouseClick(*french, Qt::LeftButton);

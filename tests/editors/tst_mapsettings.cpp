@@ -166,9 +166,30 @@ private slots:
         QCOMPARE(settings->Box()->size(), QSize(420, 600));
         QCOMPARE(shownButtons(settings), shown);
         QCOMPARE(readOnlyBox(settings)->isChecked(), readOnly);
-        QCOMPARE(names(settings->ParametersGlobal()), App::ParametersGlobalNameList());
-        QCOMPARE(values(settings->ParametersGlobal()).at(3),
-                 App::ParametersGlobalGetValueFromName(QStringLiteral("{HOMEPATH}"), QString()));
+        // Only the placeholders that mean something here (no phone's folders), each with its
+        // value on this machine.
+        const QStringList listed = { QStringLiteral("{OS}"),
+                                     QStringLiteral("{LANG}"),
+                                     QStringLiteral("{PATHSEPARATOR}"),
+                                     QStringLiteral("{HOMEPATH}"),
+                                     QStringLiteral("{DESKTOPPATH}"),
+                                     QStringLiteral("{TEMPPATH}"),
+                                     QStringLiteral("{CACHEPATH}"),
+                                     QStringLiteral("{DOCUMENTSPATH}"),
+                                     QStringLiteral("{PUBLICPATH}"),
+                                     QStringLiteral("{DOWNLOADSPATH}"),
+                                     QStringLiteral("{PICTURESPATH}"),
+                                     QStringLiteral("{MUSICPATH}"),
+                                     QStringLiteral("{MOVIESPATH}"),
+                                     QStringLiteral("{USERFOLDERNAME}") };
+        QCOMPARE(names(settings->ParametersGlobal()), listed);
+        const QStringList shownValues = values(settings->ParametersGlobal());
+        QCOMPARE(shownValues.mid(0, 4),
+                 QStringList({ QStringLiteral("OS-LINUX"), QStringLiteral("en"),
+                               QStringLiteral("/"), m_home->path() }));
+        QCOMPARE(shownValues.at(listed.indexOf(QStringLiteral("{DOCUMENTSPATH}"))),
+                 m_home->path() + QStringLiteral("/Documents"));
+        QVERIFY(!shownValues.contains(QString()));
         // A name given twice shows the value its placeholder stands for, the first.
         QCOMPARE(names(settings->ParametersMap()),
                  QStringList({ QStringLiteral("[site]"), QStringLiteral("[dir]"),

@@ -52,7 +52,8 @@ QString hostileLine()
                                          { "localfileexecuteinbash", on },
                                          { "localfileextension", QStringLiteral("sh") },
                                          { "localfilecontent", QStringLiteral("rm -rf ~") },
-                                         { "afteractionnothing", on } });
+                                         { "afteractionnothing", on },
+                                         { "shortcut", QStringLiteral("CTRL-MAJ-1") } });
     return QString::fromLatin1(record.toUtf8().toBase64());
 }
 
@@ -141,6 +142,10 @@ private slots:
         QVERIFY(texts.contains(QStringLiteral("invoice<U+202E>fdp.sh")));
         QVERIFY(texts.contains(QStringLiteral("javascript:alert(1)")));
         QVERIFY(texts.contains(QStringLiteral("rm -rf ~")));
+        // The key it brings, as the desktop names keys.
+        QCOMPARE(texts.indexOf(QStringLiteral("Ctrl+Shift+1")),
+                 texts.indexOf(App::msg(Msg::KeyCombination)) + 1);
+        QVERIFY(!texts.contains(QStringLiteral("CTRL-MAJ-1")));
         press(Qt::Key_Escape);
         QTRY_COMPARE(openPanel(), editor);
         QCOMPARE(title->text(), QString());

@@ -259,7 +259,7 @@ private slots:
         QLineEdit *field = lineEdit(editor, "FShortcut");
         field->setFocus();
         QTest::keyClick(field, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
-        QTRY_COMPARE(field->text(), QStringLiteral("CTRL-MAJ-K"));
+        QTRY_COMPARE(field->text(), QStringLiteral("Ctrl+Shift+K"));
         QTest::keyClick(field, Qt::Key_F7);
         QTRY_COMPARE(field->text(), QStringLiteral("F7"));
         // Tab and Shift+Tab (Shift pressed first) move on and leave the binding as it was.
@@ -270,6 +270,44 @@ private slots:
         QTest::keyClick(field, Qt::Key_Backtab, Qt::ShiftModifier);
         QTest::qWait(20); // a captured key would have been named by now
         QCOMPARE(field->text(), QStringLiteral("F7"));
+    }
+
+    // A combination typed reads as the desktop names keys, in the interface language and
+    // like the hint's example; the map stores it in its own form, as ever.
+    void keyShownInTheLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("stored"); // how MAJ-RETURN reads
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("english") << QStringLiteral("english") << QStringLiteral("Shift+Return")
+                                 << QStringLiteral("Ctrl+Shift+1");
+        QTest::newRow("french") << QStringLiteral("french") << QStringLiteral("Maj+Entrée")
+                                << QStringLiteral("Ctrl+Maj+1");
+    }
+    void keyShownInTheLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        App::IniWrite(QStringLiteral("LanguageId"), language);
+        openMap({ newShortcut(
+            { { "title", QStringLiteral("t") }, { "shortcut", QStringLiteral("MAJ-RETURN") } }) });
+        TShortcutSettings *editor = openEditor(tiles().first());
+        QLineEdit *field = lineEdit(editor, "FShortcut");
+        QCOMPARE(field->text(), stored);
+        // The hint's example reads as the field does.
+        QVERIFY2(field->accessibleDescription().contains(QStringLiteral("Ctrl+1")),
+                 qPrintable(field->accessibleDescription()));
+        field->setFocus();
+        TestKeys::press(Qt::Key_1, Qt::ControlModifier | Qt::ShiftModifier);
+        QTRY_COMPARE(field->text(), shown);
+        button(editor, "FRecordSave")->click();
+        QTRY_VERIFY(!App::ModalGetCurrent());
+        QCOMPARE(TJson(storedRecords().value(0)).DataGet(QStringLiteral("shortcut")),
+                 QStringLiteral("CTRL-MAJ-1"));
+        // Opened again, the stored combination reads the same.
+        editor = openEditor(tiles().first());
+        QCOMPARE(lineEdit(editor, "FShortcut")->text(), shown);
     }
 
     // The key field says which other tile has the combination pressed, until a free one is
@@ -295,10 +333,10 @@ private slots:
         QVERIFY(!warning->isVisible());
         field->setFocus();
         TestKeys::press(Qt::Key_K, Qt::ControlModifier);
-        QTRY_COMPARE(field->text(), QStringLiteral("CTRL-K"));
+        QTRY_COMPARE(field->text(), QStringLiteral("Ctrl+K"));
         QVERIFY(warning->isVisible());
         QCOMPARE(warning->text(),
-                 App::msg(195).replace(QStringLiteral("[p1]"), QStringLiteral("Mail <b>")));
+                 QStringLiteral("Ctrl+K is already the key combination of “Mail <b>”"));
         QVERIFY(field->accessibleDescription().endsWith(warning->text()));
         TestKeys::press(Qt::Key_F6);
         QTRY_VERIFY(!warning->isVisible());

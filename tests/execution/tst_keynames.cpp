@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/TestHome.h"
+#include "core/cApp.h"
 #include "execution/cTxKeyName.h"
+#include "localization/cLanguages.h"
 
 #include <QKeyEvent>
 #include <QtTest>
@@ -93,6 +96,53 @@ private slots:
         const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers),
                               quint32(scanCode), 0, 0, text);
         QCOMPARE(Tx::ShorcutStrFromKeyEvent(&event), name);
+    }
+
+    // Stored names read as the desktop writes keys, in the interface language; the stored
+    // form itself never changes.
+    void display_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("french");
+        const auto row = [](const char *stored, const char *english, const char *french) {
+            QTest::newRow(*stored ? stored : "nothing")
+                << QString::fromUtf8(stored) << QString::fromUtf8(english)
+                << QString::fromUtf8(french);
+        };
+        row("CTRL-MAJ-1", "Ctrl+Shift+1", "Ctrl+Maj+1");
+        row("CTRL-A", "Ctrl+A", "Ctrl+A");
+        row("ctrl-a", "Ctrl+A", "Ctrl+A");
+        row("CTRL-CMD-ALT-5", "Ctrl+Alt+Super+5", "Ctrl+Alt+Super+5");
+        row("MAJ-CMD-5", "Shift+Super+5", "Maj+Super+5");
+        row("ALT-0", "Alt+0", "Alt+0");
+        row("F5", "F5", "F5");
+        row("RETURN", "Return", "Entrée");
+        row("MAJ-RETURN", "Shift+Return", "Maj+Entrée");
+        row("ESCAPE", "Esc", "Échap");
+        row("LEFT", "Left", "Gauche");
+        row("MAJ-RIGHT", "Shift+Right", "Maj+Droite");
+        row(" ", "Space", "Espace");
+        row("q", "Q", "Q");
+        row("MAJ-$", "Shift+$", "Maj+$");
+        row("-", "-", "-");
+        row("MAJ--", "Shift+-", "Maj+-");
+        row("", "", "");
+    }
+    void display()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, english);
+        QFETCH(QString, french);
+        TestHome home;
+        home.installMessageFiles();
+        for (const auto &[language, shown] : { std::pair { QStringLiteral("english"), english },
+                                               std::pair { QStringLiteral("french"), french } }) {
+            App::IniWrite(QStringLiteral("LanguageId"), language);
+            QCOMPARE(Tx::LanguageManagement(), 0);
+            QCOMPARE(Tx::KeyNameDisplay(stored), shown);
+        }
+        App::LanguageTable().clear();
     }
 
     void codes()

@@ -8,6 +8,7 @@
 #include "documents/cMap.h"
 #include "editors/cShortcutSettings.h"
 #include "execution/cTxClipboard.h"
+#include "execution/cTxKeyName.h"
 #include "mainwindow/cAppEditors.h"
 #include "mainwindow/cMapView.h"
 #include "mainwindow/cShortcut.h"
@@ -95,7 +96,8 @@ private slots:
         QTRY_VERIFY(field->hasFocus());
 
         QVERIFY(m_input->press(keys));
-        QTRY_COMPARE(field->text(), name);
+        // The field shows the name the desktop's way.
+        QTRY_COMPARE(field->text(), Tx::KeyNameDisplay(name));
     }
 
     // A shortcut of the open map runs on its keys.

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/MsgBoxRecorder.h"
+#include "common/ScopedEnv.h"
 #include "common/ScopedHook.h"
 #include "common/TestHome.h"
+#include "common/TestPixels.h"
 #include "core/cApp.h"
 #include "core/cAppWindow.h"
 #include "core/cTx.h"
+#include "core/cTxColor.h"
 #include "documents/cJson.h"
 #include "localization/cChooseLanguage.h"
 #include "localization/cLanguages.h"
@@ -15,6 +18,7 @@
 #include "toolkit/cTxCommand.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QtTest>
@@ -111,7 +115,7 @@ private slots:
         QVERIFY(menu);
         QCOMPARE(menu->parentWidget(), m_window);
         QVERIFY(!menu->Menu()->SearchBox()->isVisible());
-        QCOMPARE(menu->Box()->size(), QSize(300, 14 + 3 * 45 + 10));
+        QCOMPARE(menu->Box()->size(), QSize(300, 14 + 3 * 45 + 10 + TMenuCombo::HeadingHeight));
 
         QStringList built;
         for (const TMyButtonMenu *entry : ::entries(menu))
@@ -121,10 +125,63 @@ private slots:
         QCOMPARE(
             built,
             QStringList(
-                { QStringLiteral("settings1|chooselanguage|english|english"),
-                  QStringLiteral("settings1|chooselanguage|french|french"), QStringLiteral("|||"),
+                { QStringLiteral("settings1|chooselanguage|English|english"),
+                  QStringLiteral("settings1|chooselanguage|Français|french"), QStringLiteral("|||"),
                   QStringLiteral("settings1|chooselanguage|") + quit + QStringLiteral("|") }));
         QVERIFY(shown.isEmpty());
+    }
+
+    // The menu says what it asks, in the language it highlights first: the one chosen, else
+    // the session's.
+    void firstHighlighted_data()
+    {
+        QTest::addColumn<QByteArray>("lang");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("highlighted");
+        QTest::addColumn<QString>("heading");
+        const QString english = QStringLiteral("English");
+        const QString french = QStringLiteral("Français");
+        const QString englishHeading = QStringLiteral("Interface language");
+        const QString frenchHeading = QStringLiteral("Langue de l'interface");
+        QTest::newRow("first start, French session")
+            << QByteArray("fr_FR.UTF-8") << QString() << french << frenchHeading;
+        QTest::newRow("first start, English session")
+            << QByteArray("en_GB.UTF-8") << QString() << english << englishHeading;
+        QTest::newRow("first start, other session")
+            << QByteArray("de_DE.UTF-8") << QString() << english << englishHeading;
+        QTest::newRow("first start, no language")
+            << QByteArray("C") << QString() << english << englishHeading;
+        QTest::newRow("English chosen, French session")
+            << QByteArray("fr_FR.UTF-8") << QStringLiteral("english") << english << englishHeading;
+    }
+    void firstHighlighted()
+    {
+        QFETCH(QByteArray, lang);
+        QFETCH(QString, chosen);
+        QFETCH(QString, highlighted);
+        QFETCH(QString, heading);
+        const ScopedEnv all("LC_ALL", QByteArray());
+        const ScopedEnv messages("LC_MESSAGES", QByteArray());
+        const ScopedEnv session("LANG", lang);
+        // As at a first start: English loaded, as nothing was chosen.
+        App::IniWrite(QStringLiteral("LanguageId"), chosen);
+        QCOMPARE(Tx::LanguageManagement(), 0);
+        TMenuCombo *menu = Tx::ChooseLanguage(askReceiver(), QStringLiteral("mustchoose"));
+        QVERIFY(menu);
+        QVERIFY(menu->Highlighted());
+        QCOMPARE(menu->Highlighted()->Title(), highlighted);
+        QVERIFY(menu->Heading());
+        QVERIFY(menu->Heading()->isVisible());
+        QCOMPARE(menu->Heading()->text(), heading);
+        QCOMPARE(menu->accessibleName(), heading);
+        // Above the entries, inside the frame.
+        const QRect entries = menu->Menu()->geometry();
+        QVERIFY(menu->Heading()->geometry().bottom() < entries.top());
+        QVERIFY(menu->Box()->rect().contains(entries));
+        QVERIFY(TestPixels::waitShown(menu));
+        const double contrast = TestPixels::textContrast(menu->Box()->grab().toImage(),
+                                                         menu->Heading()->geometry());
+        QVERIFY2(contrast >= Tx::TextContrastMin, qPrintable(QString::number(contrast)));
     }
 
     void choosing_data()

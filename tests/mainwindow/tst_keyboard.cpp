@@ -153,9 +153,9 @@ private slots:
         QTest::newRow("memo, return") << QStringLiteral("FClipboardPasteText")
                                       << int(Qt::Key_Return) << QStringLiteral("new line");
         QTest::newRow("key field, return")
-            << QStringLiteral("FShortcut") << int(Qt::Key_Return) << QStringLiteral("RETURN");
+            << QStringLiteral("FShortcut") << int(Qt::Key_Return) << QStringLiteral("Return");
         QTest::newRow("key field, escape")
-            << QStringLiteral("FShortcut") << int(Qt::Key_Escape) << QStringLiteral("ESCAPE");
+            << QStringLiteral("FShortcut") << int(Qt::Key_Escape) << QStringLiteral("Esc");
     }
     void oneThingPerControl()
     {

@@ -20,6 +20,7 @@
 #include "online/cTxWEB.h"
 #include "toolkit/cAppModal.h"
 #include "toolkit/cDialogBox.h"
+#include "toolkit/cMyButtonStd.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -280,15 +281,13 @@ private slots:
         QByteArray package = packageBytes(3 * 1024 * 1024);
         if (script)
             package.replace(0, program.size(), program);
-        const QString content = m_home->file(QStringLiteral("content"));
-        QVERIFY(writeBytes(content + QLatin1Char('/') + name, package));
-        QVERIFY(
-            writeBytes(content + QStringLiteral("/settings.json"), updateSettings(name, package)));
-        QPointer<TAppUpdate> panel = openUpdatePanel(content);
+        QPointer<TAppUpdate> panel = offer(name, package);
         QVERIFY(panel);
         QProgressBar *bar = panel->ProgressBar();
         QSignalSpy values(bar, &QProgressBar::valueChanged);
         const QString target = Tx::checkPath(App::TempPath()) + name;
+        QTRY_VERIFY(panel->DownloadButton()->isEnabled());
+        TestKeys::press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target), TransferWaitMs);
         QCOMPARE(bar->maximum(), 3 * 1024);
         QTRY_COMPARE_WITH_TIMEOUT(bar->value(), bar->maximum(), TransferWaitMs);
@@ -313,9 +312,46 @@ private slots:
         if (outcome == QStringLiteral("runs"))
             QTRY_COMPARE_WITH_TIMEOUT(readBytes(mark), QByteArray("ran"), TransferWaitMs);
         QCOMPARE(readBytes(target), package);
+        QTRY_COMPARE(m_service->requests().filter(QStringLiteral("GET /1x/") + name).size(), 1);
         QTest::qWait(100); // nothing else may start within this time
         QCOMPARE(QFile::exists(mark), outcome == QStringLiteral("runs"));
         QCOMPARE(QFile::exists(m_opener->Opened()), outcome == QStringLiteral("opened"));
+    }
+
+    // The notice only asks: it names the version and the size of its download, and nothing
+    // is fetched until the user says so. Escape or "Not now" leaves nothing behind.
+    void updateAsksFirst_data()
+    {
+        QTest::addColumn<bool>("escape"); // else a click on "Not now"
+        QTest::newRow("Escape") << true;
+        QTest::newRow("Not now") << false;
+    }
+    void updateAsksFirst()
+    {
+        QFETCH(bool, escape);
+        const QString name = QStringLiteral("keyloft-1.0.2.AppImage");
+        const QByteArray package = packageBytes(3 * 1024 * 1024);
+        QPointer<TAppUpdate> panel = offer(name, package);
+        QVERIFY(panel);
+        QTRY_VERIFY(panel->DownloadButton()->isEnabled());
+        QCOMPARE(panel->DownloadSize(), package.size());
+        QCOMPARE(panel->Offer(),
+                 QStringLiteral("Version <b>1.0.2</b> of Keyloft is available.\n"
+                                "Download size: 3.1 MB"));
+        QCOMPARE(panel->DownloadButton()->text(), QStringLiteral("Download and install"));
+        QVERIFY(!panel->ProgressBar()->isVisible());
+        QTRY_COMPARE(m_service->requests().filter(QStringLiteral("HEAD /1x/") + name).size(), 1);
+
+        if (escape)
+            TestKeys::press(Qt::Key_Escape);
+        else
+            click(panel->findChild<QWidget *>(QStringLiteral("FNotNow")));
+        QTRY_VERIFY(!panel);
+        QTest::qWait(300); // no transfer may start within this time
+        QCOMPARE(m_service->requests().filter(QStringLiteral("GET /1x/") + name), QStringList());
+        QCOMPARE(QDir(App::TempPath()).entryList(QDir::Files), QStringList());
+        QCOMPARE(App::ModalGetCurrent(), nullptr);
+        QCOMPARE(m_quit.quits, 0);
     }
 
     // Whatever goes wrong, the user is told and Keyloft goes on; nothing is opened.
@@ -346,7 +382,16 @@ private slots:
             QCOMPARE(panel->Status(), App::msg(182));
             QCOMPARE(panel->ProgressBar()->value(), panel->ProgressBar()->minimum());
             QCOMPARE(App::ModalGetCurrent(), panel.data());
+            // Nothing to fetch: the offer cannot be taken.
+            QVERIFY(!panel->DownloadButton()->isEnabled());
+            const int asked = server.packRequests();
+            TestKeys::press(Qt::Key_Return);
+            QTest::qWait(100); // no request may go out within this time
+            QCOMPARE(App::ModalGetCurrent(), panel.data());
+            QCOMPARE(server.packRequests(), asked);
         } else {
+            QTRY_VERIFY(panel->DownloadButton()->isEnabled());
+            TestKeys::press(Qt::Key_Return);
             QTRY_VERIFY_WITH_TIMEOUT(!panel, TransferWaitMs);
             auto *alert = qobject_cast<TDialogBox *>(App::ModalGetCurrent());
             QVERIFY(alert);
@@ -365,6 +410,8 @@ private slots:
                                  updateSettings(QStringLiteral("setup.bin"), {}));
         QPointer<TAppUpdate> panel = openUpdatePanel(QString(), server.baseUrl());
         QVERIFY(panel);
+        QTRY_VERIFY(panel->DownloadButton()->isEnabled());
+        TestKeys::press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(panel->ProgressBar()->maximum() > 1, TransferWaitMs);
         QVERIFY(TestPixels::waitShown(panel));
         grabRender(QStringLiteral("update-panel.png"));
@@ -447,6 +494,16 @@ private:
         return QString::fromUtf8(readBytes(Tx::logFilePath()));
     }
     void click(QWidget *widget) { clickPastGuard(*m_clock, widget); }
+    // The real service offering package under name, and the panel its notice opens.
+    TAppUpdate *offer(const QString &name, const QByteArray &package)
+    {
+        const QString content = m_home->file(QStringLiteral("content"));
+        if (!writeBytes(content + QLatin1Char('/') + name, package)
+            || !writeBytes(content + QStringLiteral("/settings.json"),
+                           updateSettings(name, package)))
+            return nullptr;
+        return openUpdatePanel(content);
+    }
     // The update notice clicked: the panel it opens. Either the real service with a content
     // folder, or another server at baseUrl.
     TAppUpdate *openUpdatePanel(const QString &content, const QString &baseUrl = QString())

@@ -872,6 +872,27 @@ private slots:
         QCOMPARE(qGray(image.pixel(point)) > 160, light);
     }
 
+    // The key on the glyph reads in the interface language: "Maj" draws other pixels than
+    // "Shift", while a combination with no word to translate draws the same.
+    void glyphInTheLanguage()
+    {
+        const auto glyph = [](const char *key) {
+            QImage image(44, 44, QImage::Format_ARGB32);
+            image.fill(Qt::black);
+            QPainter painter(&image);
+            TShortcutGlyph::paintGlyph(painter, 44, 0xFF1E90FF, 0xFF000000,
+                                       QString::fromLatin1(key));
+            painter.end();
+            return image;
+        };
+        const QImage shiftEnglish = glyph("CTRL-MAJ-1");
+        const QImage digitEnglish = glyph("CTRL-1");
+        App::IniWrite(QStringLiteral("LanguageId"), QStringLiteral("french"));
+        QCOMPARE(Tx::LanguageManagement(), 0);
+        QVERIFY(glyph("CTRL-MAJ-1") != shiftEnglish);
+        QCOMPARE(glyph("CTRL-1"), digitEnglish);
+    }
+
     // A tile lays out, paints and names to screen readers only the start of a long text.
     void longTextsAreCut()
     {
