@@ -40,3 +40,5 @@ void TMapView::wheelEvent(QWheelEvent *event)
 {
     QCoreApplication::sendEvent(horizontalScrollBar(), event);
 }
+
+void TMapView::keyPressEvent(QKeyEvent *event) { event->ignore(); }

@@ -19,4 +19,6 @@ public:
 
 protected:
     void wheelEvent(QWheelEvent *event) override;
+    // The window answers the keys, whichever tile has the focus.
+    void keyPressEvent(QKeyEvent *event) override;
 };
