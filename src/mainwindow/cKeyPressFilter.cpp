@@ -5,7 +5,7 @@
 #include <QKeyEvent>
 
 TKeyPressFilter::TKeyPressFilter(QWidget *aWindow,
-                                 std::function<void(const QKeyEvent *)> aOnKeyPress)
+                                 std::function<bool(const QKeyEvent *)> aOnKeyPress)
     : FWindow(aWindow)
     , FOnKeyPress(std::move(aOnKeyPress))
 {
@@ -37,7 +37,5 @@ bool TKeyPressFilter::eventFilter(QObject *watched, QEvent *event)
         && (widget == FLastReceiver || widget == FLastReceiver->parentWidget());
     FLastEvent = event;
     FLastReceiver = widget;
-    if (!travelling)
-        FOnKeyPress(static_cast<const QKeyEvent *>(event));
-    return false;
+    return !travelling && FOnKeyPress(static_cast<const QKeyEvent *>(event));
 }

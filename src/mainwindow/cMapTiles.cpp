@@ -508,6 +508,22 @@ TShortcut *TMapTiles::TileOfId(int aId)
     return nullptr;
 }
 
+QList<TMapTiles::ShownPlace> TMapTiles::ShownPlaces() const
+{
+    QList<ShownPlace> shown;
+    for (const TMapLayout::Tile &placed : std::as_const(FPlaced)) {
+        const Entry &entry = FEntries[placed.index];
+        if (entry.shown)
+            shown.append({ placed.rect, placed.index, entry.tile });
+    }
+    return shown;
+}
+
+TShortcut *TMapTiles::TileOfRecord(int aRecord)
+{
+    return aRecord >= 0 && size_t(aRecord) < FEntries.size() ? tileOf(FEntries[aRecord]) : nullptr;
+}
+
 const QString &TMapTiles::searchText(Entry &aEntry)
 {
     if (!aEntry.searchFolded) {

@@ -57,6 +57,18 @@ public:
     TShortcut *FirstShown();
     // The tile of the record whose id is aId, null when none is placed.
     TShortcut *TileOfId(int aId);
+    // A tile the filter shows, where it stands in the view's content; tile is null while its
+    // column is not made.
+    struct ShownPlace
+    {
+        QRect rect;
+        int record = 0;
+        TShortcut *tile = nullptr;
+    };
+    // In the tiles' order.
+    QList<ShownPlace> ShownPlaces() const;
+    // The tile of the placed record aRecord, its column made first when it has none.
+    TShortcut *TileOfRecord(int aRecord);
 
 private:
     struct Entry

@@ -47,3 +47,5 @@ bool TMapView::viewportEvent(QEvent *event)
         emit Painted();
     return QScrollArea::viewportEvent(event);
 }
+
+void TMapView::keyPressEvent(QKeyEvent *event) { event->ignore(); }

@@ -24,4 +24,6 @@ signals:
 protected:
     void wheelEvent(QWheelEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+    // The window answers the keys, whichever tile has the focus.
+    void keyPressEvent(QKeyEvent *event) override;
 };

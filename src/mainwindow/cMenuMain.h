@@ -51,6 +51,7 @@ public:
 
 protected:
     void Paint(QPainter &painter) override;
+    QRect FaceRect() const override { return rect().adjusted(0, 0, -RightGap, 0); }
 
 private:
     void FlashTimerTimer();

@@ -43,6 +43,17 @@ void TMyButtonLastFile::Resize()
     update();
 }
 
+QString TMyButtonLastFile::InnerActionName() const
+{
+    return FIsCurrentFile ? App::msg(Msg::MapSettings) : QString();
+}
+
+void TMyButtonLastFile::InnerAction()
+{
+    if (FIsCurrentFile && onSettings)
+        onSettings(this);
+}
+
 void TMyButtonLastFile::resizeEvent(QResizeEvent *) { Resize(); }
 
 void TMyButtonLastFile::Paint(QPainter &painter)

@@ -29,11 +29,15 @@ public:
     TMyButton *SettingsButton() const { return FSettings; }
     // Runs on a click of the settings button.
     std::function<void(TMyButtonLastFile *)> onSettings;
+    // The settings button's, for the open map's tile.
+    QString InnerActionName() const override;
+    void InnerAction() override;
 
     void Resize();
 
 protected:
     void Paint(QPainter &painter) override;
+    QRect FaceRect() const override { return rect().adjusted(0, 0, -RightGap, 0); }
     void resizeEvent(QResizeEvent *event) override;
 
 private:

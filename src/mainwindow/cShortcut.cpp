@@ -87,6 +87,8 @@ void TShortcut::InnerAction()
         App::ShortcutSettingsShow(this);
 }
 
+QRect TShortcut::FaceRect() const { return rect().adjusted(0, 0, -RightGap, 0); }
+
 // Titles and details are drawn here rather than as child labels: a map of thousands of
 // tiles rebuilds several times faster.
 void TShortcut::Paint(QPainter &painter)

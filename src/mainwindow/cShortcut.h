@@ -57,6 +57,7 @@ public:
 
 protected:
     void Paint(QPainter &painter) override;
+    QRect FaceRect() const override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

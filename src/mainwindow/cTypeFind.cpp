@@ -52,22 +52,11 @@ TTypeFind::TTypeFind(QWidget *aWindow, TMapTiles &aTiles)
     FWindow->installEventFilter(this);
 }
 
-void TTypeFind::KeyPress(const QKeyEvent *event, const QString &aName)
+bool TTypeFind::Edit(const QKeyEvent *event, bool aFramed)
 {
-    if (!FText.isEmpty() && edit(event->key()))
-        return;
-    // A tile's key comes first; hidden tiles take none.
-    const bool ran = !aName.isEmpty() && FTiles.RunKey(aName);
-    const QString typed = typedText(event);
-    // A blank alone finds everything: nothing to show for it.
-    if (ran || typed.isEmpty() || (FText.isEmpty() && typed.trimmed().isEmpty()))
-        return;
-    setText(FText + typed);
-}
-
-bool TTypeFind::edit(int aKey)
-{
-    switch (aKey) {
+    if (FText.isEmpty())
+        return false;
+    switch (event->key()) {
     case Qt::Key_Backspace:
         setText(FText.chopped(1));
         return true;
@@ -75,14 +64,24 @@ bool TTypeFind::edit(int aKey)
         setText(QString());
         return true;
     case Qt::Key_Return:
-    case Qt::Key_Enter: {
+    case Qt::Key_Enter:
+        if (aFramed)
+            return false;
         if (TShortcut *first = FTiles.FirstShown())
             first->selfClick(nullptr);
         return true;
-    }
     default:
         return false;
     }
+}
+
+void TTypeFind::Type(const QKeyEvent *event)
+{
+    const QString typed = typedText(event);
+    // A blank alone finds everything: nothing to show for it.
+    if (typed.isEmpty() || (FText.isEmpty() && typed.trimmed().isEmpty()))
+        return;
+    setText(FText + typed);
 }
 
 void TTypeFind::ViewBuilt(const QString &aMapPath)

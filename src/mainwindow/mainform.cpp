@@ -31,6 +31,8 @@
 #include "mainwindow/cMenuTiles.h"
 #include "mainwindow/cMyButtonLastFile.h"
 #include "mainwindow/cRemoteRun.h"
+#include "mainwindow/cStandardKeys.h"
+#include "mainwindow/cTileFocus.h"
 #include "mainwindow/cTypeFind.h"
 #include "online/cTxWEB.h"
 #include "platform/cApplicationExternalEvent.h"
@@ -128,7 +130,7 @@ TFmainform::TFmainform(const QStringList &arguments)
     // Nothing waits for that answer, so a failure it tells of comes in a box of its own.
     TxWeb::setServiceErrorHook([](const QString &text) { Tx::boxAlert(text); });
     FKeyPressFilter = std::make_unique<TKeyPressFilter>(
-        this, [this](const QKeyEvent *event) { FormKeyDown(event); });
+        this, [this](const QKeyEvent *event) { return FormKeyDown(event); });
     WindowSetUp();
     show();
     if (Tx::LanguageManagement() != 0) {
@@ -360,6 +362,7 @@ void TFmainform::ViewCreate()
     FBackgroundLayout->setWidget(FViewContent);
     FTiles = std::make_unique<TMapTiles>(FBackgroundLayout, this);
     FTypeFind = new TTypeFind(this, *FTiles);
+    FTileFocus = std::make_unique<TTileFocus>(FBackgroundLayout, *FTiles);
 }
 
 void TFmainform::ViewBuild()
@@ -452,8 +455,10 @@ QList<TMyButton *> TFmainform::MenuBuild(TMapLayout::Input &input)
     commsetup();
     FMenuTiles.clear();
     for (TMyButton *tile : menu) {
-        if (auto *command = qobject_cast<TMenuMain *>(tile))
+        if (auto *command = qobject_cast<TMenuMain *>(tile)) {
             FMenuTiles.append(command);
+            command->setToolTip(StandardKeys::KeyTextOf(command->IdString()));
+        }
     }
     return menu;
 }
@@ -469,9 +474,24 @@ void TFmainform::MenuCommand(const QString &id)
         { QStringLiteral("settings"), &TFmainform::onSettings },
         { QStringLiteral("reduce"), &TFmainform::onReduce },
         { QStringLiteral("exitapp"), &TFmainform::onExitApp },
+        { QStringLiteral("help"), &TFmainform::onHelp },
     };
     if (const auto handler = handlers.value(id))
         (this->*handler)();
+}
+
+bool TFmainform::StandardKeyPress(const QKeyEvent *event)
+{
+    const QString command = StandardKeys::CommandOf(event);
+    if (command.isEmpty())
+        return false;
+    // A greyed-out tile's command does nothing from the keyboard either.
+    for (const TMenuMain *tile : std::as_const(FMenuTiles)) {
+        if (tile && tile->IdString() == command && tile->Disabled())
+            return true;
+    }
+    MenuCommand(command);
+    return true;
 }
 
 void TFmainform::ViewBuildMenuOnly(const QList<TMyButton *> &menu, TMapLayout::Input &input,
@@ -578,16 +598,27 @@ void TFmainform::EnableManager()
     }
 }
 
-void TFmainform::FormKeyDown(const QKeyEvent *event)
+bool TFmainform::FormKeyDown(const QKeyEvent *event)
 {
     const QString name = Tx::ShorcutStrFromKeyEvent(event);
     if (TModal *panel = App::ModalGetCurrent()) {
         if (!name.isEmpty())
             panel->Shortcut(name);
-        return;
+        return false;
     }
-    if (FMapCur && FTypeFind)
-        FTypeFind->KeyPress(event, name);
+    if (!FTiles)
+        return false;
+    // What is being typed is edited first. The map's own keys come before the window's: a
+    // shortcut bound to one of them runs instead. Hidden tiles take no key.
+    if (FMapCur && FTypeFind->Edit(event, FTileFocus->Framed() != nullptr))
+        return true;
+    if (FMapCur && !name.isEmpty() && FTiles->RunKey(name))
+        return true;
+    if (FTileFocus->KeyPress(event, FHead) || StandardKeyPress(event))
+        return true;
+    if (FMapCur)
+        FTypeFind->Type(event);
+    return false;
 }
 
 void TFmainform::keyPressEvent(QKeyEvent *event)
@@ -688,6 +719,8 @@ void TFmainform::onSettings() { App::AppSettingsShow(); }
 void TFmainform::onReduce() { tReduce.start(); }
 
 void TFmainform::onExitApp() { terminate(); }
+
+void TFmainform::onHelp() { WebShow(this); }
 
 void TFmainform::onLastFileClick(TMyButtonLastFile *tile) { MapLoadDeferred(tile->FullFilePath()); }
 

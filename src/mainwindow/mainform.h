@@ -20,6 +20,7 @@ class TMyButtonLastFile;
 class TKeyPressFilter;
 class TMapTiles;
 class TMapView;
+class TTileFocus;
 class TMapWatcher;
 class TTypeFind;
 
@@ -60,8 +61,10 @@ public:
     // Builds the view for the map (taken over by the window) or, with none, for no map.
     void MapShow(std::unique_ptr<TMap> aMap);
     void EnableManager();
-    // Names a key press and hands it to the open panel, else to the shortcut tiles.
-    void FormKeyDown(const QKeyEvent *event);
+    // Names a key press and hands it to the open panel; with none, to the open map's keys,
+    // then the keys that move over the tiles, the window's own keys and typing to find. True
+    // when the press was taken.
+    bool FormKeyDown(const QKeyEvent *event);
 
     void onNewShortcut();
     void onOpen();
@@ -71,6 +74,7 @@ public:
     void onSettings();
     void onReduce();
     void onExitApp();
+    void onHelp();
     void onLastFileClick(TMyButtonLastFile *tile);
 
     // The product tile as the service's latest settings make it: an update notice, a news
@@ -103,6 +107,9 @@ private:
     // The menu's tiles, told to the layout; a click runs MenuCommand.
     QList<TMyButton *> MenuBuild(TMapLayout::Input &input);
     void MenuCommand(const QString &id);
+    // A key of the window's own commands: runs it as its command tile would. True when the
+    // press was one.
+    bool StandardKeyPress(const QKeyEvent *event);
     // The first start's view: the menu only, under the language menu or the notice.
     void ViewBuildMenuOnly(const QList<TMyButton *> &menu, TMapLayout::Input &input,
                            bool chooseLanguage, const QString &mapPath);
@@ -143,6 +150,7 @@ private:
     std::unique_ptr<TMapTiles> FTiles;
     // Keys on the view: tiles' keys, and typing that narrows the tiles.
     TTypeFind *FTypeFind = nullptr;
+    std::unique_ptr<TTileFocus> FTileFocus;
     std::unique_ptr<TMap> FMapCur;
     // The view shows the open map's shortcuts (not the first-start menu or notice).
     bool FMapInView = false;

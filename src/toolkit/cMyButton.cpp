@@ -2,6 +2,7 @@
 #include "toolkit/cMyButton.h"
 
 #include "core/cTx.h"
+#include "core/cTxColor.h"
 #include "toolkit/cTank.h"
 
 #include <QMouseEvent>
@@ -67,6 +68,24 @@ void TMyButton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     Paint(painter);
+    if (hasFocus())
+        focusFrameDraw(painter);
+}
+
+void TMyButton::focusFrameDraw(QPainter &painter) const
+{
+    constexpr uint32_t White = 0xFFFFFFFF;
+    constexpr uint32_t Black = 0xFF000000;
+    constexpr double MinContrast = 3.0;
+    const uint32_t face = FDisabled ? FBackgroundColor : FBackgroundColorCur;
+    const QColor colour =
+        QColor::fromRgba(Tx::ContrastRatio(White, face) >= MinContrast ? White : Black);
+    const QRect area = FaceRect();
+    const int w = FocusFrameWidth;
+    painter.fillRect(QRect(area.left(), area.top(), area.width(), w), colour);
+    painter.fillRect(QRect(area.left(), area.bottom() - w + 1, area.width(), w), colour);
+    painter.fillRect(QRect(area.left(), area.top(), w, area.height()), colour);
+    painter.fillRect(QRect(area.right() - w + 1, area.top(), w, area.height()), colour);
 }
 
 bool TMyButton::acceptClick() { return Tx::clickAccepted(Flastclicktick, FNoTimeout); }

@@ -17,6 +17,7 @@ class TMyButton : public QWidget
 public:
     static constexpr uint32_t HoverColor = 0xFF808080;
     static constexpr uint32_t PressedColor = 0xFFD2691E;
+    static constexpr int FocusFrameWidth = 2;
 
     explicit TMyButton(QWidget *aOwner = nullptr);
 
@@ -53,6 +54,8 @@ protected:
     virtual void selfMouseUp();
     // Draws the button's look; subclasses add their own texts and glyphs.
     virtual void Paint(QPainter &painter);
+    // The part of the button that shows as its face, which the focus frame goes round.
+    virtual QRect FaceRect() const { return rect(); }
     // The double-click guard: false when the click comes within a second of the last one.
     bool acceptClick();
 
@@ -76,4 +79,7 @@ protected:
 
 private:
     void mouseLookDraw(uint32_t aColor);
+    // The keyboard focus, drawn inside the face in white, or in black on a face too light
+    // for white to stand out 3:1.
+    void focusFrameDraw(QPainter &painter) const;
 };

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/QuitWatcher.h"
 #include "common/RecordingOpener.h"
 #include "common/TestFiles.h"
 #include "common/TestKeys.h"
 #include "common/TestMainWindowHome.h"
 #include "common/TestMapWindow.h"
+#include "common/TestPixels.h"
 #include "common/TestRecords.h"
 #include "core/cApp.h"
+#include "core/cTxColor.h"
 #include "documents/cMap.h"
+#include "editors/cAppSettingsEditor.h"
 #include "editors/cPasswordGet.h"
 #include "editors/cPasswordSet.h"
 #include "editors/cShortcutSettings.h"
@@ -17,13 +21,16 @@
 #include "mainwindow/cAppEditors.h"
 #include "mainwindow/cMapView.h"
 #include "mainwindow/cMenuMain.h"
+#include "mainwindow/cMyButtonLastFile.h"
 #include "mainwindow/cShortcut.h"
 #include "mainwindow/mainform.h"
+#include "platform/cChoosers.h"
 #include "toolkit/cAppModal.h"
 #include "toolkit/cDialogBox.h"
 #include "toolkit/cMemo.h"
 #include "toolkit/cMenuCombo.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -292,7 +299,266 @@ private slots:
         QCOMPARE(bar->value(), 0);
     }
 
+    // Tab goes round the command tiles, the recent maps and the shortcuts, column by column;
+    // Shift+Tab goes back. Screen readers hear each framed tile by its caption.
+    void tabGoesRoundTheTilesInReadingOrder()
+    {
+        openMap({ titled(QStringLiteral("A")), titled(QStringLiteral("B")),
+                  titled(QStringLiteral("C"), { { "newcolumn", on } }) },
+                false);
+        QList<TMyButton *> expected;
+        for (TMenuMain *tile : headTiles<TMenuMain>()) {
+            if (!tile->Disabled())
+                expected.append(tile);
+        }
+        for (TMyButtonLastFile *tile : headTiles<TMyButtonLastFile>())
+            expected.append(tile);
+        for (TShortcut *tile : tiles())
+            expected.append(tile);
+        QCOMPARE(expected.size(), 9 + 1 + 3);
+        QStringList names;
+        for (const TMyButton *tile : std::as_const(expected))
+            names.append(tile->Title());
+
+        QList<QWidget *> framed;
+        QStringList announced;
+        for (qsizetype i = 0; i <= expected.size(); ++i) {
+            press(Qt::Key_Tab);
+            framed.append(QApplication::focusWidget());
+            announced.append(announcedFocus());
+        }
+        QCOMPARE(framed.takeLast(), expected.first());
+        QCOMPARE(framed, QList<QWidget *>(expected.cbegin(), expected.cend()));
+        announced.removeLast();
+        QCOMPARE(announced, names);
+
+        framed.clear();
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            press(Qt::Key_Tab, Qt::ShiftModifier);
+            framed.prepend(QApplication::focusWidget());
+        }
+        QCOMPARE(framed, QList<QWidget *>(expected.cbegin(), expected.cend()));
+    }
+
+    // Up and down stay in the column; left and right go to the tile nearest in height in the
+    // next column, from the shortcuts to the recent maps and the menu.
+    void arrowsGoToTheNeighbouringTile()
+    {
+        openMap({ titled(QStringLiteral("A")), titled(QStringLiteral("B")),
+                  titled(QStringLiteral("C"), { { "newcolumn", on } }),
+                  titled(QStringLiteral("D")) },
+                false);
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(framedTitle(), QStringLiteral("D"));
+        const QList<std::pair<Qt::Key, QString>> steps = {
+            { Qt::Key_Up, QStringLiteral("C") },
+            { Qt::Key_Up, QStringLiteral("C") },
+            { Qt::Key_Left, QStringLiteral("A") },
+            { Qt::Key_Down, QStringLiteral("B") },
+            { Qt::Key_Down, QStringLiteral("B") },
+            { Qt::Key_Right, QStringLiteral("D") },
+            { Qt::Key_Left, QStringLiteral("B") },
+            { Qt::Key_Left, QStringLiteral("keys.keyloft") },
+            { Qt::Key_Left, App::msg(Msg::MenuShortcutNew) },
+            { Qt::Key_Down, App::msg(Msg::MenuOpen) },
+            { Qt::Key_Right, QStringLiteral("keys.keyloft") },
+        };
+        for (const auto &[key, title] : steps) {
+            press(key);
+            QCOMPARE(framedTitle(), title);
+        }
+    }
+
+    // Return and Space click the framed tile; the Menu key and Shift+F10 open its settings.
+    void keysOnTheFramedTile_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("runs");
+        QTest::newRow("return") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+        QTest::newRow("space") << int(Qt::Key_Space) << int(Qt::NoModifier) << true;
+        QTest::newRow("menu") << int(Qt::Key_Menu) << int(Qt::NoModifier) << false;
+        QTest::newRow("shift+f10") << int(Qt::Key_F10) << int(Qt::ShiftModifier) << false;
+    }
+    void keysOnTheFramedTile()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, runs);
+        Tx::copyString(QStringLiteral("before"));
+        openMap({ pasting(QStringLiteral("Paste"), QString()), titled(QStringLiteral("Other")) },
+                false);
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        press(Qt::Key_Up);
+        QCOMPARE(framedTitle(), QStringLiteral("Paste"));
+        press(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_COMPARE(Tx::ClipboardRead(), runs ? QStringLiteral("ran") : QStringLiteral("before"));
+        auto *editor = qobject_cast<TShortcutSettings *>(openPanel());
+        QCOMPARE(editor != nullptr, !runs);
+        if (editor)
+            QCOMPARE(editor->findChild<QLineEdit *>(QStringLiteral("FTitle"))->text(),
+                     QStringLiteral("Paste"));
+    }
+
+    // The window's own keys do what their tiles do, and the tiles show them.
+    void standardKeysDoWhatTheirTilesDo_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("tooltip");
+        QTest::addColumn<QString>("outcome");
+        const int ctrl = int(Qt::ControlModifier);
+        QTest::newRow("new shortcut") << int(Qt::Key_N) << ctrl << QStringLiteral("shortcutnew")
+                                      << QStringLiteral("Ctrl+N") << QStringLiteral("editor");
+        QTest::newRow("new map") << int(Qt::Key_N) << int(ctrl | Qt::ShiftModifier)
+                                 << QStringLiteral("new") << QStringLiteral("Ctrl+Shift+N")
+                                 << QStringLiteral("other:");
+        QTest::newRow("open") << int(Qt::Key_O) << ctrl << QStringLiteral("open")
+                              << QStringLiteral("Ctrl+O") << QStringLiteral("other:Other");
+        QTest::newRow("save as") << int(Qt::Key_S) << ctrl << QStringLiteral("save")
+                                 << QStringLiteral("Ctrl+S") << QStringLiteral("other:Tile");
+        QTest::newRow("settings") << int(Qt::Key_Comma) << ctrl << QStringLiteral("settings")
+                                  << QStringLiteral("Ctrl+,") << QStringLiteral("settings");
+        QTest::newRow("quit") << int(Qt::Key_Q) << ctrl << QStringLiteral("exitapp")
+                              << QStringLiteral("Ctrl+Q") << QStringLiteral("quit");
+        QTest::newRow("help") << int(Qt::Key_F1) << int(Qt::NoModifier) << QString() << QString()
+                              << QStringLiteral("help");
+    }
+    void standardKeysDoWhatTheirTilesDo()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, command);
+        QFETCH(QString, tooltip);
+        QFETCH(QString, outcome);
+        const RecordingOpener opener(*m_home);
+        QuitWatcher quit;
+        qApp->installEventFilter(&quit);
+        const QString other = m_home->file(QStringLiteral("maps/other.keyloft"));
+        if (outcome == QStringLiteral("other:Other"))
+            writeOwnMap(other, { record({ { "title", QStringLiteral("Other") } }) });
+        Choosers::setNextFileName(other);
+        openMap({ record({}) }, false);
+        if (!command.isEmpty())
+            QCOMPARE(commandTile(command)->toolTip(), tooltip);
+
+        press(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        if (outcome == QStringLiteral("editor"))
+            QVERIFY(qobject_cast<TShortcutSettings *>(openPanel()));
+        else if (outcome == QStringLiteral("settings"))
+            QVERIFY(qobject_cast<TAppSettingsEditor *>(openPanel()));
+        else if (outcome == QStringLiteral("help"))
+            QTRY_VERIFY(QFileInfo::exists(opener.Opened()));
+        else if (outcome.startsWith(QStringLiteral("other:"))) {
+            QTRY_VERIFY(m_window->MapCur() && m_window->MapCur()->FullFilePath() == other);
+            const QString titles = outcome.mid(6);
+            QCOMPARE(storedTitles(other),
+                     titles.isEmpty() ? QStringList() : QStringList { titles });
+        }
+        if (outcome == QStringLiteral("quit"))
+            QTRY_COMPARE(quit.quits, 1);
+        else
+            QCOMPARE(quit.quits, 0);
+    }
+
+    // A shortcut of the map bound to a key of the window runs instead; without a map, the
+    // greyed-out "New shortcut" does nothing from its key either.
+    void theMapsKeysComeFirst()
+    {
+        Tx::copyString(QStringLiteral("before"));
+        openMap({ pasting(QStringLiteral("Mine"), QStringLiteral("CTRL-N")) }, false);
+        press(Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(Tx::ClipboardRead(), QStringLiteral("ran"));
+        QVERIFY(!openPanel());
+
+        m_window->onCloseMap();
+        QTRY_VERIFY(commandTile(QStringLiteral("shortcutnew"))
+                    && commandTile(QStringLiteral("shortcutnew"))->Disabled());
+        press(Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(!openPanel());
+    }
+
+    // The frame is drawn by Keyloft, and stands out 3:1 from the tile it goes round.
+    void theFrameStandsOut_data()
+    {
+        QTest::addColumn<bool>("shortcut");
+        QTest::newRow("command tile") << false;
+        QTest::newRow("shortcut tile") << true;
+    }
+    void theFrameStandsOut()
+    {
+        QFETCH(bool, shortcut);
+        openMap({ titled(QStringLiteral("A")) }, false);
+        press(Qt::Key_Tab, shortcut ? Qt::ShiftModifier : Qt::NoModifier);
+        auto *tile = qobject_cast<TMyButton *>(QApplication::focusWidget());
+        QVERIFY(tile);
+        QCOMPARE(qobject_cast<TShortcut *>(tile) != nullptr, shortcut);
+        const QRect place = TestPixels::placeIn(tile, m_window.get());
+        const auto contrast = [this, &place] {
+            const QImage image = m_window->grab().toImage();
+            const int y = place.top() + place.height() / 2;
+            // The frame's band at the tile's left edge, and the tile between its picture and
+            // its texts.
+            constexpr int GapX = 50;
+            const QRgb edge = image.pixel(place.left(), y);
+            const QRgb face = image.pixel(place.left() + GapX, y);
+            return Tx::ContrastRatio(edge, face);
+        };
+        QVERIFY2(contrast() >= 3.0, qPrintable(QString::number(contrast())));
+        // Without the frame the edge is the tile's, but for its antialiased rim.
+        press(Qt::Key_Tab);
+        QVERIFY2(contrast() < 1.5, qPrintable(QString::number(contrast())));
+    }
+
 private:
+    // What screen readers find focused in the window: the name they announce.
+    QString announcedFocus() const
+    {
+        QAccessibleInterface *window = QAccessible::queryAccessibleInterface(m_window.get());
+        QAccessibleInterface *focused = window ? window->focusChild() : nullptr;
+        return focused && focused->state().focused ? focused->text(QAccessible::Name) : QString();
+    }
+
+    static QString titled(const QString &title, const RecordPairs &more = {})
+    {
+        return record(RecordPairs { { "title", title } } + more);
+    }
+
+    // A tile that puts "ran" on the clipboard.
+    static QString pasting(const QString &title, const QString &key)
+    {
+        return record({ { "title", title },
+                        { "shortcut", key },
+                        { "clipboardpastedo", on },
+                        { "clipboardpastetext", QStringLiteral("ran") } });
+    }
+
+    // The command or recent map tiles of the view, from the top.
+    template<typename Tile>
+    QList<Tile *> headTiles() const
+    {
+        QList<Tile *> found = m_window->ViewContent()->findChildren<Tile *>();
+        std::sort(found.begin(), found.end(),
+                  [](const Tile *a, const Tile *b) { return a->y() < b->y(); });
+        return found;
+    }
+
+    TMenuMain *commandTile(const QString &id) const
+    {
+        for (TMenuMain *tile : headTiles<TMenuMain>()) {
+            if (tile->IdString() == id)
+                return tile;
+        }
+        return nullptr;
+    }
+
+    static QString framedTitle()
+    {
+        auto *tile = qobject_cast<TMyButton *>(QApplication::focusWidget());
+        return tile ? tile->Title() : QString();
+    }
+
     QString mapPath() const { return m_home->file(QStringLiteral("maps/keys.keyloft")); }
 
     void writeMap(const QStringList &records, bool securityQuestions,

@@ -393,13 +393,14 @@ private slots:
 
     // A map of many columns is made of widgets near what is in sight first; its last tile, far
     // out of sight and not made yet, is still reached by its key, by typing to find it, by
-    // scrolling to it and by a run from outside.
+    // scrolling to it, by the keyboard's frame and by a run from outside.
     void farTileIsReached_data()
     {
         QTest::addColumn<QString>("way");
         QTest::newRow("its key") << QStringLiteral("key");
         QTest::newRow("typed, then Return") << QStringLiteral("find");
         QTest::newRow("End, then a click") << QStringLiteral("scroll");
+        QTest::newRow("Shift+Tab, then Return") << QStringLiteral("frame");
         QTest::newRow("run from outside") << QStringLiteral("run");
     }
     void farTileIsReached()
@@ -425,15 +426,24 @@ private slots:
         } else if (way == QStringLiteral("find")) {
             type(QStringLiteral("far"));
             press(Qt::Key_Return);
-        } else if (way == QStringLiteral("scroll")) {
-            press(Qt::Key_End);
+        } else if (way == QStringLiteral("scroll") || way == QStringLiteral("frame")) {
+            // From no frame, Shift+Tab frames the last tile.
+            if (way == QStringLiteral("frame"))
+                press(Qt::Key_Tab, Qt::ShiftModifier);
+            else
+                press(Qt::Key_End);
             TShortcut *tile = far();
             QVERIFY(tile);
             const QRect inView(tile->mapTo(m_window->View()->viewport(), QPoint(0, 0)),
                                tile->size());
             QVERIFY(m_window->View()->viewport()->rect().contains(inView));
             QVERIFY(tile->isVisibleTo(m_window.get()));
-            QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
+            if (way == QStringLiteral("frame")) {
+                QCOMPARE(QApplication::focusWidget(), tile);
+                press(Qt::Key_Return);
+            } else {
+                QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
+            }
         } else {
             m_window->RunShortcut(mapPath(), farTitle);
         }
