@@ -9,6 +9,7 @@
 #include "core/cTx.h"
 #include "documents/cAppMap.h"
 #include "documents/cMap.h"
+#include "documents/cMapHistory.h"
 #include "editors/cCompliance.h"
 #include "editors/cMapNotice.h"
 #include "editors/cPasswordGet.h"
@@ -24,6 +25,7 @@
 #include "mainwindow/cMapLayout.h"
 #include "mainwindow/cMapTiles.h"
 #include "mainwindow/cMapTrust.h"
+#include "mainwindow/cMapUndo.h"
 #include "mainwindow/cMapView.h"
 #include "mainwindow/cMapWatcher.h"
 #include "mainwindow/cMenuMain.h"
@@ -78,6 +80,7 @@ QString withExtension(QString name)
 
 TFmainform::TFmainform(const QStringList &arguments)
     : FMapWatcher(std::make_unique<TMapWatcher>(this))
+    , FMapUndo(std::make_unique<TMapUndo>())
 {
     TMyButtonAccessible::install();
     setObjectName(QStringLiteral("mainform") + QString::number(Tx::GetTickCount()));
@@ -225,6 +228,7 @@ void TFmainform::setMapCur(std::unique_ptr<TMap> aMap)
 {
     FMapCur = std::move(aMap);
     App::setCurrentMap(FMapCur.get());
+    FMapUndo->Follow(FMapCur.get());
     FMapWatcher->follow(FMapCur ? FMapCur->FullFilePath() : QString());
 }
 
@@ -582,9 +586,18 @@ void TFmainform::FormKeyDown(const QKeyEvent *event)
             panel->Shortcut(name);
         return;
     }
-    if (FMapCur && FTypeFind)
-        FTypeFind->KeyPress(event, name);
+    if (!FMapCur || !FTypeFind)
+        return;
+    if (name == TMapUndo::UndoKey || name == TMapUndo::RedoKey) {
+        // A shortcut of the map bound to the key comes first.
+        if (!FTiles->RunKey(name))
+            UndoStep(name == TMapUndo::UndoKey);
+        return;
+    }
+    FTypeFind->KeyPress(event, name);
 }
+
+void TFmainform::UndoStep(bool aUndo) { Tx::boxInfo(aUndo ? FMapUndo->Undo() : FMapUndo->Redo()); }
 
 void TFmainform::keyPressEvent(QKeyEvent *event)
 {
@@ -643,6 +656,8 @@ void TFmainform::onNew()
         return;
     chosen = withExtension(chosen);
     TMap created(chosen);
+    // A map chosen to be written over stays among the earlier versions.
+    MapHistory::KeepFile(chosen);
     if (created.SaveToFile(chosen, QStringLiteral("crypted")) != FileUTF8::WriteToFile_OK) {
         Tx::boxAlert(App::msg(Msg::MapNotSaved));
         return;
@@ -662,6 +677,7 @@ void TFmainform::onSave()
     if (chosen.trimmed().isEmpty())
         return;
     chosen = withExtension(chosen);
+    MapHistory::KeepFile(chosen);
     if (FMapCur->SaveToFile(chosen, QStringLiteral("crypted")) != FileUTF8::WriteToFile_OK) {
         Tx::boxAlert(App::msg(Msg::MapNotSaved));
         return;

@@ -19,6 +19,7 @@ class TMyButton;
 class TMyButtonLastFile;
 class TKeyPressFilter;
 class TMapTiles;
+class TMapUndo;
 class TMapView;
 class TMapWatcher;
 class TTypeFind;
@@ -62,6 +63,8 @@ public:
     void EnableManager();
     // Names a key press and hands it to the open panel, else to the shortcut tiles.
     void FormKeyDown(const QKeyEvent *event);
+    // Ctrl+Z and Ctrl+Shift+Z: the open map's last change undone or redone, and said so.
+    void UndoStep(bool aUndo);
 
     void onNewShortcut();
     void onOpen();
@@ -155,4 +158,5 @@ private:
     std::unique_ptr<TExternalEventCallback> FExternalEventCallback;
     std::unique_ptr<TRemoteRun> FRemoteRun;
     std::unique_ptr<TMapWatcher> FMapWatcher;
+    std::unique_ptr<TMapUndo> FMapUndo;
 };
