@@ -6,6 +6,7 @@
 #include "core/cTx.h"
 #include "documents/cJson.h"
 #include "documents/cMap.h"
+#include "documents/cMapHistory.h"
 #include "documents/cRecordKeys.h"
 #include "documents/cRunCommand.h"
 
@@ -184,6 +185,8 @@ int TMapTool::write(const QString &path)
     TJson record;
     if (!record.LoadFromStringChecked(FIn.readAll().trimmed()))
         return fail(QStringLiteral("standard input does not hold one JSON object"));
+    // The map written over stays among the earlier versions.
+    MapHistory::KeepFile(path);
     if (record.SaveToFile(path, QStringLiteral("crypted")) != FileUTF8::WriteToFile_OK)
         return fail(path + QStringLiteral(": could not be written"));
     return 0;

@@ -3,7 +3,9 @@
 
 #include "core/cApp.h"
 #include "core/cFileUTF8.h"
+#include "core/cFileUTF8Writer.h"
 #include "core/cTx.h"
+#include "documents/cMapHistory.h"
 #include "documents/cPasswordHash.h"
 #include "documents/cRecordKeys.h"
 
@@ -342,8 +344,25 @@ void TMap::noteFile(const RegularFile::Stamp &aStamp, const QByteArray &aDigest)
 
 QByteArray TMap::fileDigest() const { return FDigest.valid() ? FDigest.get() : QByteArray(); }
 
+std::optional<QByteArray> TMap::keepPrevious() const
+{
+    RegularFile::Content file = RegularFile::read(FFullFilePath, MaxFileBytes);
+    if (file.stamp.status != RegularFile::Status::Regular)
+        return std::nullopt;
+    // Not kept is logged there; the write goes on all the same.
+    MapHistory::Keep(FFullFilePath, file.bytes);
+    return std::move(file.bytes);
+}
+
+void TMap::announce(std::optional<QByteArray> aPrevious)
+{
+    if (FOnWritten)
+        FOnWritten({ FChange, FChangeTitle, std::move(aPrevious) });
+}
+
 void TMap::save()
 {
+    std::optional<QByteArray> previous = keepPrevious();
     QByteArray digest;
     FLastSaveResult = SaveToFile(FFullFilePath, mapOptions, &digest);
     // Unsaved, the map in memory is not the file's: FileChanged says so by the result.
@@ -351,6 +370,37 @@ void TMap::save()
         return;
     noteFile(RegularFile::stat(FFullFilePath), digest);
     FFileSettings = settingsOf(*this);
+    announce(std::move(previous));
+}
+
+bool TMap::Restore(const QByteArray &aBytes)
+{
+    TJson restored;
+    if (!holdsNothing(aBytes) && !restored.LoadFromScrambledFile(aBytes))
+        return false;
+    if (Damaged() || ReadOnly())
+        return false;
+    std::optional<QByteArray> previous = keepPrevious();
+    // The bytes as they are: written by Keyloft, they hold their byte-order mark already.
+    TFileUTF8Writer writer(SavePath(FFullFilePath), false);
+    FLastSaveResult = writer.open();
+    if (FLastSaveResult == FileUTF8::WriteToFile_OK) {
+        writer.writeUtf8(aBytes);
+        FLastSaveResult = writer.commit();
+    }
+    if (FLastSaveResult != FileUTF8::WriteToFile_OK)
+        return false;
+    if (restored.JSONOBJECT())
+        LoadFromJSONValue(*restored.JSONOBJECT());
+    else
+        FData.reset();
+    noteFile(RegularFile::stat(FFullFilePath), writer.digest());
+    FFileSettings = settingsOf(*this);
+    FFileCheck = FileCheck::Same;
+    FChange = Change::Restored;
+    FChangeTitle.clear();
+    announce(std::move(previous));
+    return true;
 }
 
 int TMap::findAgain(const QString &aText, int aPosition) const
@@ -371,6 +421,7 @@ int TMap::findAgain(const QString &aText, int aPosition) const
 
 void TMap::cleanupfileandsave(const TJson *aJsonToInsert)
 {
+    changing(Change::Settings, QString());
     if (catchUp())
         rebuildAndSave(aJsonToInsert);
 }
@@ -428,6 +479,8 @@ int TMap::UpdateShortcut(const QString &aShortcutJsonString)
     // An id that names no position would be dropped by the save: the record is new here.
     if (position < 0 || position >= ShortcutCount() || id != MapKey::Shortcut(position))
         position = -1;
+    changing(position < 0 ? Change::ShortcutAdded : Change::ShortcutChanged,
+             record.DataGet(ShortcutKey::Title));
     const QString stored = position >= 0 ? ShortcutText(position) : QString();
     if (!catchUp())
         return -1;
@@ -458,7 +511,9 @@ int TMap::UpdateShortcut(const QString &aShortcutJsonString)
 
 void TMap::DeleteShortcut(const QString &aShortcutJsonString)
 {
-    const QString id = TJson(aShortcutJsonString).DataGet(ShortcutKey::Id);
+    const TJson record(aShortcutJsonString);
+    const QString id = record.DataGet(ShortcutKey::Id);
+    changing(Change::ShortcutDeleted, record.DataGet(ShortcutKey::Title));
     int position = Tx::intValue(id, -1);
     if (position < 0 || position >= ShortcutCount() || id != MapKey::Shortcut(position))
         position = -1;
@@ -477,6 +532,7 @@ void TMap::MoveShortcut(int aSource, int aTarget)
 {
     const QString moved = ShortcutText(aSource);
     const QString onto = ShortcutText(aTarget);
+    changing(Change::ShortcutMoved, TJson(moved).DataGet(ShortcutKey::Title));
     if (!catchUp())
         return;
     if (FFileCheck == FileCheck::Merged) {
@@ -528,6 +584,7 @@ QString TMap::KeyOwner(const QString &aKey, int aExceptId) const
 
 void TMap::UpdateParams(const QString &aKeyCur, const QString &aParamJsonString)
 {
+    changing(Change::Parameters, nameOf(aParamJsonString));
     if (!catchUp())
         return;
     const int m = Tx::intValue(DataGet(MapKey::ParamCount), 0);
@@ -549,6 +606,7 @@ void TMap::UpdateParams(const QString &aKeyCur, const QString &aParamJsonString)
 
 void TMap::DeleteParam(const QString &aParamJsonString)
 {
+    changing(Change::Parameters, nameOf(aParamJsonString));
     if (!catchUp())
         return;
     const QString name = nameOf(aParamJsonString);

@@ -8,7 +8,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <future>
+#include <optional>
 
 // The user's document: shortcut records, map parameters and map-wide settings bound to
 // one scrambled file. Every change is saved before the operation returns.
@@ -40,6 +42,26 @@ public:
         Merged,
         // It is no map any more: nothing was written.
         NoMap,
+    };
+
+    // What a write of the map changed.
+    enum class Change {
+        ShortcutAdded,
+        ShortcutChanged,
+        ShortcutDeleted,
+        ShortcutMoved,
+        Parameters,
+        Settings,
+        // Earlier bytes put back whole.
+        Restored,
+    };
+    struct Written
+    {
+        Change change;
+        // The shortcut's title, for the changes of one shortcut.
+        QString title;
+        // What the file held before; none when there was no file.
+        std::optional<QByteArray> previous;
     };
 
     explicit TMap(const QString &aFullFilePath);
@@ -83,6 +105,16 @@ public:
     void UpdateParams(const QString &aKeyCur, const QString &aParamJsonString);
     void DeleteParam(const QString &aParamJsonString);
 
+    // Puts aBytes, a whole map file as Keyloft wrote it, in place of the file and reads them
+    // as the map. False, and nothing written, when they are no map, when this map is
+    // read-only or was not read as a map, or when the write failed (the save's result says so).
+    bool Restore(const QByteArray &aBytes);
+    // Told after every write of the file by this map, the file's earlier bytes with it.
+    void setOnWritten(std::function<void(const Written &)> aListener)
+    {
+        FOnWritten = std::move(aListener);
+    }
+
     // Result code of the last save (the codes of FileUTF8::WriteToFile_).
     int LastSaveResult() const { return FLastSaveResult; }
     // What the last change found in the file; told once, Same afterwards until the next one.
@@ -103,6 +135,14 @@ private:
     int findAgain(const QString &aText, int aPosition) const;
     void rebuildAndSave(const TJson *aJsonToInsert);
     void save();
+    // Keeps what the file holds before it is written over; none when there is no file.
+    std::optional<QByteArray> keepPrevious() const;
+    void announce(std::optional<QByteArray> aPrevious);
+    void changing(Change aChange, const QString &aTitle)
+    {
+        FChange = aChange;
+        FChangeTitle = aTitle;
+    }
     void noteFile(const RegularFile::Stamp &aStamp, const QByteArray &aDigest);
     // Empty when no file was read or written.
     QByteArray fileDigest() const;
@@ -117,4 +157,8 @@ private:
     std::shared_future<QByteArray> FDigest;
     // The map-wide settings the file held then.
     QStringList FFileSettings;
+    // What the change being saved is, for whoever listens.
+    Change FChange = Change::Settings;
+    QString FChangeTitle;
+    std::function<void(const Written &)> FOnWritten;
 };

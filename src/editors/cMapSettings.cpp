@@ -7,6 +7,7 @@
 #include "documents/cJson.h"
 #include "documents/cMap.h"
 #include "documents/cRecordKeys.h"
+#include "editors/cMapVersions.h"
 #include "editors/cParameter.h"
 #include "editors/cParametersManagement.h"
 #include "editors/cPasswordGet.h"
@@ -87,6 +88,8 @@ TMapSettings::TMapSettings(QWidget *aOwner)
     FParametersManagement =
         addWideButton(QStringLiteral("FParametersManagement"), Msg::MapParametersEdit,
                       [this] { new TParametersManagement(this); });
+    addWideButton(QStringLiteral("FEarlierVersions"), Msg::EarlierVersions,
+                  [this] { new TMapVersions(this); });
     addSpacing(15);
     addRecordStrip(Quit);
     showNewContent();

@@ -183,6 +183,13 @@ void Saved(const QString &aMapPath, const QString &aRecord)
         Keep(aMapPath, { aRecord });
 }
 
+void PutBack(TMap &aMap)
+{
+    const QStringList unseen = Unseen(aMap);
+    if (!unseen.isEmpty())
+        Keep(aMap.FullFilePath(), unseen);
+}
+
 void Copied(const QString &aFrom, const QString &aTo)
 {
     const QSet<QString> seen = store().value(keyOf(aFrom));

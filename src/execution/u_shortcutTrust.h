@@ -31,6 +31,9 @@ void Accept(const TMap &aMap, const QStringList &aRecords);
 void Keep(const QString &aMapPath, const QStringList &aRecords);
 // The user saved aRecord into the map at aMapPath: kept when it is risky.
 void Saved(const QString &aMapPath, const QString &aRecord);
+// The user put aMap back as it was (an undo, an earlier version restored): its risky records
+// count as seen, as saved from the editor would.
+void PutBack(TMap &aMap);
 // The map at aFrom was saved as aTo: what was seen there is seen in the copy.
 void Copied(const QString &aFrom, const QString &aTo);
 

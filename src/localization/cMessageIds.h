@@ -242,4 +242,32 @@ inline constexpr int UpdateSize = 401;
 inline constexpr int UpdateDownloadInstall = 402;
 inline constexpr int UpdateNotNow = 403;
 
+// Undo and redo in the main window: "Undone: [p1]" with what was undone.
+inline constexpr int Undone = 360;
+inline constexpr int Redone = 361;
+inline constexpr int ChangeShortcutAdded = 362;
+inline constexpr int ChangeShortcutChanged = 363;
+inline constexpr int ChangeShortcutDeleted = 364;
+inline constexpr int ChangeShortcutMoved = 365;
+inline constexpr int ChangeParameters = 366;
+inline constexpr int ChangeSettings = 367;
+inline constexpr int ChangeRestored = 368;
+inline constexpr int NothingToUndo = 369;
+inline constexpr int NothingToRedo = 370;
+inline constexpr int UndoReadOnly = 371;
+
+// The earlier versions of a map, from its settings.
+inline constexpr int EarlierVersions = 372;
+inline constexpr int EarlierVersionsKept = 373;
+inline constexpr int VersionRow = 374;
+inline constexpr int VersionUnreadable = 375;
+inline constexpr int VersionOpen = 376;
+inline constexpr int VersionRestore = 377;
+inline constexpr int NoEarlierVersion = 378;
+inline constexpr int VersionOf = 379;
+inline constexpr int VersionShortcuts = 380;
+inline constexpr int VersionRestored = 381;
+inline constexpr int VersionReadOnlyMap = 382;
+inline constexpr int VersionWrongPassword = 383;
+
 } // namespace Msg

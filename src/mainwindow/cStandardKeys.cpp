@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/cStandardKeys.h"
 
+#include "execution/cTxKeyName.h"
+
 #include <QKeyEvent>
 #include <QKeySequence>
 
@@ -20,8 +22,16 @@ QString CommandOf(const QKeyEvent *event)
 QString KeyTextOf(const QString &aCommand)
 {
     for (const Entry &entry : All) {
-        if (aCommand == QLatin1String(entry.command))
-            return QKeySequence(entry.key).toString(QKeySequence::NativeText);
+        if (aCommand != QLatin1String(entry.command))
+            continue;
+        // Named as the map's keys are, so it reads as they do in the interface language.
+        const QString typed =
+            QKeySequence(entry.key.key()).toString(QKeySequence::PortableText).toLower();
+        const QKeyEvent press(QEvent::KeyPress, entry.key.key(), entry.key.keyboardModifiers(),
+                              typed);
+        const QString name = Tx::ShorcutStrFromKeyEvent(&press);
+        return name.isEmpty() ? QKeySequence(entry.key).toString(QKeySequence::NativeText)
+                              : Tx::KeyNameDisplay(name);
     }
     return QString();
 }

@@ -25,12 +25,17 @@ inline constexpr Entry SaveAs { Qt::ControlModifier | Qt::Key_S, "save" };
 inline constexpr Entry Settings { Qt::ControlModifier | Qt::Key_Comma, "settings" };
 inline constexpr Entry Quit { Qt::ControlModifier | Qt::Key_Q, "exitapp" };
 inline constexpr Entry Help { Qt::Key_F1, "help" };
+inline constexpr Entry Undo { Qt::ControlModifier | Qt::Key_Z, "undo" };
+inline constexpr Entry Redo { Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Z, "redo" };
 
-inline constexpr Entry All[] = { NewShortcut, NewMap, Open, SaveAs, Settings, Quit, Help };
+inline constexpr Entry All[] = {
+    NewShortcut, NewMap, Open, SaveAs, Settings, Quit, Help, Undo, Redo
+};
 
 // The command of the key pressed, or the empty text.
 QString CommandOf(const QKeyEvent *event);
-// The command's key as the desktop writes it ("Ctrl+Shift+N"), or the empty text.
+// The command's key as the desktop writes it in the interface language ("Ctrl+Shift+N",
+// "Ctrl+Maj+N"), or the empty text.
 QString KeyTextOf(const QString &aCommand);
 
 } // namespace StandardKeys

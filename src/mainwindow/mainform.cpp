@@ -9,6 +9,7 @@
 #include "core/cTx.h"
 #include "documents/cAppMap.h"
 #include "documents/cMap.h"
+#include "documents/cMapHistory.h"
 #include "editors/cCompliance.h"
 #include "editors/cMapNotice.h"
 #include "editors/cPasswordGet.h"
@@ -24,6 +25,7 @@
 #include "mainwindow/cMapLayout.h"
 #include "mainwindow/cMapTiles.h"
 #include "mainwindow/cMapTrust.h"
+#include "mainwindow/cMapUndo.h"
 #include "mainwindow/cMapView.h"
 #include "mainwindow/cMapWatcher.h"
 #include "mainwindow/cMenuMain.h"
@@ -80,6 +82,7 @@ QString withExtension(QString name)
 
 TFmainform::TFmainform(const QStringList &arguments)
     : FMapWatcher(std::make_unique<TMapWatcher>(this))
+    , FMapUndo(std::make_unique<TMapUndo>())
 {
     TMyButtonAccessible::install();
     setObjectName(QStringLiteral("mainform") + QString::number(Tx::GetTickCount()));
@@ -227,6 +230,7 @@ void TFmainform::setMapCur(std::unique_ptr<TMap> aMap)
 {
     FMapCur = std::move(aMap);
     App::setCurrentMap(FMapCur.get());
+    FMapUndo->Follow(FMapCur.get());
     FMapWatcher->follow(FMapCur ? FMapCur->FullFilePath() : QString());
 }
 
@@ -475,6 +479,8 @@ void TFmainform::MenuCommand(const QString &id)
         { QStringLiteral("reduce"), &TFmainform::onReduce },
         { QStringLiteral("exitapp"), &TFmainform::onExitApp },
         { QStringLiteral("help"), &TFmainform::onHelp },
+        { QStringLiteral("undo"), &TFmainform::onUndo },
+        { QStringLiteral("redo"), &TFmainform::onRedo },
     };
     if (const auto handler = handlers.value(id))
         (this->*handler)();
@@ -621,6 +627,18 @@ bool TFmainform::FormKeyDown(const QKeyEvent *event)
     return false;
 }
 
+void TFmainform::onUndo()
+{
+    if (FMapCur)
+        Tx::boxInfo(FMapUndo->Undo());
+}
+
+void TFmainform::onRedo()
+{
+    if (FMapCur)
+        Tx::boxInfo(FMapUndo->Redo());
+}
+
 void TFmainform::keyPressEvent(QKeyEvent *event)
 {
     if (App::ModalGetCurrent() || !FBackgroundLayout || !FBackgroundLayout->ScrollByKey(event))
@@ -678,6 +696,8 @@ void TFmainform::onNew()
         return;
     chosen = withExtension(chosen);
     TMap created(chosen);
+    // A map chosen to be written over stays among the earlier versions.
+    MapHistory::KeepFile(chosen);
     if (created.SaveToFile(chosen, QStringLiteral("crypted")) != FileUTF8::WriteToFile_OK) {
         Tx::boxAlert(App::msg(Msg::MapNotSaved));
         return;
@@ -697,6 +717,7 @@ void TFmainform::onSave()
     if (chosen.trimmed().isEmpty())
         return;
     chosen = withExtension(chosen);
+    MapHistory::KeepFile(chosen);
     if (FMapCur->SaveToFile(chosen, QStringLiteral("crypted")) != FileUTF8::WriteToFile_OK) {
         Tx::boxAlert(App::msg(Msg::MapNotSaved));
         return;

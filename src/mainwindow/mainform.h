@@ -19,6 +19,7 @@ class TMyButton;
 class TMyButtonLastFile;
 class TKeyPressFilter;
 class TMapTiles;
+class TMapUndo;
 class TMapView;
 class TTileFocus;
 class TMapWatcher;
@@ -75,6 +76,9 @@ public:
     void onReduce();
     void onExitApp();
     void onHelp();
+    // The open map's last change undone or redone, and said so.
+    void onUndo();
+    void onRedo();
     void onLastFileClick(TMyButtonLastFile *tile);
 
     // The product tile as the service's latest settings make it: an update notice, a news
@@ -165,4 +169,5 @@ private:
     std::unique_ptr<TExternalEventCallback> FExternalEventCallback;
     std::unique_ptr<TRemoteRun> FRemoteRun;
     std::unique_ptr<TMapWatcher> FMapWatcher;
+    std::unique_ptr<TMapUndo> FMapUndo;
 };

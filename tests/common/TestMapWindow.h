@@ -6,10 +6,14 @@
 #include "mainwindow/cMapColumn.h"
 #include "mainwindow/cMenuMain.h"
 #include "mainwindow/cShortcut.h"
+#include "mainwindow/cShortcutGlyph.h"
 #include "mainwindow/mainform.h"
 #include "toolkit/cAppModal.h"
 
+#include <QApplication>
+#include <QDropEvent>
 #include <QList>
+#include <QMimeData>
 #include <QPointer>
 #include <QRect>
 
@@ -54,6 +58,21 @@ inline TShortcutSettings *openEditor(TShortcut *tile)
 {
     App::ShortcutSettingsShow(tile);
     return qobject_cast<TShortcutSettings *>(App::ModalGetCurrent());
+}
+
+// Drags source's glyph over target and drops it at a point of target, as the user does;
+// true when target took it.
+inline bool drop(TShortcut *source, TShortcut *target, QPoint at)
+{
+    QMimeData data;
+    data.setData(QString::fromLatin1(TShortcutGlyph::MimeType), source->objectName().toUtf8());
+    QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QDropEvent dropped(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &dropped);
+    return enter.isAccepted() && dropped.isAccepted();
 }
 
 } // namespace TestMapWindow

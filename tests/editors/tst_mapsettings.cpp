@@ -129,16 +129,18 @@ private slots:
         QTest::addColumn<QStringList>("shown");
         QTest::newRow("questions on, no password")
             << true << QString() << false
-            << QStringList { QStringLiteral("FBtnHelp"), QStringLiteral("FBtnSecurityMessagesHide"),
-                             QStringLiteral("FPasswordCurSet"),
-                             QStringLiteral("FParametersManagement"),
-                             QStringLiteral("FRecordQuit") };
+            << QStringList {
+                   QStringLiteral("FBtnHelp"),         QStringLiteral("FBtnSecurityMessagesHide"),
+                   QStringLiteral("FPasswordCurSet"),  QStringLiteral("FParametersManagement"),
+                   QStringLiteral("FEarlierVersions"), QStringLiteral("FRecordQuit")
+               };
         QTest::newRow("questions off, protected, read-only")
             << false << QStringLiteral("Tulip-93") << true
-            << QStringList { QStringLiteral("FBtnHelp"), QStringLiteral("FBtnSecurityMessagesShow"),
-                             QStringLiteral("FPasswordCurCancel"),
-                             QStringLiteral("FParametersManagement"),
-                             QStringLiteral("FRecordQuit") };
+            << QStringList {
+                   QStringLiteral("FBtnHelp"),           QStringLiteral("FBtnSecurityMessagesShow"),
+                   QStringLiteral("FPasswordCurCancel"), QStringLiteral("FParametersManagement"),
+                   QStringLiteral("FEarlierVersions"),   QStringLiteral("FRecordQuit")
+               };
     }
     void opening()
     {

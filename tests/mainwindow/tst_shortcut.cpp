@@ -6,6 +6,7 @@
 #include "common/TestClick.h"
 #include "common/TestClock.h"
 #include "common/TestFiles.h"
+#include "common/TestMapWindow.h"
 #include "common/TestRecords.h"
 #include "common/TestUiHome.h"
 #include "core/cApp.h"
@@ -29,7 +30,6 @@
 #include <QDir>
 #include <QDrag>
 #include <QLabel>
-#include <QMimeData>
 #include <QPainter>
 #include <QtTest>
 
@@ -1003,15 +1003,7 @@ private:
     // Drags source's glyph over target and drops it at a point; true when target took it.
     static bool dropGlyph(TShortcut *source, TShortcut *target, QPoint at)
     {
-        QMimeData data;
-        data.setData(QString::fromLatin1(TShortcutGlyph::MimeType), source->objectName().toUtf8());
-        QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &enter);
-        QDragMoveEvent move(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &move);
-        QDropEvent drop(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &drop);
-        return enter.isAccepted() && drop.isAccepted();
+        return TestMapWindow::drop(source, target, at);
     }
 
     QString fakeProgram(const QString &relative)
