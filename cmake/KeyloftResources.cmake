@@ -5,7 +5,7 @@
 # The resource pack's version. Keyloft builds in the pack and the local service serves the same
 # archive under the same number. Raised with every change of the message files, so that
 # installed packs are replaced.
-set(KEYLOFT_RESOURCES_VERSION 14)
+set(KEYLOFT_RESOURCES_VERSION 15)
 set(KEYLOFT_RESOURCE_PACK ${PROJECT_BINARY_DIR}/resource-pack/resources.zip)
 
 set(messages_dir ${PROJECT_SOURCE_DIR}/resources/messages)

@@ -179,8 +179,8 @@ private slots:
         QVERIFY(menu->Heading()->geometry().bottom() < entries.top());
         QVERIFY(menu->Box()->rect().contains(entries));
         QVERIFY(TestPixels::waitShown(menu));
-        const double contrast = TestPixels::textContrast(menu->Box()->grab().toImage(),
-                                                         menu->Heading()->geometry());
+        const double contrast =
+            TestPixels::textContrast(menu->Box()->grab().toImage(), menu->Heading()->geometry());
         QVERIFY2(contrast >= Tx::TextContrastMin, qPrintable(QString::number(contrast)));
     }
 
