@@ -6,6 +6,8 @@
 #include "documents/cMap.h"
 #include "documents/cTxCrypt.h"
 
+#include "scratchhome.h"
+
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -123,4 +125,14 @@ BENCHMARK(BM_Crypt)->Apply(sizes);
 BENCHMARK(BM_UnCrypt)->Apply(sizes);
 BENCHMARK(BM_UpdateShortcut)->Apply(sizes);
 
-BENCHMARK_MAIN();
+int main(int argc, char *argv[])
+{
+    QTemporaryDir home;
+    useScratchHome(home.path());
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -9,6 +9,7 @@
 #include "documents/cJson.h"
 #include "documents/cMap.h"
 
+#include "scratchhome.h"
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -249,10 +251,7 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     workDir = &dir;
     selfPath = QFile::encodeName(QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath());
-    // The tool's log and settings go to the scratch folder, not to the user's.
-    qputenv("HOME", dir.path().toLocal8Bit());
-    for (const char *name : { "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME" })
-        qputenv(name, dir.path().toLocal8Bit());
+    useScratchHome(dir.path());
     writeMaps();
     const QList<QByteArray> jq = { JqPath, ".", QFile::encodeName(plainPath()) };
     // Each pair prints the same, or the comparison means nothing.

@@ -6,6 +6,8 @@
 #include "documents/cMap.h"
 #include "documents/cRecordKeys.h"
 
+#include "scratchhome.h"
+
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -78,9 +80,7 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     workDir = &dir;
     // The creator a full save fills in is read from the settings: the scratch folder's.
-    qputenv("HOME", dir.path().toLocal8Bit());
-    for (const char *name : { "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME" })
-        qputenv(name, dir.path().toLocal8Bit());
+    useScratchHome(dir.path());
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
