@@ -6,7 +6,7 @@
 #include "documents/cMap.h"
 #include "documents/cTxCrypt.h"
 
-#include "scratchhome.h"
+#include "benchmain.h"
 
 #include <QTemporaryDir>
 
@@ -127,12 +127,6 @@ BENCHMARK(BM_UpdateShortcut)->Apply(sizes);
 
 int main(int argc, char *argv[])
 {
-    QTemporaryDir home;
-    useScratchHome(home.path());
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    const QTemporaryDir home;
+    return runInScratchHome(argc, argv, home);
 }

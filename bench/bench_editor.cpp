@@ -3,14 +3,13 @@
 // until the window's look has settled, next to a floor: a panel over a plain Qt window with the
 // same controls, captions and values, built plainly (a scroll area of stock widgets in a
 // column). Run: build-release/bench/bench_editor   (PAIRS, default 11, pairs)
-#include "benchdisplay.h"
 #include "benchmap.h"
 #include "floorbox.h"
 #include "floortile.h"
 #include "paintclock.h"
 #include "paired.h"
+#include "windowbench.h"
 
-#include "common/TestMainWindowHome.h"
 #include "common/TestMapWindow.h"
 #include "documents/cMap.h"
 #include "execution/u_shortcutTrust.h"
@@ -27,7 +26,6 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLoggingCategory>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -216,10 +214,7 @@ QWidget *openFloorEditor(QWidget *window, const QString &recordText)
 
 int main(int argc, char *argv[])
 {
-    const BenchDisplay display(WindowSize);
-    QApplication application(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("keyloft.debug=false"));
-    const TestMainWindowHome home;
+    const WindowBench bench(argc, argv, WindowSize);
 
     // Both windows show 200 tiles beneath their editor.
     const QString full = recordOf(fullShortcutPairs());
@@ -229,7 +224,7 @@ int main(int argc, char *argv[])
         records.append(BenchMap::record(i));
         shortcuts.append(BenchMap::shortcut(i));
     }
-    const QString mapPath = home.file(QStringLiteral("editor.keyloft"));
+    const QString mapPath = bench.home.file(QStringLiteral("editor.keyloft"));
     BenchMap::write(mapPath, records);
     // The full shortcut runs a script: the map is the user's own, not one to preview first.
     TMap written(mapPath);
@@ -267,7 +262,7 @@ int main(int argc, char *argv[])
         return ms;
     };
 
-    std::printf("%s\n", display.description().constData());
+    std::printf("%s\n", bench.display.description().constData());
     Paired::run("shortcut editor open", floorOpen, keyloftOpen, Paired::Goal::times(2));
     return 0;
 }

@@ -9,13 +9,12 @@
 //            editor saves it, until the tile shows it; the floor writes its file and rebuilds.
 // Each case prints its verdict against its goal.
 // Run: build-release/bench/bench_mapview   (PAIRS, default 11, pairs per case)
-#include "benchdisplay.h"
 #include "benchmap.h"
 #include "floortile.h"
 #include "paintclock.h"
 #include "paired.h"
+#include "windowbench.h"
 
-#include "common/TestMainWindowHome.h"
 #include "common/TestMapWindow.h"
 #include "documents/cAppMap.h"
 #include "documents/cMap.h"
@@ -23,7 +22,6 @@
 #include "mainwindow/mainform.h"
 
 #include <QApplication>
-#include <QLoggingCategory>
 
 #include <cstdio>
 #include <functional>
@@ -175,19 +173,16 @@ private:
 
 int main(int argc, char *argv[])
 {
-    const BenchDisplay display(WindowSize);
-    QApplication application(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("keyloft.debug=false"));
-    const TestMainWindowHome home;
+    const WindowBench bench(argc, argv, WindowSize);
 
     const std::unique_ptr<TFmainform> window = BenchMap::openWindow(WindowSize, QString());
     if (!window)
         return 1;
     Windows windows(window.get());
-    std::printf("%s; window %d x %d\n", display.description().constData(), WindowSize.width(),
+    std::printf("%s; window %d x %d\n", bench.display.description().constData(), WindowSize.width(),
                 WindowSize.height());
     for (const auto &size : sizes) {
-        const auto [mapPath, floorPath] = writeMaps(home, size.count);
+        const auto [mapPath, floorPath] = writeMaps(bench.home, size.count);
         windows.show(mapPath, floorPath);
         if (size.refresh.isSet())
             windows.refresh(QByteArray("map view refresh, ") + size.name, floorPath, size.refresh);

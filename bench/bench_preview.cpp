@@ -8,14 +8,13 @@
 //   open:    the same from TFmainform::MapLoadDeferred, the 100 ms load timer included, the
 //            way a map chosen in the file chooser opens.
 // Run: build-release/bench/bench_preview   (PAIRS, default 11, pairs per case)
-#include "benchdisplay.h"
 #include "benchmap.h"
 #include "floorbox.h"
 #include "floortile.h"
 #include "paintclock.h"
 #include "paired.h"
+#include "windowbench.h"
 
-#include "common/TestMainWindowHome.h"
 #include "common/TestRecords.h"
 #include "documents/cMap.h"
 #include "editors/cSharePreview.h"
@@ -33,7 +32,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -167,15 +165,12 @@ TSharePreview *openPreview() { return qobject_cast<TSharePreview *>(App::ModalGe
 
 int main(int argc, char *argv[])
 {
-    const BenchDisplay display(WindowSize);
-    QApplication application(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("keyloft.debug=false"));
-    const TestMainWindowHome home;
+    const WindowBench bench(argc, argv, WindowSize);
 
-    const QString ownPath = home.file(QStringLiteral("own.keyloft"));
+    const QString ownPath = bench.home.file(QStringLiteral("own.keyloft"));
     BenchMap::write(ownPath, BenchMap::plain(20).first);
-    const QString mapPath = home.file(QStringLiteral("Downloads/shared.keyloft"));
-    const QString floorPath = home.file(QStringLiteral("Downloads/shared.json"));
+    const QString mapPath = bench.home.file(QStringLiteral("Downloads/shared.keyloft"));
+    const QString floorPath = bench.home.file(QStringLiteral("Downloads/shared.json"));
     writeMaps(mapPath, floorPath);
 
     const std::unique_ptr<TFmainform> window = BenchMap::openWindow(WindowSize, ownPath);
@@ -228,7 +223,7 @@ int main(int argc, char *argv[])
         return ms;
     };
 
-    std::printf("%s; map %.1f MB, floor's file %.1f MB\n", display.description().constData(),
+    std::printf("%s; map %.1f MB, floor's file %.1f MB\n", bench.display.description().constData(),
                 double(QFileInfo(mapPath).size()) / 1e6, double(QFileInfo(floorPath).size()) / 1e6);
     Paired::run("preview of a 5,000,000-character title", floorOpen, keyloftPreview,
                 Paired::Goal::within(GoalMs));

@@ -6,7 +6,7 @@
 #include "documents/cMap.h"
 #include "documents/cRecordKeys.h"
 
-#include "scratchhome.h"
+#include "benchmain.h"
 
 #include <QTemporaryDir>
 
@@ -80,12 +80,5 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     workDir = &dir;
     // The creator a full save fills in is read from the settings: the scratch folder's.
-    useScratchHome(dir.path());
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runInScratchHome(argc, argv, dir);
 }

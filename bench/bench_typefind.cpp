@@ -9,18 +9,16 @@
 //   backspace: the "7" taken back: every tile shows again
 // Each typing case prints its verdict against its goal: within a frame (16 ms).
 // Run: build-release/bench/bench_typefind   (PAIRS, default 11, pairs per case)
-#include "benchdisplay.h"
 #include "benchmap.h"
 #include "floortile.h"
 #include "paintclock.h"
 #include "paired.h"
+#include "windowbench.h"
 
-#include "common/TestMainWindowHome.h"
 #include "mainwindow/mainform.h"
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLoggingCategory>
 #include <QScrollArea>
 #include <QTest>
 
@@ -74,13 +72,10 @@ private:
 
 int main(int argc, char *argv[])
 {
-    const BenchDisplay display(WindowSize);
-    QApplication application(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("keyloft.debug=false"));
-    const TestMainWindowHome home;
+    const WindowBench bench(argc, argv, WindowSize);
 
     const auto [records, shortcuts] = BenchMap::plain(Shortcuts);
-    const QString mapPath = home.file(QStringLiteral("bench.keyloft"));
+    const QString mapPath = bench.home.file(QStringLiteral("bench.keyloft"));
     BenchMap::write(mapPath, records);
     const std::unique_ptr<TFmainform> window = BenchMap::openWindow(WindowSize, mapPath);
     if (!window)
@@ -109,7 +104,7 @@ int main(int argc, char *argv[])
         return clock.time([&] { QTest::keyClick(target, key); }, shows);
     };
 
-    std::printf("%s; window %d x %d, %d shortcuts\n", display.description().constData(),
+    std::printf("%s; window %d x %d, %d shortcuts\n", bench.display.description().constData(),
                 WindowSize.width(), WindowSize.height(), Shortcuts);
     Paired::run(
         "type to find, 2,000: whole view repainted",
