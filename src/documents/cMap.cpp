@@ -273,7 +273,7 @@ bool TMap::FileChanged() const
         || FLastSaveResult != FileUTF8::WriteToFile_OK || writtenElsewhere();
 }
 
-bool TMap::writtenElsewhere() const
+bool TMap::writtenElsewhere(RegularFile::Content *aRead) const
 {
     const RegularFile::Stamp now = RegularFile::stat(FFullFilePath);
     if (FStamp.status == RegularFile::Status::Missing)
@@ -281,18 +281,25 @@ bool TMap::writtenElsewhere() const
     if (!now.sameFileAs(FStamp))
         return true;
     // Written again within the clock's step, at the same size: only the bytes tell.
-    const RegularFile::Content file = RegularFile::read(FFullFilePath, MaxFileBytes);
-    return !file.stamp.sameFileAs(FStamp) || RegularFile::digest(file.bytes) != fileDigest();
+    RegularFile::Content file = RegularFile::read(FFullFilePath, MaxFileBytes);
+    const bool elsewhere =
+        !file.stamp.sameFileAs(FStamp) || RegularFile::digest(file.bytes) != fileDigest();
+    if (aRead)
+        *aRead = std::move(file);
+    return elsewhere;
 }
 
 bool TMap::catchUp()
 {
     FFileCheck = FileCheck::Same;
+    FChecked = {};
     if (Damaged())
         return refuse(FileCheck::NoMap, QStringLiteral("it was not read as a map"));
-    if (!writtenElsewhere())
+    if (!writtenElsewhere(&FChecked))
         return true;
-    RegularFile::Content file = RegularFile::read(FFullFilePath, MaxFileBytes);
+    if (FChecked.stamp.status == RegularFile::Status::Missing)
+        FChecked = RegularFile::read(FFullFilePath, MaxFileBytes);
+    const RegularFile::Content &file = FChecked;
     switch (file.stamp.status) {
     case RegularFile::Status::Missing:
         // Gone: the whole map is written again.
@@ -309,7 +316,7 @@ bool TMap::catchUp()
     if (RegularFile::digest(file.bytes) == fileDigest())
         return true;
     TJson present;
-    if (!holdsNothing(file.bytes) && !present.LoadFromScrambledFile(std::move(file.bytes)))
+    if (!holdsNothing(file.bytes) && !present.LoadFromScrambledFile(file.bytes))
         return refuse(FileCheck::NoMap, QStringLiteral("it is no map any more"));
     const QStringList &names = settingKeys();
     for (int i = 0; i < names.size(); ++i) {
@@ -328,6 +335,7 @@ bool TMap::catchUp()
 bool TMap::refuse(FileCheck aCheck, const QString &aWhy)
 {
     FFileCheck = aCheck;
+    FChecked = {};
     FLastSaveResult = FileUTF8::CantWriteFile;
     Tx::logadd(QStringLiteral("[cMap] not written, ") + aWhy + QStringLiteral(": ")
                + FFullFilePath);
@@ -344,9 +352,12 @@ void TMap::noteFile(const RegularFile::Stamp &aStamp, const QByteArray &aDigest)
 
 QByteArray TMap::fileDigest() const { return FDigest.valid() ? FDigest.get() : QByteArray(); }
 
-std::optional<QByteArray> TMap::keepPrevious() const
+std::optional<QByteArray> TMap::keepPrevious()
 {
-    RegularFile::Content file = RegularFile::read(FFullFilePath, MaxFileBytes);
+    RegularFile::Content file = std::exchange(FChecked, {});
+    if (file.stamp.status != RegularFile::Status::Regular
+        || !RegularFile::stat(FFullFilePath).sameFileAs(file.stamp))
+        file = RegularFile::read(FFullFilePath, MaxFileBytes);
     if (file.stamp.status != RegularFile::Status::Regular)
         return std::nullopt;
     // Not kept is logged there; the write goes on all the same.

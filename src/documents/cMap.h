@@ -129,14 +129,15 @@ private:
     // written (the save's result then says so).
     bool catchUp();
     bool refuse(FileCheck aCheck, const QString &aWhy);
-    bool writtenElsewhere() const;
+    // aRead, when given, takes the file's bytes if they had to be read to tell.
+    bool writtenElsewhere(RegularFile::Content *aRead = nullptr) const;
     // Where the shortcut stored as aText stands now: at aPosition when it is still there,
     // else the first shortcut of the same text (ids aside); -1 when none is.
     int findAgain(const QString &aText, int aPosition) const;
     void rebuildAndSave(const TJson *aJsonToInsert);
     void save();
     // Keeps what the file holds before it is written over; none when there is no file.
-    std::optional<QByteArray> keepPrevious() const;
+    std::optional<QByteArray> keepPrevious();
     void announce(std::optional<QByteArray> aPrevious);
     void changing(Change aChange, const QString &aTitle)
     {
@@ -155,6 +156,9 @@ private:
     RegularFile::Stamp FStamp;
     // Nothing needs it before a change: a read works it out beside the parse.
     std::shared_future<QByteArray> FDigest;
+    // The file as the check before a change read it, so that the save after it does not read
+    // it again to keep it; used only while the file's stamp is still that one.
+    RegularFile::Content FChecked;
     // The map-wide settings the file held then.
     QStringList FFileSettings;
     // What the change being saved is, for whoever listens.
